@@ -1,0 +1,7 @@
+#include <cstdio>
+
+// FIXME: the window of Explorer comes with the window system.
+int main() {
+    std::fprintf(stderr, "Explorer: the window system is not available yet; use 'zavro --help'.\n");
+    return 1;
+}

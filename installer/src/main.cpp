@@ -1,0 +1,7 @@
+#include <cstdio>
+
+// FIXME: the window of WebInstaller comes with the window system.
+int main() {
+    std::fprintf(stderr, "WebInstaller: the window system is not available yet; use 'zavro --help'.\n");
+    return 1;
+}

@@ -1,0 +1,7 @@
+#include <cstdio>
+
+// FIXME: the window of QuickView comes with the window system.
+int main() {
+    std::fprintf(stderr, "QuickView: the window system is not available yet; use 'zavro --help'.\n");
+    return 1;
+}
