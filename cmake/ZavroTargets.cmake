@@ -28,3 +28,36 @@ function(zavro_deliverable_program name file_name)
                                              ENABLE_EXPORTS ON)
     zavro_target_defaults(${name})
 endfunction()
+
+# Links the resources of a resource script into a deliverable (compiled by rc at build time).
+function(zavro_add_resources target script)
+    get_filename_component(script_path ${script} ABSOLUTE)
+    get_filename_component(script_dir ${script_path} DIRECTORY)
+    file(GLOB inputs CONFIGURE_DEPENDS ${script_dir}/*)
+    set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+    add_custom_command(OUTPUT ${output}
+        COMMAND rc ${script_path} -o ${output}
+        DEPENDS rc ${inputs}
+        COMMENT "Compiling resources of ${target}")
+    target_sources(${target} PRIVATE ${output})
+endfunction()
+
+# Builds a language file (<name>.<langid>.mui) from a resource script into the install folder,
+# or into `folder` below it.
+function(zavro_add_language_file target script file_name)
+    cmake_parse_arguments(ARG "" "FOLDER" "" ${ARGN})
+    get_filename_component(script_path ${script} ABSOLUTE)
+    get_filename_component(script_dir ${script_path} DIRECTORY)
+    file(GLOB inputs CONFIGURE_DEPENDS ${script_dir}/*)
+    set(output_dir ${ZAVRO_INSTALL_DIR})
+    if(ARG_FOLDER)
+        set(output_dir ${ZAVRO_INSTALL_DIR}/${ARG_FOLDER})
+    endif()
+    set(output ${output_dir}/${file_name})
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
+        COMMAND rc ${script_path} -o ${output}
+        DEPENDS rc ${inputs}
+        COMMENT "Compiling language file ${file_name}")
+    add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()

@@ -1,7 +1,6 @@
 #include "platform/sys/Library.h"
 
 #include <dlfcn.h>
-
 #include <mutex>
 #include <string>
 #include <vector>
@@ -58,7 +57,8 @@ void registerBuiltinLibrary(WStringView fileName, std::span<const BuiltinExport>
 }
 
 void Library::DlCloser::operator()(void* handle) const noexcept {
-    if (handle) dlclose(handle);
+    if (handle)
+        dlclose(handle);
 }
 
 Result<Library> Library::load(WStringView name) {
@@ -73,13 +73,15 @@ Result<Library> Library::load(WStringView name) {
         }
     }
     const std::filesystem::path host = hostPathOf(name);
-    if (host.empty()) return Failure{err::ModuleNotFound};
+    if (host.empty())
+        return Failure{err::ModuleNotFound};
     return loadHost(host);
 }
 
 Result<Library> Library::loadHost(const std::filesystem::path& path) {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return Failure{err::ModuleNotFound};
+    if (!handle)
+        return Failure{err::ModuleNotFound};
     Library result;
     result.m_handle.reset(handle);
     return result;
@@ -87,20 +89,25 @@ Result<Library> Library::loadHost(const std::filesystem::path& path) {
 
 void* Library::find(std::string_view name) const noexcept {
     for (const BuiltinExport& entry : m_builtin) {
-        if (entry.name == name) return entry.address;
+        if (entry.name == name)
+            return entry.address;
     }
-    if (!m_handle) return nullptr;
+    if (!m_handle)
+        return nullptr;
     return dlsym(m_handle.get(), std::string(name).c_str());
 }
 
 void* Library::find(std::uint16_t ordinal) const noexcept {
     for (const BuiltinExport& entry : m_builtin) {
-        if (entry.ordinal == ordinal && ordinal != 0) return entry.address;
+        if (entry.ordinal == ordinal && ordinal != 0)
+            return entry.address;
     }
-    if (!m_handle) return nullptr;
+    if (!m_handle)
+        return nullptr;
     const auto* table = static_cast<const OrdinalExport*>(dlsym(m_handle.get(), "zavroOrdinals"));
     for (; table && table->name; ++table) {
-        if (table->ordinal == ordinal) return dlsym(m_handle.get(), table->name);
+        if (table->ordinal == ordinal)
+            return dlsym(m_handle.get(), table->name);
     }
     return nullptr;
 }

@@ -1,14 +1,13 @@
 #include "platform/sys/NamedEvent.h"
 
+#include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <ctime>
 
 #include "platform/device/DeviceFolders.h"
 #include "platform/text/Utf.h"
@@ -71,7 +70,8 @@ Result<Shared*> mapEvent(WStringView name, bool create, EventReset reset, bool i
                          bool* existed) {
     const std::filesystem::path path = eventFile(name);
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
-    if (fd < 0) return Failure{errorFromErrno(errno)};
+    if (fd < 0)
+        return Failure{errorFromErrno(errno)};
     flock(fd, LOCK_EX);
     struct stat info {};
     fstat(fd, &info);
@@ -86,12 +86,15 @@ Result<Shared*> mapEvent(WStringView name, bool create, EventReset reset, bool i
     const int mapError = errno;
     if (memory != MAP_FAILED) {
         auto* shared = static_cast<Shared*>(memory);
-        if (isNew || shared->magic != Shared::kMagic) initialise(shared, reset, initiallySet);
+        if (isNew || shared->magic != Shared::kMagic)
+            initialise(shared, reset, initiallySet);
     }
     flock(fd, LOCK_UN);
     close(fd);
-    if (memory == MAP_FAILED) return Failure{errorFromErrno(mapError)};
-    if (existed) *existed = !isNew;
+    if (memory == MAP_FAILED)
+        return Failure{errorFromErrno(mapError)};
+    if (existed)
+        *existed = !isNew;
     return static_cast<Shared*>(memory);
 }
 
@@ -122,7 +125,8 @@ NamedEvent::NamedEvent(NamedEvent&& other) noexcept : m_shared(other.m_shared) {
 
 NamedEvent& NamedEvent::operator=(NamedEvent&& other) noexcept {
     if (this != &other) {
-        if (m_shared) munmap(m_shared, sizeof(Shared));
+        if (m_shared)
+            munmap(m_shared, sizeof(Shared));
         m_shared = other.m_shared;
         other.m_shared = nullptr;
     }
@@ -130,11 +134,13 @@ NamedEvent& NamedEvent::operator=(NamedEvent&& other) noexcept {
 }
 
 NamedEvent::~NamedEvent() {
-    if (m_shared) munmap(m_shared, sizeof(Shared));
+    if (m_shared)
+        munmap(m_shared, sizeof(Shared));
 }
 
 void NamedEvent::set() noexcept {
-    if (lock(m_shared) != 0) return;
+    if (lock(m_shared) != 0)
+        return;
     m_shared->signalled = 1;
     if (m_shared->manualReset) {
         pthread_cond_broadcast(&m_shared->condition);
@@ -145,7 +151,8 @@ void NamedEvent::set() noexcept {
 }
 
 void NamedEvent::reset() noexcept {
-    if (lock(m_shared) != 0) return;
+    if (lock(m_shared) != 0)
+        return;
     m_shared->signalled = 0;
     pthread_mutex_unlock(&m_shared->mutex);
 }
@@ -159,7 +166,8 @@ bool NamedEvent::wait(std::uint32_t timeoutMs) noexcept {
         deadline.tv_sec += 1;
         deadline.tv_nsec -= 1'000'000'000;
     }
-    if (lock(m_shared) != 0) return false;
+    if (lock(m_shared) != 0)
+        return false;
     int result = 0;
     while (!m_shared->signalled && result != ETIMEDOUT) {
         result = timeoutMs == kWaitForever
@@ -171,13 +179,15 @@ bool NamedEvent::wait(std::uint32_t timeoutMs) noexcept {
         }
     }
     const bool signalled = m_shared->signalled != 0;
-    if (signalled && !m_shared->manualReset) m_shared->signalled = 0;
+    if (signalled && !m_shared->manualReset)
+        m_shared->signalled = 0;
     pthread_mutex_unlock(&m_shared->mutex);
     return signalled;
 }
 
 void signalNamedEvent(WStringView name, EventReset reset) noexcept {
-    if (auto event = NamedEvent::create(name, reset, false)) event->set();
+    if (auto event = NamedEvent::create(name, reset, false))
+        event->set();
 }
 
 }  // namespace zavro::sys

@@ -1,13 +1,11 @@
 #include "platform/sys/Process.h"
 
+#include <cerrno>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <time.h>
-
-#include <cerrno>
 #include <thread>
-
+#include <time.h>
 
 extern char** environ;
 
@@ -18,7 +16,8 @@ Result<Process> Process::startHost(const std::filesystem::path& program,
     std::vector<std::string> argStrings{program.string()};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (std::string& arg : argStrings) argv.push_back(arg.data());
+    for (std::string& arg : argStrings)
+        argv.push_back(arg.data());
     argv.push_back(nullptr);
 
     pid_t pid = -1;
@@ -26,7 +25,8 @@ Result<Process> Process::startHost(const std::filesystem::path& program,
     const int result = program.has_parent_path()
                            ? posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ)
                            : posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-    if (result != 0) return Failure{result == ENOENT ? err::FileNotFound : errorFromErrno(result)};
+    if (result != 0)
+        return Failure{result == ENOENT ? err::FileNotFound : errorFromErrno(result)};
     return Process(pid);
 }
 
@@ -46,7 +46,9 @@ Process& Process::operator=(Process&& other) noexcept {
     return *this;
 }
 
-Process::~Process() { release(); }
+Process::~Process() {
+    release();
+}
 
 void Process::release() noexcept {
     if (m_pid > 0 && !m_exited) {
@@ -55,8 +57,7 @@ void Process::release() noexcept {
             // Reap it when it ends, so that it does not linger as a zombie.
             std::thread([pid = m_pid] {
                 int status;
-                while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-                }
+                while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
             }).detach();
         }
     }
@@ -64,11 +65,11 @@ void Process::release() noexcept {
 }
 
 void Process::poll(int flags) noexcept {
-    if (m_exited || m_pid <= 0) return;
+    if (m_exited || m_pid <= 0)
+        return;
     int status = 0;
     pid_t result;
-    while ((result = waitpid(m_pid, &status, flags)) < 0 && errno == EINTR) {
-    }
+    while ((result = waitpid(m_pid, &status, flags)) < 0 && errno == EINTR) {}
     if (result == m_pid) {
         m_exited = true;
         m_exitCode = WIFEXITED(status) ? static_cast<std::uint32_t>(WEXITSTATUS(status))
@@ -87,12 +88,14 @@ bool Process::wait(std::uint32_t timeoutMs) noexcept {
     long pauseNs = 1'000'000;
     for (;;) {
         poll(WNOHANG);
-        if (m_exited) return true;
+        if (m_exited)
+            return true;
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         const long long elapsedMs =
             (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1'000'000;
-        if (elapsedMs >= timeoutMs) return false;
+        if (elapsedMs >= timeoutMs)
+            return false;
         const timespec pause{0, pauseNs};
         nanosleep(&pause, nullptr);
         pauseNs = std::min(pauseNs * 2, 50'000'000L);
@@ -108,8 +111,10 @@ std::vector<WString> splitCommandLine(WStringView line) {
     std::vector<WString> args;
     std::size_t i = 0;
     for (;;) {
-        while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) ++i;
-        if (i >= line.size()) break;
+        while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
+            ++i;
+        if (i >= line.size())
+            break;
         WString arg;
         bool quoted = false;
         while (i < line.size() && (quoted || (line[i] != u' ' && line[i] != u'\t'))) {
@@ -146,7 +151,8 @@ std::vector<WString> splitCommandLine(WStringView line) {
 WString joinCommandLine(const std::vector<WString>& args) {
     WString line;
     for (const WString& arg : args) {
-        if (!line.empty()) line.push_back(u' ');
+        if (!line.empty())
+            line.push_back(u' ');
         if (!arg.empty() && arg.find_first_of(u" \t\"") == WString::npos) {
             line += arg;
             continue;

@@ -1,10 +1,9 @@
 #include "platform/sys/SystemStatus.h"
 
-#include <sys/resource.h>
-
 #include <charconv>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 
 #include "platform/text/Utf.h"
 
@@ -17,7 +16,8 @@ std::string readFile(const std::filesystem::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     std::string value = text.str();
-    while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.pop_back();
+    while (!value.empty() && (value.back() == '\n' || value.back() == ' '))
+        value.pop_back();
     return value;
 }
 
@@ -47,9 +47,12 @@ std::uint64_t memInfoField(std::string_view meminfo, std::string_view name) {
 }
 
 std::uint8_t flagForPercent(std::int64_t percent) {
-    if (percent < 0) return battery::Unknown;
-    if (percent < 10) return battery::Critical;
-    if (percent < 33) return battery::Low;
+    if (percent < 0)
+        return battery::Unknown;
+    if (percent < 10)
+        return battery::Critical;
+    if (percent < 33)
+        return battery::Low;
     return battery::High;
 }
 
@@ -59,7 +62,8 @@ MemoryStatus parseMemInfo(std::string_view meminfo) {
     MemoryStatus status;
     status.totalPhysical = memInfoField(meminfo, "MemTotal");
     status.availablePhysical = memInfoField(meminfo, "MemAvailable");
-    if (status.availablePhysical == 0) status.availablePhysical = memInfoField(meminfo, "MemFree");
+    if (status.availablePhysical == 0)
+        status.availablePhysical = memInfoField(meminfo, "MemFree");
     status.totalPageFile = memInfoField(meminfo, "SwapTotal");
     status.availablePageFile = memInfoField(meminfo, "SwapFree");
     if (status.totalPhysical > 0) {
@@ -97,12 +101,14 @@ PowerStatus powerStatus(const std::filesystem::path& supplies) {
             sawBattery = true;
             const std::int64_t percent = readNumber(dir / "capacity", -1);
             const std::string state = readFile(dir / "status");
-            status.batteryLifePercent =
-                percent >= 0 && percent <= 100 ? static_cast<std::uint8_t>(percent)
-                                               : battery::PercentUnknown;
+            status.batteryLifePercent = percent >= 0 && percent <= 100
+                                            ? static_cast<std::uint8_t>(percent)
+                                            : battery::PercentUnknown;
             status.batteryFlag = flagForPercent(percent);
-            if (state == "Charging") status.batteryFlag |= battery::Charging;
-            if (state == "Charging" || state == "Full") mainsOnline = sawMains = true;
+            if (state == "Charging")
+                status.batteryFlag |= battery::Charging;
+            if (state == "Charging" || state == "Full")
+                mainsOnline = sawMains = true;
             const std::int64_t microvolts = readNumber(dir / "voltage_now", 0);
             status.batteryVoltage = static_cast<std::uint32_t>(microvolts / 1000);
             const std::int64_t microamps = readNumber(dir / "current_now", 0);
@@ -110,24 +116,30 @@ PowerStatus powerStatus(const std::filesystem::path& supplies) {
                 state == "Discharging" ? -(microamps / 1000) : microamps / 1000;
             status.batteryCurrent = static_cast<std::int32_t>(signedMilliamps);
             const std::int64_t seconds = readNumber(dir / "time_to_empty_now", -1);
-            if (seconds >= 0) status.batteryLifeTime = static_cast<std::uint32_t>(seconds);
+            if (seconds >= 0)
+                status.batteryLifeTime = static_cast<std::uint32_t>(seconds);
             const std::int64_t temperature = readNumber(dir / "temp", -1);
-            if (temperature >= 0) status.batteryTemperature = static_cast<std::uint32_t>(temperature);
+            if (temperature >= 0)
+                status.batteryTemperature = static_cast<std::uint32_t>(temperature);
         }
     }
-    if (!sawBattery) status.batteryFlag = battery::NoBattery;
+    if (!sawBattery)
+        status.batteryFlag = battery::NoBattery;
     // A machine with neither a battery nor a mains entry (a desktop, a server) runs on mains.
     status.acLineStatus = sawMains ? (mainsOnline ? 1 : 0) : (sawBattery ? 255 : 1);
     return status;
 }
 
-PlatformVersion platformVersion() noexcept { return {5, 2, 1}; }
+PlatformVersion platformVersion() noexcept {
+    return {5, 2, 1};
+}
 
 WString oemInfo() {
     const std::string vendor = readFile("/sys/class/dmi/id/sys_vendor");
     const std::string product = readFile("/sys/class/dmi/id/product_name");
     std::string text = vendor.empty() ? product : product.empty() ? vendor : vendor + " " + product;
-    if (text.empty()) text = "Linux device";
+    if (text.empty())
+        text = "Linux device";
     return text::fromUtf8(text);
 }
 

@@ -1,6 +1,5 @@
 #include "platform/sys/Time.h"
 
-
 namespace zavro::sys {
 
 namespace {
@@ -20,7 +19,9 @@ constexpr std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) noe
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
-constexpr bool isLeapYear(unsigned y) noexcept { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+constexpr bool isLeapYear(unsigned y) noexcept {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 constexpr unsigned daysInMonth(unsigned y, unsigned m) noexcept {
     constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -31,7 +32,8 @@ constexpr unsigned daysInMonth(unsigned y, unsigned m) noexcept {
 std::int64_t localOffsetAt(std::int64_t unixSeconds) noexcept {
     const std::time_t t = static_cast<std::time_t>(unixSeconds);
     std::tm local{};
-    if (localtime_r(&t, &local) == nullptr) return 0;
+    if (localtime_r(&t, &local) == nullptr)
+        return 0;
     return local.tm_gmtoff;
 }
 
@@ -40,7 +42,8 @@ std::int64_t localOffsetAt(std::int64_t unixSeconds) noexcept {
 std::uint32_t tickCount() noexcept {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    const std::uint64_t ms = static_cast<std::uint64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+    const std::uint64_t ms =
+        static_cast<std::uint64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
     return static_cast<std::uint32_t>(ms);
 }
 
@@ -60,7 +63,8 @@ SystemTime currentLocalTime() noexcept {
 
 FileTime fileTimeFromUnix(std::int64_t seconds, std::int64_t nanoseconds) noexcept {
     const std::int64_t sinceEpoch = seconds + kUnixEpochSeconds;
-    if (sinceEpoch < 0) return 0;
+    if (sinceEpoch < 0)
+        return 0;
     return static_cast<FileTime>(sinceEpoch) * kTicksPerSecond +
            static_cast<FileTime>(nanoseconds / 100);
 }
@@ -74,7 +78,8 @@ timespec unixFromFileTime(FileTime time) noexcept {
 }
 
 std::optional<SystemTime> fileTimeToSystemTime(FileTime time) noexcept {
-    if (time >= 0x8000000000000000ull) return std::nullopt;
+    if (time >= 0x8000000000000000ull)
+        return std::nullopt;
     const std::int64_t totalSeconds = static_cast<std::int64_t>(time / kTicksPerSecond);
     const std::int64_t days = totalSeconds / 86400 - kUnixEpochSeconds / 86400;
     const std::int64_t secondsOfDay = totalSeconds % 86400;
@@ -89,7 +94,8 @@ std::optional<SystemTime> fileTimeToSystemTime(FileTime time) noexcept {
     const unsigned d = doy - (153 * mp + 2) / 5 + 1;
     const unsigned m = mp < 10 ? mp + 3 : mp - 9;
     const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
-    if (y > kMaxYear) return std::nullopt;
+    if (y > kMaxYear)
+        return std::nullopt;
 
     SystemTime out;
     out.year = static_cast<std::uint16_t>(y);

@@ -19,13 +19,15 @@ char16_t toLower(char16_t c) noexcept {
 
 WString toUpper(WStringView text) {
     WString out(text);
-    for (char16_t& c : out) c = toUpper(c);
+    for (char16_t& c : out)
+        c = toUpper(c);
     return out;
 }
 
 WString toLower(WStringView text) {
     WString out(text);
-    for (char16_t& c : out) c = toLower(c);
+    for (char16_t& c : out)
+        c = toLower(c);
     return out;
 }
 
@@ -34,9 +36,11 @@ int compareNoCase(WStringView a, WStringView b) noexcept {
     for (std::size_t i = 0; i < common; ++i) {
         const char16_t ca = toUpper(a[i]);
         const char16_t cb = toUpper(b[i]);
-        if (ca != cb) return ca < cb ? -1 : 1;
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
     }
-    if (a.size() == b.size()) return 0;
+    if (a.size() == b.size())
+        return 0;
     return a.size() < b.size() ? -1 : 1;
 }
 

@@ -1,12 +1,16 @@
-#include "platform/sys/Library.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/sys/Library.h"
 
 namespace zavro::sys {
 namespace {
 
-int builtinFirst() { return 1; }
-int builtinSecond() { return 2; }
+int builtinFirst() {
+    return 1;
+}
+int builtinSecond() {
+    return 2;
+}
 
 TEST(Library, BuiltinLibrariesByNameAndOrdinal) {
     static const BuiltinExport kExports[] = {

@@ -1,12 +1,11 @@
-#include "platform/sys/NamedEvent.h"
-
-#include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
-#include <thread>
+#include <gtest/gtest.h>
 
 #include "platform/device/DeviceFolders.h"
+#include "platform/sys/NamedEvent.h"
 #include "testing/TempDir.h"
 
 namespace zavro::sys {
@@ -33,7 +32,8 @@ TEST_F(NamedEventTest, AutoResetReleasesOneWaiterAndClears) {
 }
 
 TEST_F(NamedEventTest, ManualResetStaysSetUntilReset) {
-    auto event = NamedEvent::create(u"PowerManager/ReloadActivityTimeouts", EventReset::Manual, true);
+    auto event =
+        NamedEvent::create(u"PowerManager/ReloadActivityTimeouts", EventReset::Manual, true);
     ASSERT_TRUE(event.ok());
     EXPECT_TRUE(event->wait(0));
     EXPECT_TRUE(event->wait(0));

@@ -1,6 +1,6 @@
-#include "platform/sys/Process.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/sys/Process.h"
 
 namespace zavro::sys {
 namespace {

@@ -1,9 +1,8 @@
-#include "platform/sys/SystemStatus.h"
+#include <fstream>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
+#include "platform/sys/SystemStatus.h"
 #include "testing/TempDir.h"
 
 namespace zavro::sys {
@@ -12,7 +11,8 @@ namespace {
 void writeSupply(const std::filesystem::path& dir,
                  std::initializer_list<std::pair<const char*, const char*>> files) {
     std::filesystem::create_directories(dir);
-    for (const auto& [name, value] : files) std::ofstream(dir / name) << value << "\n";
+    for (const auto& [name, value] : files)
+        std::ofstream(dir / name) << value << "\n";
 }
 
 TEST(PowerStatus, ReadsBatteryAndMains) {

@@ -1,9 +1,9 @@
-#include "platform/sys/Time.h"
+#include <cstdlib>
+#include <ctime>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
+#include "platform/sys/Time.h"
 
 namespace zavro::sys {
 namespace {
@@ -33,7 +33,8 @@ TEST(Time, RefusesInvalidFields) {
         {1600, 12, 0, 31, 0, 0, 0, 0}, {2001, 2, 0, 29, 0, 0, 0, 0}, {2000, 13, 0, 1, 0, 0, 0, 0},
         {2000, 1, 0, 1, 24, 0, 0, 0},  {2000, 1, 0, 0, 0, 0, 0, 0},  {2000, 1, 0, 1, 0, 0, 0, 1000},
     };
-    for (const SystemTime& t : invalid) EXPECT_FALSE(systemTimeToFileTime(t).has_value()) << t.year;
+    for (const SystemTime& t : invalid)
+        EXPECT_FALSE(systemTimeToFileTime(t).has_value()) << t.year;
     EXPECT_FALSE(fileTimeToSystemTime(0x8000000000000000ull).has_value());
 }
 

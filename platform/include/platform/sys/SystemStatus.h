@@ -48,7 +48,7 @@ struct PowerStatus {
     std::uint32_t backupBatteryLifeTime = battery::LifeUnknown;
     std::uint32_t backupBatteryFullLifeTime = battery::LifeUnknown;
     std::uint32_t batteryVoltage = 0;  // millivolts
-    std::int32_t batteryCurrent = 0;  // milliamperes, negative while discharging
+    std::int32_t batteryCurrent = 0;   // milliamperes, negative while discharging
     std::int32_t batteryAverageCurrent = 0;
     std::uint32_t batteryAverageInterval = 0;
     std::uint32_t batteryMilliampHourConsumed = 0;

@@ -17,9 +17,9 @@ using FileTime = std::uint64_t;
 // Broken-down time, field for field as the platform's record.
 struct SystemTime {
     std::uint16_t year = 0;
-    std::uint16_t month = 0;  // 1-12
+    std::uint16_t month = 0;      // 1-12
     std::uint16_t dayOfWeek = 0;  // 0 Sunday - 6 Saturday
-    std::uint16_t day = 0;  // 1-31
+    std::uint16_t day = 0;        // 1-31
     std::uint16_t hour = 0;
     std::uint16_t minute = 0;
     std::uint16_t second = 0;
@@ -36,7 +36,8 @@ struct SystemTime {
 [[nodiscard]] SystemTime currentLocalTime() noexcept;
 
 // Host time stamps to and from file times. Times before 1601 clamp to 0.
-[[nodiscard]] FileTime fileTimeFromUnix(std::int64_t seconds, std::int64_t nanoseconds = 0) noexcept;
+[[nodiscard]] FileTime fileTimeFromUnix(std::int64_t seconds,
+                                        std::int64_t nanoseconds = 0) noexcept;
 [[nodiscard]] timespec unixFromFileTime(FileTime time) noexcept;
 
 // Fails (nullopt) for times past the year 30827 or fields out of range, as the platform does.
