@@ -63,6 +63,7 @@ inline constexpr ErrorCode NoMoreItems = 259;
 inline constexpr ErrorCode Directory = 267;
 inline constexpr ErrorCode NotOwner = 288;
 inline constexpr ErrorCode PartialCopy = 299;
+inline constexpr ErrorCode NegativeSeek = 131;
 inline constexpr ErrorCode InvalidAddress = 487;
 inline constexpr ErrorCode OperationAborted = 995;
 inline constexpr ErrorCode IoPending = 997;

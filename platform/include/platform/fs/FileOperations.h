@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/base/Result.h"
+#include "platform/base/WString.h"
+
+// Whole-item operations on device paths, with the platform's results.
+namespace zavro::fs {
+
+// Copies a file with its times and attributes. With failIfExists an existing target fails
+// with err::FileExists; a read-only target fails with err::AccessDenied.
+Result<void> copyFile(WStringView source, WStringView target, bool failIfExists);
+
+// Moves or renames a file or folder; an existing target fails with err::AlreadyExists. Across
+// host file systems the item is copied (times and attributes kept) and then deleted.
+Result<void> moveFile(WStringView source, WStringView target);
+
+// Deletes a file; read-only files and \Windows refuse with err::AccessDenied, a file open
+// without delete sharing with err::SharingViolation.
+Result<void> deleteFile(WStringView path);
+
+Result<void> createDirectory(WStringView path);
+
+// Removes an empty folder (err::DirNotEmpty otherwise); mount points refuse.
+Result<void> removeDirectory(WStringView path);
+
+struct DiskSpace {
+    std::uint64_t freeBytesAvailable = 0;  // to this user
+    std::uint64_t totalBytes = 0;
+    std::uint64_t totalFreeBytes = 0;
+};
+
+// The space of the host volume that holds a device path.
+[[nodiscard]] Result<DiskSpace> diskSpace(WStringView path);
+
+// The device's folder for temporary files, with its trailing separator: "\Temp\".
+[[nodiscard]] WString tempPath();
+
+}  // namespace zavro::fs

@@ -1,0 +1,225 @@
+#include "platform/fs/File.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "HostFolder.h"
+#include "HostItem.h"
+#include "ShareRegistry.h"
+#include "platform/fs/Attributes.h"
+
+namespace zavro::fs {
+
+namespace {
+
+int openFlags(std::uint32_t desiredAccess) {
+    const bool read = desiredAccess & access::Read;
+    const bool write = desiredAccess & access::Write;
+    const int mode = write ? (read ? O_RDWR : O_WRONLY) : O_RDONLY;
+    return mode | O_CLOEXEC;
+}
+
+}  // namespace
+
+Result<File> File::open(WStringView path, std::uint32_t desiredAccess, std::uint32_t shareMode,
+                        Disposition disposition, std::uint32_t attributes) {
+    const HostLocation location = ZTRY(host::locate(path));
+    if (!location.parentExists)
+        return Failure{err::PathNotFound};
+    const bool write = desiredAccess & access::Write;
+
+    struct stat info;
+    const bool exists = stat(location.hostPath.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT)
+        return host::lastFailure();
+    if (exists && S_ISDIR(info.st_mode))
+        return Failure{err::AccessDenied};
+
+    bool create = false;
+    bool truncate = false;
+    switch (disposition) {
+        case Disposition::CreateNew:
+            if (exists)
+                return Failure{err::FileExists};
+            create = true;
+            break;
+        case Disposition::CreateAlways:
+            create = !exists;
+            truncate = exists;
+            break;
+        case Disposition::OpenExisting:
+            if (!exists)
+                return host::missing(location);
+            break;
+        case Disposition::OpenAlways:
+            create = !exists;
+            break;
+        case Disposition::TruncateExisting:
+            if (!write)
+                return Failure{err::InvalidParameter};
+            if (!exists)
+                return host::missing(location);
+            truncate = true;
+            break;
+        default:
+            return Failure{err::InvalidParameter};
+    }
+    // Checked here rather than left to the host, where root may write anything.
+    if (location.rom && (write || create || truncate))
+        return Failure{err::AccessDenied};
+    if (exists && (write || truncate) && host::isReadOnly(location, info.st_mode)) {
+        return Failure{err::AccessDenied};
+    }
+
+    File file;
+    file.m_access = desiredAccess;
+    file.m_existed = exists;
+    file.m_noXattr = location.noXattr;
+    file.m_hostPath = location.hostPath;
+    const mode_t mode = (attributes & attr::ReadOnly) ? 0444 : 0666;
+    int flags = openFlags(desiredAccess);
+    if (create)
+        flags |= O_CREAT | O_EXCL;
+    file.m_fd = ::open(location.hostPath.c_str(), flags, mode);
+    if (file.m_fd < 0) {
+        return errno == EEXIST ? Failure{err::FileExists} : host::lastFailure();
+    }
+    struct stat opened;
+    if (fstat(file.m_fd, &opened) != 0)
+        return host::lastFailure();
+    // Sharing is settled before anything changes, so a refused open leaves the file alone.
+    auto ticket = host::acquireShare(opened.st_dev, opened.st_ino, desiredAccess, shareMode);
+    if (!ticket) {
+        if (create)
+            unlink(location.hostPath.c_str());
+        return Failure{ticket.error()};
+    }
+    file.m_shareTicket = *ticket;
+    if (truncate && ftruncate(file.m_fd, 0) != 0)
+        return host::lastFailure();
+    if (create) {
+        ZTRY(host::writeStoredAttributes(location.hostPath, location.noXattr, attributes));
+    }
+    setLastError(exists && (disposition == Disposition::CreateAlways ||
+                            disposition == Disposition::OpenAlways)
+                     ? err::AlreadyExists
+                     : err::Success);
+    return file;
+}
+
+File::File(File&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)),
+      m_access(other.m_access),
+      m_existed(other.m_existed),
+      m_noXattr(other.m_noXattr),
+      m_hostPath(std::move(other.m_hostPath)),
+      m_shareTicket(std::exchange(other.m_shareTicket, 0)) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        close();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_access = other.m_access;
+        m_existed = other.m_existed;
+        m_noXattr = other.m_noXattr;
+        m_hostPath = std::move(other.m_hostPath);
+        m_shareTicket = std::exchange(other.m_shareTicket, 0);
+    }
+    return *this;
+}
+
+File::~File() {
+    close();
+}
+
+void File::close() noexcept {
+    if (m_shareTicket)
+        host::releaseShare(std::exchange(m_shareTicket, 0));
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+}
+
+Result<std::size_t> File::read(std::span<std::byte> buffer) {
+    if (!(m_access & access::Read))
+        return Failure{err::AccessDenied};
+    ssize_t n;
+    do {
+        n = ::read(m_fd, buffer.data(), buffer.size());
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return host::lastFailure();
+    return static_cast<std::size_t>(n);
+}
+
+Result<std::size_t> File::write(std::span<const std::byte> data) {
+    if (!(m_access & access::Write))
+        return Failure{err::AccessDenied};
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(m_fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return host::lastFailure();
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+Result<std::uint64_t> File::seek(std::int64_t offset, SeekFrom from) {
+    const int whence = from == SeekFrom::Begin     ? SEEK_SET
+                       : from == SeekFrom::Current ? SEEK_CUR
+                                                   : SEEK_END;
+    const off_t position = lseek(m_fd, offset, whence);
+    if (position < 0)
+        return errno == EINVAL ? Failure{err::NegativeSeek} : host::lastFailure();
+    return static_cast<std::uint64_t>(position);
+}
+
+Result<std::uint64_t> File::size() const {
+    struct stat info;
+    if (fstat(m_fd, &info) != 0)
+        return host::lastFailure();
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+Result<void> File::setEndOfFile() {
+    if (!(m_access & access::Write))
+        return Failure{err::AccessDenied};
+    const off_t position = lseek(m_fd, 0, SEEK_CUR);
+    if (position < 0 || ftruncate(m_fd, position) != 0)
+        return host::lastFailure();
+    return {};
+}
+
+Result<FileTimes> File::times() const {
+    struct stat info;
+    if (fstat(m_fd, &info) != 0)
+        return host::lastFailure();
+    return FileTimes{host::creationTime(m_hostPath, m_noXattr), fileTimeFromTimespec(info.st_atim),
+                     fileTimeFromTimespec(info.st_mtim)};
+}
+
+Result<void> File::setTimes(std::optional<FileTime> creation, std::optional<FileTime> lastAccess,
+                            std::optional<FileTime> lastWrite) {
+    if (!(m_access & access::Write))
+        return Failure{err::AccessDenied};
+    if (creation)
+        ZTRY(host::writeCreationTime(m_hostPath, m_noXattr, *creation));
+    timespec times[2];
+    times[0] = lastAccess ? timespecFromFileTime(*lastAccess) : timespec{0, UTIME_OMIT};
+    times[1] = lastWrite ? timespecFromFileTime(*lastWrite) : timespec{0, UTIME_OMIT};
+    if (futimens(m_fd, times) != 0)
+        return host::lastFailure();
+    return {};
+}
+
+Result<void> File::flush() {
+    if (fsync(m_fd) != 0)
+        return host::lastFailure();
+    return {};
+}
+
+}  // namespace zavro::fs

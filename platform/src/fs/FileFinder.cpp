@@ -1,0 +1,122 @@
+#include "platform/fs/FileFinder.h"
+
+#include <algorithm>
+#include <set>
+
+#include "HostFolder.h"
+#include "HostItem.h"
+#include "platform/fs/DevicePath.h"
+#include "platform/text/Case.h"
+#include "platform/text/Utf.h"
+
+namespace zavro::fs {
+
+bool matchesWildcard(WStringView pattern, WStringView name) noexcept {
+    constexpr std::size_t none = WStringView::npos;
+    std::size_t p = 0, n = 0, star = none, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            star = p++;
+            resume = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == u'?' || text::toUpper(pattern[p]) == text::toUpper(name[n]))) {
+            ++p;
+            ++n;
+        } else if (star != none) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    if (p == pattern.size())
+        return true;
+    // "name.*" also matches "name": an empty extension.
+    if (pattern[p] != u'.')
+        return false;
+    return std::all_of(pattern.begin() + static_cast<std::ptrdiff_t>(p) + 1, pattern.end(),
+                       [](char16_t c) { return c == u'*'; });
+}
+
+Result<std::vector<FindData>> FileFinder::list(WStringView folder, WStringView pattern) {
+    const HostLocation location = ZTRY(host::locate(folder));
+    if (!host::isFolder(location.hostPath))
+        return Failure{err::PathNotFound};
+    const std::vector<std::string> names = ZTRY(host::listFolder(location.hostPath));
+
+    std::vector<FindData> items;
+    std::set<WString, text::LessNoCase> mounted;
+    const auto table = MountTable::current();
+    for (const MountPoint& point : table->mountPointsIn(location.devicePath)) {
+        if (!mounted.insert(point.name).second || !matchesWildcard(pattern, point.name))
+            continue;
+        auto child = table->resolve(joinPath(location.devicePath, point.name));
+        if (!child)
+            continue;
+        auto data = host::describe(*child);
+        if (!data)
+            continue;
+        data->name = point.name;
+        items.push_back(std::move(*data));
+    }
+    for (const std::string& name : names) {
+        WString deviceName = text::fromUtf8(name);
+        if (mounted.contains(deviceName) || !matchesWildcard(pattern, deviceName))
+            continue;
+        HostLocation child = location;
+        child.devicePath = joinPath(location.devicePath, deviceName);
+        child.hostPath = location.hostPath / name;
+        child.isMountPoint = false;
+        child.isStorageCard = false;
+        child.parentExists = true;
+        // Dangling links and items that vanished since the folder was read are left out.
+        auto data = host::describe(child);
+        if (data)
+            items.push_back(std::move(*data));
+    }
+    std::sort(items.begin(), items.end(), [](const FindData& a, const FindData& b) {
+        const int order = text::compareNoCase(a.name, b.name);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
+    return items;
+}
+
+std::unique_ptr<FileFinder> FileFinder::findFirst(WStringView pattern, FindData& data) {
+    auto normalized = normalizePath(pattern);
+    if (!normalized) {
+        setLastError(normalized.error());
+        return nullptr;
+    }
+    const WString folder = parentPath(*normalized);
+    const WStringView name = pathName(*normalized);
+    if (name.empty() || folder.find_first_of(u"*?") != WString::npos) {
+        setLastError(name.empty() ? err::FileNotFound : err::InvalidName);
+        return nullptr;
+    }
+    auto items = list(folder, name);
+    if (!items) {
+        setLastError(items.error());
+        return nullptr;
+    }
+    if (items->empty()) {
+        setLastError(err::FileNotFound);
+        return nullptr;
+    }
+    auto finder = std::make_unique<FileFinder>(Listing{std::move(*items)});
+    finder->findNext(data);
+    return finder;
+}
+
+bool FileFinder::findNext(FindData& data) {
+    if (m_next >= m_items.size()) {
+        setLastError(err::NoMoreFiles);
+        return false;
+    }
+    data = m_items[m_next++];
+    setLastError(err::Success);
+    return true;
+}
+
+}  // namespace zavro::fs

@@ -1,0 +1,143 @@
+#include "HostCopy.h"
+
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "HostFolder.h"
+#include "HostItem.h"
+
+namespace zavro::fs::host {
+
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) noexcept : m_fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    [[nodiscard]] int get() const noexcept { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+Result<void> fillFolder(const std::filesystem::path& from, bool fromNoXattr,
+                        const struct stat& info, const std::filesystem::path& to, bool toNoXattr) {
+    const std::vector<std::string> names = ZTRY(listFolder(from));
+    for (const std::string& name : names) {
+        ZTRY(copyTree(from / name, fromNoXattr, to / name, toNoXattr));
+    }
+    return copyMetadata(from, fromNoXattr, info, to, toNoXattr);
+}
+
+Result<void> copyFolderTree(const std::filesystem::path& from, bool fromNoXattr,
+                            const struct stat& info, const std::filesystem::path& to,
+                            bool toNoXattr) {
+    // Writable while it fills; copyMetadata restores the source's permission bits.
+    if (mkdir(to.c_str(), (info.st_mode & 07777) | S_IRWXU) != 0)
+        return lastFailure();
+    Result<void> filled = fillFolder(from, fromNoXattr, info, to, toNoXattr);
+    if (!filled) {
+        std::error_code ignored;
+        std::filesystem::remove_all(to, ignored);
+    }
+    return filled;
+}
+
+Result<void> copyFileTree(const std::filesystem::path& from, bool fromNoXattr,
+                          const struct stat& info, const std::filesystem::path& to,
+                          bool toNoXattr) {
+    const Descriptor in(open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        return lastFailure();
+    const Descriptor out(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (out.get() < 0)
+        return lastFailure();
+    Result<void> copied = copyData(in.get(), out.get());
+    if (copied)
+        copied = copyMetadata(from, fromNoXattr, info, to, toNoXattr);
+    if (!copied)
+        unlink(to.c_str());
+    return copied;
+}
+
+}  // namespace
+
+Result<void> copyData(int from, int to) {
+    bool useCopyRange = true;
+    std::array<char, 256 * 1024> buffer;
+    for (;;) {
+        if (useCopyRange) {
+            const ssize_t n = copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+            if (n > 0)
+                continue;
+            if (n == 0)
+                return {};
+            if (errno == EINTR)
+                continue;
+            // Older kernels and some file systems cannot copy between them; copy by hand.
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
+                return lastFailure();
+            }
+            useCopyRange = false;
+        }
+        const ssize_t n = read(from, buffer.data(), buffer.size());
+        if (n == 0)
+            return {};
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return lastFailure();
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t written =
+                write(to, buffer.data() + done, static_cast<std::size_t>(n - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written < 0)
+                return lastFailure();
+            done += written;
+        }
+    }
+}
+
+Result<void> copyMetadata(const std::filesystem::path& from, bool fromNoXattr,
+                          const struct stat& fromInfo, const std::filesystem::path& to,
+                          bool toNoXattr) {
+    ZTRY(writeStoredAttributes(to, toNoXattr, readStoredAttributes(from, fromNoXattr)));
+    ZTRY(writeCreationTime(to, toNoXattr, creationTime(from, fromNoXattr)));
+    const timespec times[2] = {fromInfo.st_atim, fromInfo.st_mtim};
+    if (utimensat(AT_FDCWD, to.c_str(), times, 0) != 0)
+        return lastFailure();
+    if (chmod(to.c_str(), fromInfo.st_mode & 07777) != 0)
+        return lastFailure();
+    return {};
+}
+
+Result<void> copyTree(const std::filesystem::path& from, bool fromNoXattr,
+                      const std::filesystem::path& to, bool toNoXattr) {
+    struct stat info;
+    if (lstat(from.c_str(), &info) != 0)
+        return lastFailure();
+    if (S_ISDIR(info.st_mode))
+        return copyFolderTree(from, fromNoXattr, info, to, toNoXattr);
+    if (S_ISREG(info.st_mode))
+        return copyFileTree(from, fromNoXattr, info, to, toNoXattr);
+    if (!S_ISLNK(info.st_mode))
+        return Failure{err::AccessDenied};
+    std::error_code error;
+    std::filesystem::copy_symlink(from, to, error);
+    if (error)
+        return Failure{errorFromErrno(error.value())};
+    return {};
+}
+
+}  // namespace zavro::fs::host

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "platform/base/Result.h"
+
+// Copying between host files and folders with everything the device shows of them.
+namespace zavro::fs::host {
+
+// Copies the bytes from one open file to another, from their current positions to the end.
+Result<void> copyData(int from, int to);
+
+// Gives a copied item the attributes and times of its source: stored attributes, creation,
+// access and write times, and the permission bits (set last, as they may make it read-only).
+Result<void> copyMetadata(const std::filesystem::path& from, bool fromNoXattr,
+                          const struct stat& fromInfo, const std::filesystem::path& to,
+                          bool toNoXattr);
+
+// Copies a file, folder tree or symbolic link to a new host path. On failure what was made is
+// removed again.
+Result<void> copyTree(const std::filesystem::path& from, bool fromNoXattr,
+                      const std::filesystem::path& to, bool toNoXattr);
+
+}  // namespace zavro::fs::host

@@ -1,0 +1,58 @@
+#include "HostFolder.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+
+#include "platform/text/Case.h"
+#include "platform/text/Utf.h"
+
+namespace zavro::fs::host {
+
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* dir) const noexcept { closedir(dir); }
+};
+
+}  // namespace
+
+Result<std::vector<std::string>> listFolder(const std::filesystem::path& folder) {
+    const std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+    if (!dir)
+        return lastFailure();
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    return names;
+}
+
+std::optional<std::string> findName(const std::filesystem::path& folder, WStringView name) {
+    std::string exact = text::toUtf8(name);
+    if (host::exists(folder / exact))
+        return exact;
+    auto names = listFolder(folder);
+    if (!names)
+        return std::nullopt;
+    for (std::string& candidate : *names) {
+        if (text::equalsNoCase(text::fromUtf8(candidate), name))
+            return std::move(candidate);
+    }
+    return std::nullopt;
+}
+
+bool exists(const std::filesystem::path& path) noexcept {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+bool isFolder(const std::filesystem::path& path) noexcept {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace zavro::fs::host

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/ErrorCodes.h"
+#include "platform/base/Result.h"
+#include "platform/base/WString.h"
+
+// Small host-side helpers shared by the file-system service.
+namespace zavro::fs::host {
+
+// The names in a host folder, without "." and "..".
+[[nodiscard]] Result<std::vector<std::string>> listFolder(const std::filesystem::path& folder);
+
+// The host name in a folder that equals a device name without regard to case; the exact name
+// is tried first, so the folder is read only on a miss.
+[[nodiscard]] std::optional<std::string> findName(const std::filesystem::path& folder,
+                                                  WStringView name);
+
+[[nodiscard]] bool exists(const std::filesystem::path& path) noexcept;
+[[nodiscard]] bool isFolder(const std::filesystem::path& path) noexcept;
+
+// The platform's number for the last failed host call.
+[[nodiscard]] inline Failure lastFailure() noexcept {
+    return Failure{errorFromErrno(errno)};
+}
+
+}  // namespace zavro::fs::host

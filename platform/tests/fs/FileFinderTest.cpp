@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "TestDevice.h"
+#include "platform/fs/Attributes.h"
+#include "platform/fs/FileFinder.h"
+
+namespace zavro::fs {
+namespace {
+
+using testing::TestDevice;
+using testing::utf8;
+
+TEST(Wildcard, MatchesAsThePlatformDoes) {
+    struct Case {
+        WStringView pattern;
+        WStringView name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {u"*", u"anything.txt", true},
+        {u"*", u".hidden", true},
+        {u"*.*", u"README", true},
+        {u"*.*", u"a.b.c", true},
+        {u"*.txt", u"NOTES.TXT", true},
+        {u"*.txt", u"notes.txt.bak", false},
+        {u"*.txt", u"txt", false},
+        {u"a?c", u"abc", true},
+        {u"a?c", u"ac", false},
+        {u"a?c", u"abbc", false},
+        {u"a*.*", u"abc", true},
+        {u"b*.*", u"abc", false},
+        {u"report.*", u"report", true},
+        {u"*b*", u"abc", true},
+        {u"*x*", u"abc", false},
+        {u"\u0444*", u"\u0424\u0430\u0439\u043b", true},
+        {u"exact.txt", u"EXACT.txt", true},
+        {u"exact.txt", u"exact.txt2", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(matchesWildcard(c.pattern, c.name), c.matches)
+            << utf8(c.pattern) << " vs " << utf8(c.name);
+    }
+}
+
+class FileFinderTest : public ::testing::Test {
+protected:
+    TestDevice m_device;
+
+    void SetUp() override {
+        const auto docs = m_device.store() / "My Documents";
+        for (const char* name : {"b.txt", "A.doc", "_under", "c", ".dot", "Z.TXT"}) {
+            TestDevice::writeHostFile(docs / name, "12345");
+        }
+        std::filesystem::create_directories(docs / "Folder");
+    }
+
+    std::vector<WString> find(WStringView pattern) {
+        std::vector<WString> names;
+        FindData data;
+        auto finder = FileFinder::findFirst(pattern, data);
+        if (!finder)
+            return names;
+        do {
+            names.push_back(data.name);
+        } while (finder->findNext(data));
+        EXPECT_EQ(lastError(), err::NoMoreFiles);
+        return names;
+    }
+};
+
+TEST_F(FileFinderTest, ListsInNameOrderWithoutDotEntries) {
+    EXPECT_EQ(find(u"\\My Documents\\*"), (std::vector<WString>{u".dot", u"A.doc", u"b.txt", u"c",
+                                                                u"Folder", u"Z.TXT", u"_under"}));
+    EXPECT_EQ(find(u"\\my documents\\*.txt"), (std::vector<WString>{u"b.txt", u"Z.TXT"}));
+    EXPECT_EQ(find(u"\\My Documents\\*.*").size(), 7u);
+    EXPECT_EQ(find(u"\\My Documents\\B.TXT"), (std::vector<WString>{u"b.txt"}));
+}
+
+TEST_F(FileFinderTest, FillsTheFindRecord) {
+    FindData data;
+    auto finder = FileFinder::findFirst(u"\\My Documents\\b.txt", data);
+    ASSERT_TRUE(finder);
+    EXPECT_EQ(data.size, 5u);
+    EXPECT_EQ(data.attributes, attr::Normal);
+    const FileTime now = currentFileTime();
+    EXPECT_LE(data.lastWriteTime, now);
+    EXPECT_GT(data.lastWriteTime.ticks, now.ticks - 600 * kTicksPerSecond);
+    EXPECT_GT(data.creationTime.ticks, 0u);
+
+    finder = FileFinder::findFirst(u"\\My Documents\\Folder", data);
+    ASSERT_TRUE(finder);
+    EXPECT_EQ(data.attributes, attr::Directory);
+    EXPECT_EQ(data.size, 0u);
+
+    finder = FileFinder::findFirst(u"\\My Documents\\.dot", data);
+    ASSERT_TRUE(finder);
+    EXPECT_EQ(data.attributes, attr::Hidden);
+}
+
+TEST_F(FileFinderTest, ReportsThePlatformsErrors) {
+    struct Case {
+        WStringView pattern;
+        ErrorCode error;
+    };
+    const Case cases[] = {
+        {u"\\My Documents\\*.none", err::FileNotFound},
+        {u"\\My Documents\\missing.txt", err::FileNotFound},
+        {u"\\Nowhere\\*", err::PathNotFound},
+        {u"\\My Documents\\b.txt\\*", err::PathNotFound},
+        {u"\\..\\*", err::InvalidName},
+        {u"\\My*\\*", err::InvalidName},
+    };
+    for (const Case& c : cases) {
+        FindData data;
+        setLastError(err::Success);
+        EXPECT_EQ(FileFinder::findFirst(c.pattern, data), nullptr) << utf8(c.pattern);
+        EXPECT_EQ(lastError(), c.error) << utf8(c.pattern);
+    }
+}
+
+TEST_F(FileFinderTest, MountPointsAreMergedIntoTheirFolder) {
+    const auto music = m_device.hostFolder("music");
+    // A host folder of the same name is hidden by the mount.
+    std::filesystem::create_directories(m_device.store() / "My Documents" / "MUSIC");
+    ASSERT_TRUE(MountTable::addMount({u"\\My Documents\\Music", music}).ok());
+    EXPECT_EQ(find(u"\\My Documents\\m*"), (std::vector<WString>{u"Music"}));
+    EXPECT_EQ(find(u"\\My Documents\\*").size(), 8u);
+}
+
+}  // namespace
+}  // namespace zavro::fs

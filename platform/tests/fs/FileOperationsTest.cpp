@@ -1,0 +1,201 @@
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "TestDevice.h"
+#include "platform/fs/Attributes.h"
+#include "platform/fs/File.h"
+#include "platform/fs/FileFinder.h"
+#include "platform/fs/FileOperations.h"
+
+namespace zavro::fs {
+namespace {
+
+using testing::TestDevice;
+
+class FileOperationsTest : public ::testing::Test {
+protected:
+    TestDevice m_device;
+    std::filesystem::path docs() const { return m_device.store() / "My Documents"; }
+
+    static FindData describe(WStringView path) {
+        FindData data;
+        EXPECT_TRUE(FileFinder::findFirst(path, data)) << lastError();
+        return data;
+    }
+
+    static void setTimes(WStringView path, FileTime creation, FileTime write) {
+        auto file = File::open(path, access::Write, share::None, Disposition::OpenExisting);
+        ASSERT_TRUE(file.ok());
+        ASSERT_TRUE(file->setTimes(creation, write, write).ok());
+    }
+};
+
+TEST_F(FileOperationsTest, CopyKeepsContentTimesAndAttributes) {
+    TestDevice::writeHostFile(docs() / "a.txt", "content");
+    const FileTime created = fileTimeFromUnixSeconds(1000000000);
+    const FileTime written = fileTimeFromUnixSeconds(1200000000);
+    setTimes(u"\\My Documents\\a.txt", created, written);
+    ASSERT_TRUE(setAttributes(u"\\My Documents\\a.txt", attr::Hidden | attr::ReadOnly).ok());
+
+    ASSERT_TRUE(copyFile(u"\\My Documents\\a.txt", u"\\Temp\\b.txt", true).ok());
+    EXPECT_EQ(TestDevice::readHostFile(m_device.store() / "Temp" / "b.txt"), "content");
+    const FindData copy = describe(u"\\Temp\\b.txt");
+    EXPECT_EQ(copy.attributes, attr::Hidden | attr::ReadOnly);
+    EXPECT_EQ(copy.creationTime, created);
+    EXPECT_EQ(copy.lastWriteTime, written);
+
+    struct Case {
+        WStringView target;
+        bool failIfExists;
+        ErrorCode error;
+    };
+    TestDevice::writeHostFile(docs() / "exists.txt", "old");
+    const Case cases[] = {
+        {u"\\My Documents\\exists.txt", true, err::FileExists},
+        {u"\\Temp\\b.txt", false, err::AccessDenied},  // the earlier copy is read-only
+        {u"\\My Documents\\A.TXT", false, err::SharingViolation},
+        {u"\\Nowhere\\c.txt", false, err::PathNotFound},
+        {u"\\Temp", false, err::AccessDenied},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(copyFile(u"\\My Documents\\a.txt", c.target, c.failIfExists).error(), c.error)
+            << testing::utf8(c.target);
+    }
+    EXPECT_EQ(TestDevice::readHostFile(docs() / "exists.txt"), "old");
+    EXPECT_EQ(TestDevice::readHostFile(docs() / "a.txt"), "content");
+    ASSERT_TRUE(copyFile(u"\\My Documents\\a.txt", u"\\My Documents\\exists.txt", false).ok());
+    EXPECT_EQ(TestDevice::readHostFile(docs() / "exists.txt"), "content");
+    EXPECT_EQ(copyFile(u"\\My Documents\\none", u"\\Temp\\x", false).error(), err::FileNotFound);
+}
+
+TEST_F(FileOperationsTest, MovesAndRenames) {
+    TestDevice::writeHostFile(docs() / "a.txt", "a");
+    TestDevice::writeHostFile(docs() / "b.txt", "b");
+    std::filesystem::create_directories(docs() / "Folder" / "Sub");
+
+    EXPECT_EQ(moveFile(u"\\My Documents\\a.txt", u"\\My Documents\\B.txt").error(),
+              err::AlreadyExists);
+    EXPECT_EQ(moveFile(u"\\My Documents\\none", u"\\Temp\\none").error(), err::FileNotFound);
+    EXPECT_EQ(moveFile(u"\\My Documents\\a.txt", u"\\Nowhere\\a.txt").error(), err::PathNotFound);
+    EXPECT_EQ(moveFile(u"\\My Documents\\Folder", u"\\My Documents\\Folder\\Sub\\F").error(),
+              err::AccessDenied);
+    EXPECT_EQ(moveFile(u"\\My Documents", u"\\Temp\\Docs").error(), err::Success)
+        << "an ordinary store folder moves";
+    ASSERT_TRUE(moveFile(u"\\Temp\\Docs", u"\\My Documents").ok());
+
+    // A change of case only renames the item.
+    ASSERT_TRUE(moveFile(u"\\My Documents\\a.txt", u"\\My Documents\\A.TXT").ok());
+    EXPECT_TRUE(std::filesystem::exists(docs() / "A.TXT"));
+    EXPECT_FALSE(std::filesystem::exists(docs() / "a.txt"));
+    ASSERT_TRUE(moveFile(u"\\My Documents\\Folder", u"\\Temp\\Moved").ok());
+    EXPECT_TRUE(std::filesystem::is_directory(m_device.store() / "Temp" / "Moved" / "Sub"));
+}
+
+TEST_F(FileOperationsTest, MoveAcrossHostFileSystemsCopiesAndDeletes) {
+    // /dev/shm is a tmpfs; the temporary folder of the tests normally is not.
+    char pattern[] = "/dev/shm/zavro-test-XXXXXX";
+    if (!std::filesystem::is_directory("/dev/shm") || !mkdtemp(pattern)) {
+        GTEST_SKIP() << "no /dev/shm";
+    }
+    const std::filesystem::path shm(pattern);
+    struct Cleanup {
+        std::filesystem::path path;
+        ~Cleanup() { std::filesystem::remove_all(path); }
+    } cleanup{shm};
+    struct stat a, b;
+    ASSERT_EQ(stat(shm.c_str(), &a), 0);
+    ASSERT_EQ(stat(m_device.store().c_str(), &b), 0);
+    if (a.st_dev == b.st_dev)
+        GTEST_SKIP() << "/dev/shm and the store share one file system";
+    ASSERT_TRUE(MountTable::addMount({u"\\Shm", shm}).ok());
+
+    TestDevice::writeHostFile(docs() / "Tree" / "one.txt", "1");
+    TestDevice::writeHostFile(docs() / "Tree" / "Inner" / "two.txt", "22");
+    const FileTime written = fileTimeFromUnixSeconds(1300000000);
+    setTimes(u"\\My Documents\\Tree\\Inner\\two.txt", written, written);
+    ASSERT_TRUE(
+        setAttributes(u"\\My Documents\\Tree\\one.txt", attr::System | attr::ReadOnly).ok());
+
+    ASSERT_TRUE(moveFile(u"\\My Documents\\Tree", u"\\Shm\\Tree").ok());
+    EXPECT_FALSE(std::filesystem::exists(docs() / "Tree"));
+    EXPECT_EQ(TestDevice::readHostFile(shm / "Tree" / "Inner" / "two.txt"), "22");
+    EXPECT_EQ(describe(u"\\Shm\\Tree\\Inner\\two.txt").lastWriteTime, written);
+    EXPECT_EQ(describe(u"\\Shm\\Tree\\Inner\\two.txt").creationTime, written);
+    EXPECT_EQ(*getAttributes(u"\\Shm\\Tree\\one.txt"), attr::System | attr::ReadOnly);
+
+    ASSERT_TRUE(moveFile(u"\\Shm\\Tree\\Inner\\two.txt", u"\\Temp\\two.txt").ok());
+    EXPECT_EQ(describe(u"\\Temp\\two.txt").lastWriteTime, written);
+    EXPECT_FALSE(std::filesystem::exists(shm / "Tree" / "Inner" / "two.txt"));
+}
+
+TEST_F(FileOperationsTest, DeletesOnlyWhatMayGo) {
+    TestDevice::writeHostFile(docs() / "plain.txt", "p");
+    TestDevice::writeHostFile(docs() / "locked.txt", "l");
+    TestDevice::writeHostFile(docs() / "open.txt", "o");
+    ASSERT_TRUE(setAttributes(u"\\My Documents\\locked.txt", attr::ReadOnly).ok());
+    auto held = File::open(u"\\My Documents\\open.txt", access::Read, share::Read,
+                           Disposition::OpenExisting);
+    struct Case {
+        WStringView path;
+        ErrorCode error;
+    };
+    const Case cases[] = {
+        {u"\\My Documents\\PLAIN.txt", err::Success},
+        {u"\\My Documents\\plain.txt", err::FileNotFound},
+        {u"\\Nowhere\\plain.txt", err::PathNotFound},
+        {u"\\My Documents\\locked.txt", err::AccessDenied},
+        {u"\\My Documents\\open.txt", err::SharingViolation},
+        {u"\\My Documents", err::AccessDenied},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(deleteFile(c.path).error(), c.error) << testing::utf8(c.path);
+    }
+    EXPECT_EQ(moveFile(u"\\My Documents\\open.txt", u"\\Temp\\open.txt").error(),
+              err::SharingViolation);
+    held = File::open(u"\\My Documents\\open.txt", access::Read, share::Read | share::Delete,
+                      Disposition::OpenExisting);
+    EXPECT_TRUE(deleteFile(u"\\My Documents\\open.txt").ok());
+}
+
+TEST_F(FileOperationsTest, CreatesAndRemovesFolders) {
+    struct Step {
+        bool create;
+        WStringView path;
+        ErrorCode error;
+    };
+    const Step steps[] = {
+        {true, u"\\My Documents\\New", err::Success},
+        {true, u"\\my documents\\NEW", err::AlreadyExists},
+        {true, u"\\My Documents\\A\\B", err::PathNotFound},
+        {true, u"\\Windows", err::AlreadyExists},
+        {true, u"\\My Documents\\New\\Inner", err::Success},
+        {false, u"\\My Documents\\New", err::DirNotEmpty},
+        {false, u"\\My Documents\\New\\Inner", err::Success},
+        {false, u"\\My Documents\\New", err::Success},
+        {false, u"\\My Documents\\New", err::FileNotFound},
+        {false, u"\\Windows", err::AccessDenied},
+        {false, u"\\", err::AccessDenied},
+    };
+    for (const Step& s : steps) {
+        const auto result = s.create ? createDirectory(s.path) : removeDirectory(s.path);
+        EXPECT_EQ(result.error(), s.error)
+            << (s.create ? "create " : "remove ") << testing::utf8(s.path);
+    }
+    TestDevice::writeHostFile(docs() / "file", "");
+    EXPECT_EQ(removeDirectory(u"\\My Documents\\file").error(), err::Directory);
+}
+
+TEST_F(FileOperationsTest, ReportsSpaceAndTheTemporaryFolder) {
+    const auto space = diskSpace(u"\\My Documents\\not yet there\\x");
+    ASSERT_TRUE(space.ok());
+    EXPECT_GT(space->totalBytes, 0u);
+    EXPECT_LE(space->totalFreeBytes, space->totalBytes);
+    EXPECT_LE(space->freeBytesAvailable, space->totalFreeBytes);
+    EXPECT_EQ(tempPath(), u"\\Temp\\");
+    EXPECT_EQ(*getAttributes(tempPath()), attr::Directory);
+}
+
+}  // namespace
+}  // namespace zavro::fs
