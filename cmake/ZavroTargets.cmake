@@ -12,21 +12,24 @@ function(zavro_static_library name)
     zavro_target_defaults(${name})
 endfunction()
 
-# A deliverable shared library, named as the device knows it (NamespaceCore.dll).
+# A deliverable shared library, named as the device knows it (NamespaceCore.dll), with the
+# resources of res/<file_name>.rc linked in.
 function(zavro_deliverable_library name file_name kind)
     add_library(${name} ${kind})
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${file_name} PREFIX "" SUFFIX ".dll")
     zavro_target_defaults(${name})
+    zavro_add_resources(${name} ${CMAKE_CURRENT_SOURCE_DIR}/res/${file_name}.rc)
 endfunction()
 
-# A deliverable program, named as the device knows it (Explorer.exe). Programs export their
-# symbols so that the one copy of the device layer's process state is shared with the libraries
-# they load.
+# A deliverable program, named as the device knows it (Explorer.exe), with its resources. Programs
+# export their symbols so that the one copy of the device layer's process state is shared with the
+# libraries they load.
 function(zavro_deliverable_program name file_name)
     add_executable(${name})
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${file_name} SUFFIX ".exe"
                                              ENABLE_EXPORTS ON)
     zavro_target_defaults(${name})
+    zavro_add_resources(${name} ${CMAKE_CURRENT_SOURCE_DIR}/res/${file_name}.rc)
 endfunction()
 
 # Links the resources of a resource script into a deliverable (compiled by rc at build time).

@@ -76,20 +76,20 @@ Result<void> writeStoredAttributes(const std::filesystem::path& path, bool noXat
                        bits ? std::optional<std::uint64_t>(bits) : std::nullopt, 16);
 }
 
-FileTime creationTime(const std::filesystem::path& path, bool noXattr) {
+sys::FileTime creationTime(const std::filesystem::path& path, bool noXattr) {
     if (!noXattr) {
         if (auto stored = readNumber(path, kCreationName, 10))
-            return FileTime{*stored};
+            return sys::FileTime{*stored};
     }
     struct statx info {};
     if (statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &info) != 0)
         return {};
     const statx_timestamp& time = (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime;
-    return fileTimeFromTimespec(
+    return sys::fileTimeFromTimespec(
         timespec{static_cast<time_t>(time.tv_sec), static_cast<long>(time.tv_nsec)});
 }
 
-Result<void> writeCreationTime(const std::filesystem::path& path, bool noXattr, FileTime time) {
+Result<void> writeCreationTime(const std::filesystem::path& path, bool noXattr, sys::FileTime time) {
     if (noXattr)
         return {};
     return writeNumber(path, kCreationName, time.ticks, 10);
@@ -121,8 +121,8 @@ Result<FindData> describe(const HostLocation& location) {
     if (location.isStorageCard)
         attributes |= attr::Temporary;
     data.attributes = attributes ? attributes : attr::Normal;
-    data.lastWriteTime = fileTimeFromTimespec(info.st_mtim);
-    data.lastAccessTime = fileTimeFromTimespec(info.st_atim);
+    data.lastWriteTime = sys::fileTimeFromTimespec(info.st_mtim);
+    data.lastAccessTime = sys::fileTimeFromTimespec(info.st_atim);
     data.creationTime = creationTime(location.hostPath, location.noXattr);
     data.size = folder ? 0 : static_cast<std::uint64_t>(info.st_size);
     return data;

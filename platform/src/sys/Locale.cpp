@@ -1,10 +1,9 @@
 #include "platform/sys/Locale.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <cstdlib>
 #include <ctime>
+#include <langinfo.h>
+#include <locale.h>
 #include <string>
 #include <string_view>
 
@@ -17,7 +16,8 @@ namespace {
 std::string localeName(const char* category) {
     for (const char* name : {"LC_ALL", category, "LANG"}) {
         const char* value = std::getenv(name);
-        if (value && *value) return value;
+        if (value && *value)
+            return value;
     }
     return "C";
 }
@@ -46,7 +46,8 @@ std::tm toTm(const SystemTime& time) {
 WString formatWith(const std::string& format, const SystemTime& time) {
     const std::tm tm = toTm(time);
     char buffer[128];
-    const std::size_t written = strftime_l(buffer, sizeof buffer, format.c_str(), &tm, timeLocale());
+    const std::size_t written =
+        strftime_l(buffer, sizeof buffer, format.c_str(), &tm, timeLocale());
     return written == 0 ? WString() : text::fromUtf8(std::string_view(buffer, written));
 }
 
@@ -58,14 +59,15 @@ WString systemLanguageName() {
         const char16_t* name;
     };
     static constexpr Language kLanguages[] = {
-        {"de", u"German"},     {"fr", u"French"},   {"it", u"Italian"},  {"es", u"Spanish"},
-        {"pt", u"Portuguese"}, {"ja", u"Japanese"}, {"zh", u"Chinese"},  {"ru", u"Russian"},
-        {"en", u"English"},    {"pl", u"Polish"},   {"nl", u"Dutch"},    {"uk", u"Ukrainian"},
+        {"de", u"German"},     {"fr", u"French"},   {"it", u"Italian"}, {"es", u"Spanish"},
+        {"pt", u"Portuguese"}, {"ja", u"Japanese"}, {"zh", u"Chinese"}, {"ru", u"Russian"},
+        {"en", u"English"},    {"pl", u"Polish"},   {"nl", u"Dutch"},   {"uk", u"Ukrainian"},
     };
     const std::string name = localeName("LC_MESSAGES");
     const std::string_view code = std::string_view(name).substr(0, name.find_first_of("_.@"));
     for (const Language& language : kLanguages) {
-        if (language.code == code) return language.name;
+        if (language.code == code)
+            return language.name;
     }
     return u"English";
 }
@@ -77,8 +79,10 @@ WString formatShortDate(const SystemTime& time) {
 WString formatTimeWithoutSeconds(const SystemTime& time) {
     // The locale's time format with its seconds taken out ("%H:%M:%S" becomes "%H:%M").
     std::string format = nl_langinfo_l(T_FMT, timeLocale());
-    if (format == "%T") format = "%H:%M:%S";
-    if (format == "%r") format = "%I:%M:%S %p";
+    if (format == "%T")
+        format = "%H:%M:%S";
+    if (format == "%r")
+        format = "%I:%M:%S %p";
     for (const char* seconds : {":%S", ".%S", "%S"}) {
         const std::size_t at = format.find(seconds);
         if (at != std::string::npos) {

@@ -1,10 +1,9 @@
 #include "platform/sys/PowerTimeouts.h"
 
 #include <fcntl.h>
+#include <mutex>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
-
-#include <mutex>
 
 #include "platform/registry/Settings.h"
 
@@ -19,7 +18,8 @@ constexpr WStringView kPowerKey = u"ControlPanel\\Power";
 Result<IdleTimeouts> idleTimeouts() {
     IdleTimeouts timeouts;
     auto key = registry::openKey(registry::RootKey::CurrentUser, kPowerKey);
-    if (!key) return timeouts;
+    if (!key)
+        return timeouts;
     timeouts.battery = registry::readDword(*key, u"BattPowerOff").value_or(timeouts.battery);
     timeouts.external = registry::readDword(*key, u"ExtPowerOff").value_or(timeouts.external);
     timeouts.wakeup = registry::readDword(*key, u"WakeupPowerOff").value_or(timeouts.wakeup);
@@ -45,9 +45,11 @@ int g_inhibitor = -1;  // the logind inhibitor's file descriptor; closing it end
 
 void resetIdleTimer() noexcept {
     std::lock_guard lock(g_inhibitorMutex);
-    if (g_inhibitor >= 0) return;
+    if (g_inhibitor >= 0)
+        return;
     sd_bus* bus = nullptr;
-    if (sd_bus_open_system(&bus) < 0) return;
+    if (sd_bus_open_system(&bus) < 0)
+        return;
     sd_bus_message* reply = nullptr;
     const int called = sd_bus_call_method(
         bus, "org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
@@ -62,7 +64,8 @@ void resetIdleTimer() noexcept {
 
 void allowIdle() noexcept {
     std::lock_guard lock(g_inhibitorMutex);
-    if (g_inhibitor >= 0) close(g_inhibitor);
+    if (g_inhibitor >= 0)
+        close(g_inhibitor);
     g_inhibitor = -1;
 }
 

@@ -15,14 +15,16 @@ namespace {
 
 std::vector<std::string> utf8Args(const std::vector<WString>& args) {
     std::vector<std::string> out;
-    for (const WString& arg : args) out.push_back(text::toUtf8(arg));
+    for (const WString& arg : args)
+        out.push_back(text::toUtf8(arg));
     return out;
 }
 
 // The mail programs take "-to "address" ..."; the desktop's mail program takes the address.
 std::vector<std::string> mailArgs(const std::vector<WString>& args) {
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-        if (text::equalsNoCase(args[i], u"-to")) return {text::toUtf8(args[i + 1])};
+        if (text::equalsNoCase(args[i], u"-to"))
+            return {text::toUtf8(args[i + 1])};
     }
     return {};
 }

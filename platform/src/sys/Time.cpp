@@ -4,7 +4,6 @@ namespace zavro::sys {
 
 namespace {
 
-constexpr std::int64_t kTicksPerSecond = 10'000'000;
 // Seconds from 1601-01-01 to 1970-01-01.
 constexpr std::int64_t kUnixEpochSeconds = 11'644'473'600;
 constexpr std::uint16_t kMaxYear = 30827;
@@ -64,12 +63,13 @@ SystemTime currentLocalTime() noexcept {
 FileTime fileTimeFromUnix(std::int64_t seconds, std::int64_t nanoseconds) noexcept {
     const std::int64_t sinceEpoch = seconds + kUnixEpochSeconds;
     if (sinceEpoch < 0)
-        return 0;
-    return static_cast<FileTime>(sinceEpoch) * kTicksPerSecond +
-           static_cast<FileTime>(nanoseconds / 100);
+        return {};
+    return {static_cast<std::uint64_t>(sinceEpoch) * kTicksPerSecond +
+            static_cast<std::uint64_t>(nanoseconds / 100)};
 }
 
-timespec unixFromFileTime(FileTime time) noexcept {
+timespec unixFromFileTime(FileTime fileTime) noexcept {
+    const std::uint64_t time = fileTime.ticks;
     timespec out{};
     out.tv_sec = static_cast<std::time_t>(static_cast<std::int64_t>(time / kTicksPerSecond) -
                                           kUnixEpochSeconds);
@@ -77,10 +77,11 @@ timespec unixFromFileTime(FileTime time) noexcept {
     return out;
 }
 
-std::optional<SystemTime> fileTimeToSystemTime(FileTime time) noexcept {
+std::optional<SystemTime> fileTimeToSystemTime(FileTime fileTime) noexcept {
+    const std::uint64_t time = fileTime.ticks;
     if (time >= 0x8000000000000000ull)
         return std::nullopt;
-    const std::int64_t totalSeconds = static_cast<std::int64_t>(time / kTicksPerSecond);
+    const auto totalSeconds = static_cast<std::int64_t>(time / kTicksPerSecond);
     const std::int64_t days = totalSeconds / 86400 - kUnixEpochSeconds / 86400;
     const std::int64_t secondsOfDay = totalSeconds % 86400;
 
@@ -118,27 +119,29 @@ std::optional<FileTime> systemTimeToFileTime(const SystemTime& t) noexcept {
     }
     const std::int64_t days = daysFromCivil(t.year, t.month, t.day) + kUnixEpochSeconds / 86400;
     const std::int64_t seconds = days * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
-    return static_cast<FileTime>(seconds) * kTicksPerSecond +
-           static_cast<FileTime>(t.milliseconds) * 10'000;
+    return FileTime{static_cast<std::uint64_t>(seconds) * kTicksPerSecond +
+                    static_cast<std::uint64_t>(t.milliseconds) * 10'000};
 }
 
 FileTime fileTimeToLocal(FileTime utc) noexcept {
     const std::int64_t unixSeconds =
-        static_cast<std::int64_t>(utc / kTicksPerSecond) - kUnixEpochSeconds;
-    const std::int64_t offset = localOffsetAt(unixSeconds) * kTicksPerSecond;
-    const std::int64_t local = static_cast<std::int64_t>(utc) + offset;
-    return local < 0 ? 0 : static_cast<FileTime>(local);
+        static_cast<std::int64_t>(utc.ticks / kTicksPerSecond) - kUnixEpochSeconds;
+    const std::int64_t offset =
+        localOffsetAt(unixSeconds) * static_cast<std::int64_t>(kTicksPerSecond);
+    const std::int64_t local = static_cast<std::int64_t>(utc.ticks) + offset;
+    return {local < 0 ? 0 : static_cast<std::uint64_t>(local)};
 }
 
 FileTime localToFileTime(FileTime local) noexcept {
     const std::int64_t localSeconds =
-        static_cast<std::int64_t>(local / kTicksPerSecond) - kUnixEpochSeconds;
+        static_cast<std::int64_t>(local.ticks / kTicksPerSecond) - kUnixEpochSeconds;
     // The offset is that of the UTC moment the local time names; two rounds settle it across a
     // change of daylight-saving time.
     std::int64_t offset = localOffsetAt(localSeconds);
     offset = localOffsetAt(localSeconds - offset);
-    const std::int64_t utc = static_cast<std::int64_t>(local) - offset * kTicksPerSecond;
-    return utc < 0 ? 0 : static_cast<FileTime>(utc);
+    const std::int64_t utc = static_cast<std::int64_t>(local.ticks) -
+                             offset * static_cast<std::int64_t>(kTicksPerSecond);
+    return {utc < 0 ? 0 : static_cast<std::uint64_t>(utc)};
 }
 
 }  // namespace zavro::sys

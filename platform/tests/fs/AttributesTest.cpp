@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestDevice.h"
+#include "testing/TestDevice.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/File.h"
 #include "platform/fs/FileOperations.h"

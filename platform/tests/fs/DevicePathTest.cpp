@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestDevice.h"
+#include "testing/TestDevice.h"
 #include "platform/fs/DevicePath.h"
 
 namespace zavro::fs {

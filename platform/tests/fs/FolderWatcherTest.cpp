@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestDevice.h"
+#include "testing/TestDevice.h"
 #include "platform/fs/FileOperations.h"
 #include "platform/fs/FolderWatcher.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestDevice.h"
+#include "testing/TestDevice.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/MountTable.h"

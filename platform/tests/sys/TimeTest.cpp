@@ -23,7 +23,7 @@ TEST(Time, ConvertsKnownMoments) {
     for (const Case& c : cases) {
         const auto converted = fileTimeToSystemTime(c.fileTime);
         ASSERT_TRUE(converted.has_value());
-        EXPECT_EQ(*converted, c.systemTime) << c.fileTime;
+        EXPECT_EQ(*converted, c.systemTime) << c.fileTime.ticks;
         EXPECT_EQ(systemTimeToFileTime(c.systemTime), c.fileTime);
     }
 }
@@ -35,7 +35,7 @@ TEST(Time, RefusesInvalidFields) {
     };
     for (const SystemTime& t : invalid)
         EXPECT_FALSE(systemTimeToFileTime(t).has_value()) << t.year;
-    EXPECT_FALSE(fileTimeToSystemTime(0x8000000000000000ull).has_value());
+    EXPECT_FALSE(fileTimeToSystemTime({0x8000000000000000ull}).has_value());
 }
 
 TEST(Time, UnixRoundTrip) {
@@ -43,7 +43,16 @@ TEST(Time, UnixRoundTrip) {
     const timespec back = unixFromFileTime(t);
     EXPECT_EQ(back.tv_sec, 1'700'000'000);
     EXPECT_EQ(back.tv_nsec, 123'456'700);
-    EXPECT_EQ(fileTimeFromUnix(-20'000'000'000), 0u);
+    EXPECT_EQ(fileTimeFromUnix(-20'000'000'000).ticks, 0u);
+}
+
+TEST(Time, ConvertsAtTheEpochs) {
+    EXPECT_EQ(fileTimeFromUnix(0).ticks, 116444736000000000ULL);
+    EXPECT_EQ(unixFromFileTime(FileTime{116444736000000000ULL}).tv_sec, 0);
+    EXPECT_EQ(fileTimeFromTimespec(timespec{-11644473600LL - 1, 0}).ticks, 0u);
+    const timespec back = unixFromFileTime(fileTimeFromTimespec(timespec{1234567890, 123456700}));
+    EXPECT_EQ(back.tv_sec, 1234567890);
+    EXPECT_EQ(back.tv_nsec, 123456700);
 }
 
 TEST(Time, LocalTimeFollowsTheHostTimeZone) {

@@ -16,6 +16,9 @@ namespace zavro::res {
 
 class ResourceModule {
 public:
+    // A module with no resources at all.
+    ResourceModule() = default;
+
     // A view of a blob that outlives the module (a deliverable's linked-in resources).
     // Fails with err::BadFormat when the blob is not well-formed.
     static Result<ResourceModule> fromBlob(std::span<const std::byte> blob);
@@ -29,8 +32,6 @@ public:
     [[nodiscard]] std::optional<WString> string(std::uint32_t id) const;
 
 private:
-    ResourceModule() = default;
-
     std::shared_ptr<const std::byte[]> m_owned;  // set when the module owns its bytes
     std::span<const std::byte> m_blob;
 };

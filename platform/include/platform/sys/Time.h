@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -11,8 +12,18 @@ namespace zavro::sys {
 // A time-out in milliseconds that never runs out.
 inline constexpr std::uint32_t kWaitForever = 0xFFFFFFFF;
 
-// 100-nanosecond intervals since 1601-01-01 00:00 UTC.
-using FileTime = std::uint64_t;
+// The platform's file time: 100-nanosecond intervals since 1601-01-01 00:00 UTC.
+struct FileTime {
+    std::uint64_t ticks = 0;
+
+    [[nodiscard]] std::uint32_t low() const noexcept { return static_cast<std::uint32_t>(ticks); }
+    [[nodiscard]] std::uint32_t high() const noexcept {
+        return static_cast<std::uint32_t>(ticks >> 32);
+    }
+    friend auto operator<=>(const FileTime&, const FileTime&) = default;
+};
+
+inline constexpr std::uint64_t kTicksPerSecond = 10'000'000;
 
 // Broken-down time, field for field as the platform's record.
 struct SystemTime {
@@ -38,6 +49,9 @@ struct SystemTime {
 // Host time stamps to and from file times. Times before 1601 clamp to 0.
 [[nodiscard]] FileTime fileTimeFromUnix(std::int64_t seconds,
                                         std::int64_t nanoseconds = 0) noexcept;
+[[nodiscard]] inline FileTime fileTimeFromTimespec(const timespec& time) noexcept {
+    return fileTimeFromUnix(time.tv_sec, time.tv_nsec);
+}
 [[nodiscard]] timespec unixFromFileTime(FileTime time) noexcept;
 
 // Fails (nullopt) for times past the year 30827 or fields out of range, as the platform does.

@@ -11,7 +11,7 @@
 #include "platform/text/Utf.h"
 #include "testing/TempDir.h"
 
-namespace zavro::fs::testing {
+namespace zavro::testing {
 
 // A device of its own in a temporary folder: the store, a stand-in installation shown as
 // \Windows, and helpers to lay out host files.
@@ -23,7 +23,7 @@ public:
         setenv("ZAVRO_INSTALL_DIR", (m_temp / "install").c_str(), 1);
         device::setDeviceFolder(m_temp / "device");
         // Loading the table makes the store.
-        static_cast<void>(MountTable::current());
+        static_cast<void>(fs::MountTable::current());
     }
 
     [[nodiscard]] std::filesystem::path store() const { return m_temp / "device" / "store"; }
@@ -47,11 +47,11 @@ public:
     }
 
 private:
-    zavro::testing::TempDir m_temp;
+    TempDir m_temp;
 };
 
 inline std::string utf8(WStringView text) {
     return text::toUtf8(text);
 }
 
-}  // namespace zavro::fs::testing
+}  // namespace zavro::testing
