@@ -32,14 +32,20 @@ function(zavro_deliverable_program name file_name)
     zavro_add_resources(${name} ${CMAKE_CURRENT_SOURCE_DIR}/res/${file_name}.rc)
 endfunction()
 
-# Links the resources of a resource script into a deliverable (compiled by rc at build time).
-function(zavro_add_resources target script)
-    get_filename_component(script_path ${script} ABSOLUTE)
-    get_filename_component(script_dir ${script_path} DIRECTORY)
-    file(GLOB inputs CONFIGURE_DEPENDS ${script_dir}/*)
+# Links the resources of resource scripts into a deliverable (compiled by rc at build time).
+function(zavro_add_resources target)
+    set(inputs)
+    set(scripts)
+    foreach(script ${ARGN})
+        get_filename_component(script_path ${script} ABSOLUTE)
+        get_filename_component(script_dir ${script_path} DIRECTORY)
+        file(GLOB folder_files CONFIGURE_DEPENDS ${script_dir}/*)
+        list(APPEND scripts ${script_path})
+        list(APPEND inputs ${folder_files})
+    endforeach()
     set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
     add_custom_command(OUTPUT ${output}
-        COMMAND rc ${script_path} -o ${output}
+        COMMAND rc ${scripts} -o ${output}
         DEPENDS rc ${inputs}
         COMMENT "Compiling resources of ${target}")
     target_sources(${target} PRIVATE ${output})

@@ -11,10 +11,12 @@ namespace zavro::support {
 WString freeTemporaryName(WStringView folder) {
     std::minstd_rand random(sys::tickCount());
     WString prefix(folder);
-    if (prefix.empty() || prefix.back() != u'\\') prefix.push_back(u'\\');
+    if (prefix.empty() || prefix.back() != u'\\')
+        prefix.push_back(u'\\');
     for (;;) {
         const WString name = prefix + text::format(u"ZTMP%d.$$$", random() % 32768);
-        if (!fs::getAttributes(name).ok()) return name;
+        if (!fs::getAttributes(name).ok())
+            return name;
     }
 }
 

@@ -44,13 +44,16 @@ public:
 
     // True when the user cancelled.
     bool advance(std::size_t bytes) const noexcept {
-        if (!m_sink) return false;
-        if (m_sink->send(ProgressMainPos, bytes, 1) != 0) return true;
+        if (!m_sink)
+            return false;
+        if (m_sink->send(ProgressMainPos, bytes, 1) != 0)
+            return true;
         return m_large && m_sink->send(ProgressOverallPos, bytes, 1) != 0;
     }
 
     static void skip(const CipherRequest& request, std::uint64_t size) noexcept {
-        if (request.progress) request.progress->send(ProgressMainPos, size, 1);
+        if (request.progress)
+            request.progress->send(ProgressMainPos, size, 1);
     }
 
 private:
@@ -63,7 +66,8 @@ class TemporaryFile {
 public:
     explicit TemporaryFile(WString path) : m_path(std::move(path)) {}
     ~TemporaryFile() {
-        if (!m_kept) (void)fs::deleteFile(m_path);
+        if (!m_kept)
+            (void)fs::deleteFile(m_path);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -108,7 +112,8 @@ Result<std::size_t> readFully(fs::File& file, std::span<std::byte> buffer) {
     std::size_t total = 0;
     while (total < buffer.size()) {
         const std::size_t n = ZTRY(file.read(buffer.subspan(total)));
-        if (n == 0) break;
+        if (n == 0)
+            break;
         total += n;
     }
     return total;
@@ -123,9 +128,12 @@ bool writeAll(fs::File& file, std::span<const std::byte> data) {
 
 int CipherEngine::encryptFile(WStringView source, const CipherRequest& request) const {
     const auto attributes = fs::getAttributes(source);
-    if (!attributes) return result::CannotOpen;
-    auto input = fs::File::open(source, fs::access::Read, fs::share::Read, fs::Disposition::OpenExisting);
-    if (!input) return result::CannotOpen;
+    if (!attributes)
+        return result::CannotOpen;
+    auto input =
+        fs::File::open(source, fs::access::Read, fs::share::Read, fs::Disposition::OpenExisting);
+    if (!input)
+        return result::CannotOpen;
     const std::uint64_t size = input->size().valueOr(0);
 
     std::array<std::byte, 5> start{};
@@ -135,15 +143,19 @@ int CipherEngine::encryptFile(WStringView source, const CipherRequest& request) 
         return result::AlreadyEncrypted;
     }
     // The stored size has 32 bits; a larger file could never be decrypted again.
-    if (size > std::numeric_limits<std::uint32_t>::max()) return result::EncryptFailed;
-    if (!input->seek(0, fs::SeekFrom::Begin)) return result::EncryptFailed;
+    if (size > std::numeric_limits<std::uint32_t>::max())
+        return result::EncryptFailed;
+    if (!input->seek(0, fs::SeekFrom::Begin))
+        return result::EncryptFailed;
 
     // A random key would have to be stored under the provider's key-exchange key, which a
     // verify-only context lacks, so encryption needs a password.
     const auto provider = crypto::Provider::acquire(m_settings.provider);
-    if (!provider || request.password.empty()) return result::EncryptFailed;
+    if (!provider || request.password.empty())
+        return result::EncryptFailed;
     auto key = keyFromPassword(*provider, m_settings.algorithmId, passwordBytes(request.password));
-    if (!key) return result::EncryptFailed;
+    if (!key)
+        return result::EncryptFailed;
 
     ZxfHeader header;
     header.extension = fileExtension(source).substr(0, kExtensionChars);
@@ -157,27 +169,34 @@ int CipherEngine::encryptFile(WStringView source, const CipherRequest& request) 
     {
         auto output = fs::File::open(temporary.path(), fs::access::Write, fs::share::None,
                                      fs::Disposition::CreateAlways);
-        if (!output || !writeAll(*output, writeHeader(header))) return result::EncryptFailed;
+        if (!output || !writeAll(*output, writeHeader(header)))
+            return result::EncryptFailed;
         FileProgress progress(request, size);
         std::uint64_t done = 0;
         for (;;) {
-            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - done));
+            const std::size_t want =
+                static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - done));
             const auto read = readFully(*input, std::span(buffer).first(want));
-            if (!read || *read != want) return result::EncryptFailed;
+            if (!read || *read != want)
+                return result::EncryptFailed;
             done += want;
             const bool final = done == size;
             const auto encrypted = key->encrypt(buffer, want, final);
             if (!encrypted || !writeAll(*output, std::span(buffer).first(*encrypted))) {
                 return result::EncryptFailed;
             }
-            if (progress.advance(want)) return result::Cancelled;
-            if (final) break;
+            if (progress.advance(want))
+                return result::Cancelled;
+            if (final)
+                break;
         }
-        if (!output->flush()) return result::EncryptFailed;
+        if (!output->flush())
+            return result::EncryptFailed;
     }
     input = Failure{err::InvalidHandle};  // closed before the source is touched
 
-    if (!moveIntoPlace(temporary, encryptedName(source), *attributes)) return result::CannotWrite;
+    if (!moveIntoPlace(temporary, encryptedName(source), *attributes))
+        return result::CannotWrite;
 
     if (request.deleteSource) {
         // The original's bytes are overwritten before it goes.
@@ -188,16 +207,20 @@ int CipherEngine::encryptFile(WStringView source, const CipherRequest& request) 
             (void)writeAll(*wipe, std::span(buffer).first(std::min<std::uint64_t>(kChunk, size)));
             wipe = Failure{err::InvalidHandle};
         }
-        if (!fs::deleteFile(source)) return result::CannotDeleteSource;
+        if (!fs::deleteFile(source))
+            return result::CannotDeleteSource;
     }
     return result::Success;
 }
 
 int CipherEngine::decryptFile(WStringView source, const CipherRequest& request) const {
     const auto attributes = fs::getAttributes(source);
-    if (!attributes) return result::CannotOpen;
-    auto input = fs::File::open(source, fs::access::Read, fs::share::Read, fs::Disposition::OpenExisting);
-    if (!input) return result::CannotOpen;
+    if (!attributes)
+        return result::CannotOpen;
+    auto input =
+        fs::File::open(source, fs::access::Read, fs::share::Read, fs::Disposition::OpenExisting);
+    if (!input)
+        return result::CannotOpen;
     const std::uint64_t size = input->size().valueOr(0);
 
     std::vector<std::byte> fixed(kMaxFixedHeader);
@@ -207,23 +230,30 @@ int CipherEngine::decryptFile(WStringView source, const CipherRequest& request) 
         return result::NotEncrypted;
     }
     const auto headerLength = headerSize(fixed);
-    if (!headerLength) return result::BadFile;
+    if (!headerLength)
+        return result::BadFile;
     std::vector<std::byte> headerBytes(*headerLength);
-    if (!input->seek(0, fs::SeekFrom::Begin) || readFully(*input, headerBytes).valueOr(0) != *headerLength) {
+    if (!input->seek(0, fs::SeekFrom::Begin) ||
+        readFully(*input, headerBytes).valueOr(0) != *headerLength) {
         return result::BadFile;
     }
     const auto header = parseHeader(headerBytes);
-    if (!header) return result::BadFile;
+    if (!header)
+        return result::BadFile;
 
-    const auto provider = crypto::Provider::acquire(header->provider.empty() ? WStringView(crypto::kBaseProvider)
-                                                                             : WStringView(header->provider));
+    const auto provider =
+        crypto::Provider::acquire(header->provider.empty() ? WStringView(crypto::kBaseProvider)
+                                                           : WStringView(header->provider));
     // A stored key blob would be sealed with a key-exchange key this device does not have.
-    if (!provider || !header->keyBlob.empty()) return result::KeyFailed;
+    if (!provider || !header->keyBlob.empty())
+        return result::KeyFailed;
     std::vector<std::byte> password = passwordBytes(request.password);
     // Version 1 hashed only the first half of the password's bytes.
-    if (header->version == ZxfVersion::V1) password.resize(password.size() / 2);
+    if (header->version == ZxfVersion::V1)
+        password.resize(password.size() / 2);
     auto key = keyFromPassword(*provider, header->algorithm, password);
-    if (!key) return result::KeyFailed;
+    if (!key)
+        return result::KeyFailed;
     if (header->effectiveBits != 0 && !key->setEffectiveBits(header->effectiveBits)) {
         return result::KeyFailed;
     }
@@ -235,7 +265,8 @@ int CipherEngine::decryptFile(WStringView source, const CipherRequest& request) 
     {
         auto output = fs::File::open(temporary.path(), fs::access::Write, fs::share::None,
                                      fs::Disposition::CreateAlways);
-        if (!output) return result::CannotWrite;
+        if (!output)
+            return result::CannotWrite;
         FileProgress progress(request, size);
         std::vector<std::byte> buffer(kBufferSize);
         for (;;) {
@@ -250,7 +281,8 @@ int CipherEngine::decryptFile(WStringView source, const CipherRequest& request) 
             bool badFinalBlock = false;
             for (;;) {
                 const auto read = readFully(*input, std::span(buffer).first(kChunk));
-                if (!read) return result::BadFile;
+                if (!read)
+                    return result::BadFile;
                 position += *read;
                 const bool final = position >= size;
                 const auto plain = key->decrypt(buffer, *read, final);
@@ -258,20 +290,25 @@ int CipherEngine::decryptFile(WStringView source, const CipherRequest& request) 
                     badFinalBlock = true;
                     break;
                 }
-                if (!writeAll(*output, std::span(buffer).first(*plain))) return result::CannotWrite;
+                if (!writeAll(*output, std::span(buffer).first(*plain)))
+                    return result::CannotWrite;
                 decrypted += *plain;
-                if (progress.advance(*read)) return result::Cancelled;
-                if (final) break;
+                if (progress.advance(*read))
+                    return result::Cancelled;
+                if (final)
+                    break;
             }
             if (badFinalBlock && mayRetry) {
                 mayRetry = false;
                 (void)key->setEffectiveBits(key->effectiveBits() == 128 ? 40 : 128);
                 continue;
             }
-            if (badFinalBlock || decrypted != header->originalSize) return result::WrongPassword;
+            if (badFinalBlock || decrypted != header->originalSize)
+                return result::WrongPassword;
             break;
         }
-        if (!output->flush()) return result::CannotWrite;
+        if (!output->flush())
+            return result::CannotWrite;
     }
     input = Failure{err::InvalidHandle};
 
@@ -280,26 +317,31 @@ int CipherEngine::decryptFile(WStringView source, const CipherRequest& request) 
     }
     if (request.deleteSource) {
         (void)fs::setAttributes(source, 0);
-        if (!fs::deleteFile(source)) return result::CannotDeleteSource;
+        if (!fs::deleteFile(source))
+            return result::CannotDeleteSource;
     }
     return result::Success;
 }
 
 std::optional<WString> CipherEngine::decryptionPath(WStringView source) {
-    if (!hasEncryptedExtension(source)) return std::nullopt;
+    if (!hasEncryptedExtension(source))
+        return std::nullopt;
     auto input = fs::File::open(source, fs::access::Read, fs::share::Read | fs::share::Write,
                                 fs::Disposition::OpenExisting);
-    if (!input) return std::nullopt;
+    if (!input)
+        return std::nullopt;
     std::vector<std::byte> fixed(kMaxFixedHeader);
     fixed.resize(readFully(*input, fixed).valueOr(0));
-    if (!looksEncrypted(fixed)) return std::nullopt;
+    if (!looksEncrypted(fixed))
+        return std::nullopt;
     // A header too damaged to read still names the file; the extension is then unknown.
     const auto length = headerSize(fixed);
     WString extension;
     if (length && *length <= kMaxFixedHeader + 2 * 255 + 65536) {
         std::vector<std::byte> bytes(*length);
         if (input->seek(0, fs::SeekFrom::Begin) && readFully(*input, bytes).valueOr(0) == *length) {
-            if (const auto header = parseHeader(bytes)) extension = header->extension;
+            if (const auto header = parseHeader(bytes))
+                extension = header->extension;
         }
     }
     return decryptedName(source, extension);
@@ -307,11 +349,15 @@ std::optional<WString> CipherEngine::decryptionPath(WStringView source) {
 
 WString resultText(int code) {
     switch (code) {
-        case result::KeyFailed: return support::loadText(kUnsupportedText);
-        case result::CannotOpen: return support::loadText(kCannotOpenText);
+        case result::KeyFailed:
+            return support::loadText(kUnsupportedText);
+        case result::CannotOpen:
+            return support::loadText(kCannotOpenText);
         case result::BadPassword:
-        case result::WrongPassword: return support::loadText(kWrongPasswordText);
-        default: return {};
+        case result::WrongPassword:
+            return support::loadText(kWrongPasswordText);
+        default:
+            return {};
     }
 }
 

@@ -25,7 +25,8 @@ const crypt::CipherSettings& processSettings() {
 }
 
 WStringView passwordOf(const ZCryptPasswordRecord* record) {
-    if (!record) return {};
+    if (!record)
+        return {};
     const char16_t* end = std::find(record->password, record->password + kMaxPassword, u'\0');
     return WStringView(record->password, static_cast<std::size_t>(end - record->password));
 }
@@ -33,7 +34,8 @@ WStringView passwordOf(const ZCryptPasswordRecord* record) {
 crypt::CipherRequest requestOf(const ZCryptPasswordRecord* record, int rangeSetByCaller) {
     // FIXME: progress goes to the given window once the window system exists; until then the
     // operation runs without showing it.
-    return {passwordOf(record), record && record->deleteSource != 0, nullptr, rangeSetByCaller != 0};
+    return {passwordOf(record), record && record->deleteSource != 0, nullptr,
+            rangeSetByCaller != 0};
 }
 
 }  // namespace
@@ -44,7 +46,9 @@ ZCryptEngine* ZCryptCreate() noexcept {
         .release();
 }
 
-void ZCryptDestroy(ZCryptEngine* engine) noexcept { std::unique_ptr<ZCryptEngine> owned(engine); }
+void ZCryptDestroy(ZCryptEngine* engine) noexcept {
+    std::unique_ptr<ZCryptEngine> owned(engine);
+}
 
 int ZCryptGetPasswordDlg(ZCryptPasswordRecord* record, int, void*, void*) noexcept {
     // FIXME: the password dialog comes with the window system; a record that already holds a
@@ -53,7 +57,8 @@ int ZCryptGetPasswordDlg(ZCryptPasswordRecord* record, int, void*, void*) noexce
 }
 
 int ZCryptSetEncryptionPath(ZCryptEngine*, char16_t* path) noexcept {
-    if (!path) return 1;
+    if (!path)
+        return 1;
     const WString name = crypt::encryptedName(path);
     std::copy(name.begin(), name.end(), path);
     path[name.size()] = u'\0';
@@ -61,9 +66,11 @@ int ZCryptSetEncryptionPath(ZCryptEngine*, char16_t* path) noexcept {
 }
 
 int ZCryptSetDecryptionPath(ZCryptEngine*, char16_t* path) noexcept {
-    if (!path) return 0;
+    if (!path)
+        return 0;
     const auto name = crypt::CipherEngine::decryptionPath(path);
-    if (!name) return 0;
+    if (!name)
+        return 0;
     // The decrypted name is never longer than the encrypted one plus the stored extension.
     std::copy(name->begin(), name->end(), path);
     path[name->size()] = u'\0';
@@ -72,18 +79,21 @@ int ZCryptSetDecryptionPath(ZCryptEngine*, char16_t* path) noexcept {
 
 int ZCryptEncryptFile(ZCryptEngine* engine, const char16_t* source,
                       const ZCryptPasswordRecord* record, void*, int rangeSetByCaller) noexcept {
-    if (!engine || !source) return crypt::result::CannotOpen;
+    if (!engine || !source)
+        return crypt::result::CannotOpen;
     return engine->engine.encryptFile(source, requestOf(record, rangeSetByCaller));
 }
 
 int ZCryptDecryptFile(ZCryptEngine* engine, const char16_t* source,
                       const ZCryptPasswordRecord* record, void*, int rangeSetByCaller) noexcept {
-    if (!engine || !source) return crypt::result::CannotOpen;
+    if (!engine || !source)
+        return crypt::result::CannotOpen;
     return engine->engine.decryptFile(source, requestOf(record, rangeSetByCaller));
 }
 
 int ZCryptGetErrString(int code, char16_t* buffer, int capacity) noexcept {
-    if (!buffer || capacity <= 0) return code;
+    if (!buffer || capacity <= 0)
+        return code;
     const WString text = crypt::resultText(code);
     const std::size_t count = std::min(text.size(), static_cast<std::size_t>(capacity - 1));
     std::copy_n(text.begin(), count, buffer);
@@ -92,14 +102,16 @@ int ZCryptGetErrString(int code, char16_t* buffer, int capacity) noexcept {
 }
 
 int ZShellInstall(const char16_t* modulesPath, int install) noexcept {
-    if (!modulesPath) return -1;
+    if (!modulesPath)
+        return -1;
     const WString key = WString(modulesPath) + u"\\Crypting";
     if (!install) {
         auto modules = registry::openKey(registry::RootKey::LocalMachine, modulesPath);
         return modules && modules->deleteKey(u"Crypting") ? 0 : -1;
     }
     const bool written =
-        registry::writeString(registry::RootKey::LocalMachine, key, u"Library", support::ownFileName())
+        registry::writeString(registry::RootKey::LocalMachine, key, u"Library",
+                              support::ownFileName())
             .ok() &&
         registry::writeDword(registry::RootKey::LocalMachine, key, u"Visible", 0).ok();
     return written ? 0 : -1;

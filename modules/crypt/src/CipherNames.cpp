@@ -23,7 +23,8 @@ std::size_t extensionDot(WStringView path) noexcept {
 WString encryptedName(WStringView path) {
     WString name(path);
     const std::size_t dot = extensionDot(path);
-    if (dot != WStringView::npos) name[dot] = u'_';
+    if (dot != WStringView::npos)
+        name[dot] = u'_';
     return name + WString(kEncryptedExtension);
 }
 
@@ -33,9 +34,11 @@ WString decryptedName(WStringView path, WStringView extension) {
         base.remove_suffix(kEncryptedExtension.size());
     }
     const WString suffix = u"_" + WString(extension);
-    if (!extension.empty() && text::endsWithNoCase(base, suffix)) base.remove_suffix(suffix.size());
+    if (!extension.empty() && text::endsWithNoCase(base, suffix))
+        base.remove_suffix(suffix.size());
     WString name(base);
-    if (!extension.empty()) name += u"." + WString(extension);
+    if (!extension.empty())
+        name += u"." + WString(extension);
     return name;
 }
 

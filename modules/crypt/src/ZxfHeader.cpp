@@ -26,7 +26,8 @@ std::uint32_t read32(std::span<const std::byte> bytes, std::size_t at) noexcept 
 }
 
 void put32(std::vector<std::byte>& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::byte>((value >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::byte>((value >> (8 * i)) & 0xFF));
 }
 
 WString readUtf16(std::span<const std::byte> bytes, std::size_t at, std::size_t chars) {
@@ -50,29 +51,37 @@ struct Layout {
 };
 
 std::optional<Layout> layoutOf(std::span<const std::byte> bytes) noexcept {
-    if (hasTag(bytes, kTagV3)) return Layout{ZxfVersion::V3, 60, 64};
-    if (hasTag(bytes, kTagV2)) return Layout{ZxfVersion::V2, 56, 60};
-    if (hasTag(bytes, kTagFamily)) return Layout{ZxfVersion::V1, 48, 52};
+    if (hasTag(bytes, kTagV3))
+        return Layout{ZxfVersion::V3, 60, 64};
+    if (hasTag(bytes, kTagV2))
+        return Layout{ZxfVersion::V2, 56, 60};
+    if (hasTag(bytes, kTagFamily))
+        return Layout{ZxfVersion::V1, 48, 52};
     return std::nullopt;
 }
 
 }  // namespace
 
-bool looksEncrypted(std::span<const std::byte> start) noexcept { return hasTag(start, "Zavro"); }
+bool looksEncrypted(std::span<const std::byte> start) noexcept {
+    return hasTag(start, "Zavro");
+}
 
 Result<std::size_t> headerSize(std::span<const std::byte> start) {
     const auto layout = layoutOf(start);
-    if (!layout || start.size() < layout->fixedEnd) return Failure{err::BadFormat};
+    if (!layout || start.size() < layout->fixedEnd)
+        return Failure{err::BadFormat};
     const std::size_t blob = read32(start, 20);
     const std::size_t providerChars =
         layout->version == ZxfVersion::V1 ? 0 : (read32(start, 52) & 0xFFFF);
-    if (providerChars > kMaxProviderChars || blob > kMaxKeyBlob) return Failure{err::BadFormat};
+    if (providerChars > kMaxProviderChars || blob > kMaxKeyBlob)
+        return Failure{err::BadFormat};
     return layout->fixedEnd + 2 * providerChars + blob;
 }
 
 Result<ZxfHeader> parseHeader(std::span<const std::byte> bytes) {
     const std::size_t size = ZTRY(headerSize(bytes));
-    if (bytes.size() < size) return Failure{err::BadFormat};
+    if (bytes.size() < size)
+        return Failure{err::BadFormat};
     const Layout layout = *layoutOf(bytes);
     ZxfHeader header;
     header.version = layout.version;
@@ -88,7 +97,8 @@ Result<ZxfHeader> parseHeader(std::span<const std::byte> bytes) {
     } else {
         header.algorithm = read32(bytes, 48);
         const std::size_t providerChars = read32(bytes, 52) & 0xFFFF;
-        if (layout.version == ZxfVersion::V3) header.effectiveBits = read32(bytes, 56);
+        if (layout.version == ZxfVersion::V3)
+            header.effectiveBits = read32(bytes, 56);
         header.provider = readUtf16(bytes, at, providerChars);
         at += 2 * providerChars;
     }

@@ -1,11 +1,10 @@
-#include "crypt/CipherEngine.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "crypt/CipherEngine.h"
 #include "crypt/ZxfHeader.h"
 #include "platform/crypto/CryptoHash.h"
 #include "platform/crypto/CryptoKey.h"
@@ -27,16 +26,19 @@ CipherSettings settingsFor(WStringView provider, std::uint32_t algorithm) {
 
 std::string patterned(std::size_t size) {
     std::string data(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>((i * 131 + 7) % 251);
+    for (std::size_t i = 0; i < size; ++i)
+        data[i] = static_cast<char>((i * 131 + 7) % 251);
     return data;
 }
 
 // Records the progress messages and cancels after a given number of chunks.
 class RecordingSink : public support::ProgressSink {
 public:
-    std::intptr_t send(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) noexcept override {
+    std::intptr_t send(std::uint32_t message, std::uintptr_t wParam,
+                       std::intptr_t lParam) noexcept override {
         messages.push_back({message, wParam, lParam});
-        if (message == support::msg::ProgressMainPos && --chunksBeforeCancel == 0) return 1;
+        if (message == support::msg::ProgressMainPos && --chunksBeforeCancel == 0)
+            return 1;
         return 0;
     }
     struct Message {
@@ -54,7 +56,8 @@ protected:
     std::vector<std::string> storeNames() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(m_device.store())) {
-            if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+            if (entry.is_regular_file())
+                names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -69,22 +72,27 @@ TEST_F(CipherEngineTest, RoundTripsEveryAlgorithmAndSize) {
         std::uint32_t id;
     };
     const Algorithm algorithms[] = {
-        {crypto::kBaseProvider, crypto::alg::Rc2},       {crypto::kBaseProvider, crypto::alg::Rc4},
-        {crypto::kBaseProvider, crypto::alg::Des},       {crypto::kEnhancedProvider, crypto::alg::Rc2},
-        {crypto::kEnhancedProvider, crypto::alg::Rc4},   {crypto::kEnhancedProvider, crypto::alg::TripleDes112},
+        {crypto::kBaseProvider, crypto::alg::Rc2},
+        {crypto::kBaseProvider, crypto::alg::Rc4},
+        {crypto::kBaseProvider, crypto::alg::Des},
+        {crypto::kEnhancedProvider, crypto::alg::Rc2},
+        {crypto::kEnhancedProvider, crypto::alg::Rc4},
+        {crypto::kEnhancedProvider, crypto::alg::TripleDes112},
         {crypto::kEnhancedProvider, crypto::alg::TripleDes},
     };
     const std::size_t sizes[] = {0, 1, 7, 8, 9, 32767, 32768, 32769, 100000};
     for (const Algorithm& algorithm : algorithms) {
         const CipherEngine engine(settingsFor(algorithm.provider, algorithm.id));
         for (std::size_t size : sizes) {
-            SCOPED_TRACE(::testing::Message() << std::hex << algorithm.id << std::dec << " size " << size);
+            SCOPED_TRACE(::testing::Message()
+                         << std::hex << algorithm.id << std::dec << " size " << size);
             const std::string content = patterned(size);
             TestDevice::writeHostFile(host("data.bin"), content);
             ASSERT_EQ(engine.encryptFile(u"\\data.bin", {u"Пароль"}), result::Success);
             EXPECT_TRUE(std::filesystem::exists(host("data.bin")));
             const std::uintmax_t encryptedSize = std::filesystem::file_size(host("data_bin.zxf"));
-            const std::size_t expectedCipher = algorithm.id == crypto::alg::Rc4 ? size : (size / 8 + 1) * 8;
+            const std::size_t expectedCipher =
+                algorithm.id == crypto::alg::Rc4 ? size : (size / 8 + 1) * 8;
             EXPECT_EQ(encryptedSize, 64 + 2 * algorithm.provider.size() + expectedCipher);
 
             std::filesystem::remove(host("data.bin"));
@@ -162,13 +170,14 @@ TEST_F(CipherEngineTest, EmptyStoredExtensionGivesANameWithoutOne) {
 
 // Writes an encrypted file of an older version by hand: header bytes, then the cipher text of the
 // content under the given key.
-void writeOldFile(const std::filesystem::path& path, std::vector<std::byte> header, crypto::Key& key,
-                  const std::string& content) {
+void writeOldFile(const std::filesystem::path& path, std::vector<std::byte> header,
+                  crypto::Key& key, const std::string& content) {
     std::vector<std::byte> data(content.size() + 8);
     std::memcpy(data.data(), content.data(), content.size());
     const std::size_t length = *key.encrypt(data, content.size(), true);
     header.insert(header.end(), data.begin(), data.begin() + length);
-    TestDevice::writeHostFile(path, std::string(reinterpret_cast<const char*>(header.data()), header.size()));
+    TestDevice::writeHostFile(
+        path, std::string(reinterpret_cast<const char*>(header.data()), header.size()));
 }
 
 std::vector<std::byte> oldHeader(const char* tag, bool withProvider, WStringView provider,
@@ -176,7 +185,8 @@ std::vector<std::byte> oldHeader(const char* tag, bool withProvider, WStringView
     std::vector<std::byte> out(16);
     std::memcpy(out.data(), tag, std::strlen(tag));
     const auto put32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::byte>((v >> (8 * i)) & 0xFF));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::byte>((v >> (8 * i)) & 0xFF));
     };
     put32(1);
     put32(0);
@@ -207,7 +217,8 @@ TEST_F(CipherEngineTest, Version1FilesUseHalfThePasswordBytes) {
     // "pass" is 8 bytes in UTF-16; version 1 hashed the first 4: "pa".
     const char16_t half[] = u"pa";
     crypto::Key key = keyOf(crypto::kBaseProvider, std::as_bytes(std::span(half, 2)));
-    writeOldFile(host("old_txt.zxf"), oldHeader("ZavroZ64 1.01", false, u"", 11), key, "old content");
+    writeOldFile(host("old_txt.zxf"), oldHeader("ZavroZ64 1.01", false, u"", 11), key,
+                 "old content");
     const CipherEngine engine(settingsFor(crypto::kBaseProvider, crypto::alg::Rc2));
     ASSERT_EQ(engine.decryptFile(u"\\old_txt.zxf", {u"pass"}), result::Success);
     EXPECT_EQ(TestDevice::readHostFile(host("old.txt")), "old content");
@@ -217,8 +228,9 @@ TEST_F(CipherEngineTest, Version2Rc2FilesOf40BitsDecryptThroughTheRetry) {
     const char16_t password[] = u"pw";
     crypto::Key key = keyOf(crypto::kEnhancedProvider, std::as_bytes(std::span(password, 2)));
     ASSERT_TRUE(key.setEffectiveBits(40).ok());
-    writeOldFile(host("v2_txt.zxf"), oldHeader("ZavroZ64 2.00", true, crypto::kEnhancedProvider, 20),
-                 key, "twenty bytes of text");
+    writeOldFile(host("v2_txt.zxf"),
+                 oldHeader("ZavroZ64 2.00", true, crypto::kEnhancedProvider, 20), key,
+                 "twenty bytes of text");
     const CipherEngine engine(settingsFor(crypto::kEnhancedProvider, crypto::alg::Rc2));
     ASSERT_EQ(engine.decryptFile(u"\\v2_txt.zxf", {u"pw"}), result::Success);
     EXPECT_EQ(TestDevice::readHostFile(host("v2.txt")), "twenty bytes of text");

@@ -1,7 +1,6 @@
-#include "crypt/CipherNames.h"
-
 #include <gtest/gtest.h>
 
+#include "crypt/CipherNames.h"
 #include "platform/text/Utf.h"
 
 namespace zavro::crypt {

@@ -1,16 +1,16 @@
-#include "crypt/ZxfHeader.h"
+#include <cstring>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
+#include "crypt/ZxfHeader.h"
 #include "platform/crypto/CryptoProvider.h"
 
 namespace zavro::crypt {
 namespace {
 
 void put32(std::vector<std::byte>& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::byte>((value >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::byte>((value >> (8 * i)) & 0xFF));
 }
 
 void putTag(std::vector<std::byte>& out, const char* tag) {
@@ -107,7 +107,8 @@ TEST(ZxfHeader, RefusesDamage) {
         {"provider name too long", longProvider},
         {"key blob too long", hugeBlob},
     };
-    for (const Case& c : cases) EXPECT_FALSE(parseHeader(c.bytes).ok()) << c.name;
+    for (const Case& c : cases)
+        EXPECT_FALSE(parseHeader(c.bytes).ok()) << c.name;
     EXPECT_TRUE(looksEncrypted(unknownTag));
 }
 

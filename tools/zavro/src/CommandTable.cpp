@@ -2,13 +2,16 @@
 
 namespace zavro::cli {
 
+extern const Command kZxfCommand;
+
 std::span<const Command> commands() noexcept {
-    static constexpr Command kCommands[] = {
+    static const Command kCommands[] = {
         {"help", "show this help",
          [](std::span<const std::string_view>) {
              printUsage();
              return 0;
          }},
+        kZxfCommand,
     };
     return kCommands;
 }
