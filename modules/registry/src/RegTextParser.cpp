@@ -24,56 +24,75 @@ int hexDigit(char16_t c) {
     return -1;
 }
 
-// The end of the window inside a line: more text is needed, unless this is the last window,
-// where the line is cut short and cannot be parsed.
-struct Incomplete {};
+// How far a piece of a line could be read: completely, up to the end of the window (more text
+// is needed, unless this is the last window, where the line is cut short), or not at all.
+enum class Step { Done, Incomplete, Unparsable };
+
+// Returns from the enclosing parse function unless the step was read completely.
+#define PARSE_STEP(expression)                                      \
+    do {                                                            \
+        if (const Step step_ = (expression); step_ != Step::Done) { \
+            return step_;                                           \
+        }                                                           \
+    } while (false)
 
 // Reads one line at a time from the window.
 class Cursor {
 public:
-    Cursor(WStringView text, std::size_t position, bool last)
-        : m_text(text), m_pos(position), m_last(last) {}
+    Cursor(WStringView text, bool last) : m_text(text), m_last(last) {}
 
     [[nodiscard]] std::size_t position() const { return m_pos; }
     [[nodiscard]] bool atEnd() const { return m_pos >= m_text.size(); }
     [[nodiscard]] std::size_t remaining() const { return m_text.size() - m_pos; }
     [[nodiscard]] bool last() const { return m_last; }
+    [[nodiscard]] WStringView text() const { return m_text; }
+    // The end of the text ends the line only in the last window.
+    [[nodiscard]] bool atLineEndOfFile() const { return atEnd() && m_last; }
 
-    // The next character; at the end of the window the line is incomplete.
-    [[nodiscard]] char16_t peek() const {
+    [[nodiscard]] Step peek(char16_t& c) const {
         if (atEnd())
-            throw Incomplete{};
-        return m_text[m_pos];
+            return Step::Incomplete;
+        c = m_text[m_pos];
+        return Step::Done;
     }
-    char16_t take() {
-        const char16_t c = peek();
+    [[nodiscard]] Step take(char16_t& c) {
+        PARSE_STEP(peek(c));
         ++m_pos;
-        return c;
+        return Step::Done;
+    }
+    // Takes the character when it is the one expected.
+    [[nodiscard]] bool takeIf(char16_t expected) {
+        if (atEnd() || m_text[m_pos] != expected)
+            return false;
+        ++m_pos;
+        return true;
     }
     void skipBlanks() {
         while (!atEnd() && isBlank(m_text[m_pos]))
             ++m_pos;
     }
-    // Whether the text continues with a word, without regard to case.
-    [[nodiscard]] bool startsWith(WStringView word) const {
+    void skipSpace() {
+        while (!atEnd() && isSpace(m_text[m_pos]))
+            ++m_pos;
+    }
+    // Takes a word when the text continues with it, without regard to case.
+    [[nodiscard]] Step takeWord(WStringView word, bool& found) {
         const std::size_t available = std::min(word.size(), remaining());
-        if (!text::equalsNoCase(m_text.substr(m_pos, available), word.substr(0, available))) {
-            return false;
-        }
+        found = text::equalsNoCase(m_text.substr(m_pos, available), word.substr(0, available));
+        if (!found)
+            return Step::Done;
         if (available < word.size())
-            throw Incomplete{};
-        return true;
+            return Step::Incomplete;
+        m_pos += word.size();
+        return Step::Done;
     }
     void skip(std::size_t count) { m_pos += count; }
-    [[nodiscard]] WStringView text() const { return m_text; }
 
 private:
     WStringView m_text;
-    std::size_t m_pos;
+    std::size_t m_pos = 0;
     bool m_last;
 };
-
-struct Unparsable {};
 
 std::optional<KeyLine> keyFromLine(WStringView line) {
     const std::size_t close = line.rfind(u']');
@@ -97,195 +116,214 @@ std::optional<KeyLine> keyFromLine(WStringView line) {
 }
 
 // A key line: "[" up to the first CR or LF.
-RegFileStatus parseKeyLine(Cursor& cursor, RegLineSink& sink) {
+Step parseKeyLine(Cursor& cursor, std::optional<KeyLine>& key) {
     const WStringView text = cursor.text();
     std::size_t end = cursor.position();
     while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
         ++end;
     if (end == text.size() && !cursor.last())
-        throw Incomplete{};
+        return Step::Incomplete;
     const WStringView line = text.substr(cursor.position(), end - cursor.position());
     cursor.skip(line.size());
-    return sink.openKey(keyFromLine(line));
+    key = keyFromLine(line);
+    return Step::Done;
 }
 
 // A value line without an open key is passed over up to its line feed.
-void skipValueLine(Cursor& cursor) {
+Step skipValueLine(Cursor& cursor) {
     const std::size_t end = cursor.text().find(u'\n', cursor.position());
     if (end == WStringView::npos) {
         if (!cursor.last())
-            throw Incomplete{};
+            return Step::Incomplete;
         cursor.skip(cursor.remaining());
-        return;
+        return Step::Done;
     }
     cursor.skip(end + 1 - cursor.position());
+    return Step::Done;
 }
 
-WString parseName(Cursor& cursor) {
-    if (cursor.take() == u'@')
-        return {};
-    WString name;
+// "@", or a quoted name in which "\\" and "\"" stand for "\" and '"' (other backslashes stay).
+Step parseName(Cursor& cursor, WString& name) {
+    char16_t c = 0;
+    PARSE_STEP(cursor.take(c));
+    if (c == u'@')
+        return Step::Done;
     for (;;) {
-        const char16_t c = cursor.take();
+        PARSE_STEP(cursor.take(c));
         if (c == u'"')
-            return name;
+            return Step::Done;
         if (c == u'\\') {
-            const char16_t next = cursor.take();
+            char16_t next = 0;
+            PARSE_STEP(cursor.take(next));
             if (next != u'\\' && next != u'"')
                 name.push_back(c);
-            name.push_back(next);
-            continue;
+            c = next;
         }
         name.push_back(c);
     }
 }
 
-std::vector<std::byte> utf16Bytes(WStringView text) {
-    std::vector<std::byte> data;
-    data.reserve(text.size() * 2 + 2);
+void appendUtf16(std::vector<std::byte>& data, WStringView text) {
     for (const char16_t c : text) {
         data.push_back(std::byte(c & 0xFF));
         data.push_back(std::byte(c >> 8));
     }
     data.insert(data.end(), 2, std::byte{0});
-    return data;
 }
 
-std::vector<std::byte> parseString(Cursor& cursor) {
-    cursor.take();  // the opening quote
+// A quoted string in which a backslash takes the next character as it is.
+Step parseString(Cursor& cursor, std::vector<std::byte>& data) {
+    char16_t c = 0;
+    PARSE_STEP(cursor.take(c));  // the opening quote
     WString value;
     for (;;) {
-        char16_t c = cursor.take();
+        PARSE_STEP(cursor.take(c));
         if (c == u'"')
-            return utf16Bytes(value);
+            break;
         if (c == u'\\')
-            c = cursor.take();
+            PARSE_STEP(cursor.take(c));
         value.push_back(c);
     }
+    appendUtf16(data, value);
+    return Step::Done;
 }
 
-void parseColon(Cursor& cursor) {
+Step parseColon(Cursor& cursor) {
     cursor.skipBlanks();
-    if (cursor.take() != u':')
-        throw Unparsable{};
+    char16_t c = 0;
+    PARSE_STEP(cursor.take(c));
+    if (c != u':')
+        return Step::Unparsable;
     cursor.skipBlanks();
+    return Step::Done;
 }
 
-std::vector<std::byte> parseDword(Cursor& cursor) {
-    parseColon(cursor);
+Step parseDword(Cursor& cursor, std::vector<std::byte>& data) {
+    PARSE_STEP(parseColon(cursor));
     std::uint32_t value = 0;
     for (int i = 0; i < 8; ++i) {
-        const int digit = hexDigit(cursor.take());
+        char16_t c = 0;
+        PARSE_STEP(cursor.take(c));
+        const int digit = hexDigit(c);
         if (digit < 0)
-            throw Unparsable{};
+            return Step::Unparsable;
         value = value << 4 | static_cast<std::uint32_t>(digit);
     }
     // Exactly eight digits: a longer number is not cut to its first eight.
-    if (!(cursor.atEnd() && cursor.last()) && hexDigit(cursor.peek()) >= 0)
-        throw Unparsable{};
-    return {std::byte(value & 0xFF), std::byte(value >> 8 & 0xFF), std::byte(value >> 16 & 0xFF),
+    if (!cursor.atLineEndOfFile()) {
+        char16_t c = 0;
+        PARSE_STEP(cursor.peek(c));
+        if (hexDigit(c) >= 0)
+            return Step::Unparsable;
+    }
+    data = {std::byte(value & 0xFF), std::byte(value >> 8 & 0xFF), std::byte(value >> 16 & 0xFF),
             std::byte(value >> 24)};
+    return Step::Done;
 }
 
-std::vector<std::byte> parseHexList(Cursor& cursor) {
-    parseColon(cursor);
-    std::vector<std::byte> data;
+// Pairs of hex digits; after each, blanks, an optional comma with blanks, and an optional
+// backslash followed by white space (the line continues) are passed over.
+Step parseHexList(Cursor& cursor, std::vector<std::byte>& data) {
+    PARSE_STEP(parseColon(cursor));
     for (;;) {
-        // In the last window the end of the text ends the list.
-        if (cursor.atEnd() && cursor.last())
-            return data;
-        const int high = hexDigit(cursor.peek());
+        if (cursor.atLineEndOfFile())
+            return Step::Done;
+        char16_t c = 0;
+        PARSE_STEP(cursor.peek(c));
+        const int high = hexDigit(c);
         if (high < 0)
-            return data;
-        cursor.take();
-        const int low = hexDigit(cursor.take());
+            return Step::Done;
+        cursor.skip(1);
+        PARSE_STEP(cursor.take(c));
+        const int low = hexDigit(c);
         if (low < 0)
-            throw Unparsable{};
+            return Step::Unparsable;
         data.push_back(std::byte(high << 4 | low));
-        if (cursor.atEnd() && cursor.last())
-            return data;
         cursor.skipBlanks();
-        if (!cursor.atEnd() && cursor.peek() == u',') {
-            cursor.take();
+        if (cursor.takeIf(u','))
             cursor.skipBlanks();
-        }
-        if (!cursor.atEnd() && cursor.peek() == u'\\') {
-            cursor.take();
-            if (!isSpace(cursor.peek()))
-                throw Unparsable{};
-            while (!cursor.atEnd() && isSpace(cursor.peek()))
-                cursor.take();
+        if (cursor.takeIf(u'\\')) {
+            PARSE_STEP(cursor.peek(c));
+            if (!isSpace(c))
+                return Step::Unparsable;
+            cursor.skipSpace();
         }
     }
 }
 
-RegFileStatus parseValueLine(Cursor& cursor, RegLineSink& sink) {
-    const WString name = parseName(cursor);
+struct ParsedValue {
+    WString name;
+    registry::ValueType type = type::Sz;
+    std::vector<std::byte> data;
+};
+
+Step parseValueLine(Cursor& cursor, ParsedValue& value) {
+    PARSE_STEP(parseName(cursor, value.name));
     cursor.skipBlanks();
-    if (cursor.take() != u'=')
-        throw Unparsable{};
+    char16_t c = 0;
+    PARSE_STEP(cursor.take(c));
+    if (c != u'=')
+        return Step::Unparsable;
     cursor.skipBlanks();
     if (cursor.remaining() < 4 && !cursor.last())
-        throw Incomplete{};
+        return Step::Incomplete;
 
-    registry::ValueType valueType = type::Sz;
-    std::vector<std::byte> data;
-    if (cursor.peek() == u'"') {
-        data = parseString(cursor);
-    } else if (cursor.startsWith(u"dword")) {
-        cursor.skip(5);
-        valueType = type::Dword;
-        data = parseDword(cursor);
-    } else if (cursor.startsWith(u"hex")) {
-        cursor.skip(3);
-        valueType = type::Binary;
-        if (cursor.peek() == u'(') {
-            if (cursor.startsWith(u"(7)")) {
-                valueType = type::MultiSz;
-            } else if (cursor.startsWith(u"(8)")) {
-                valueType = type::ResourceList;
-            } else {
-                throw Unparsable{};
-            }
-            cursor.skip(3);
-        }
-        data = parseHexList(cursor);
-    } else {
-        throw Unparsable{};
+    PARSE_STEP(cursor.peek(c));
+    if (c == u'"')
+        return parseString(cursor, value.data);
+    bool found = false;
+    PARSE_STEP(cursor.takeWord(u"dword", found));
+    if (found) {
+        value.type = type::Dword;
+        return parseDword(cursor, value.data);
     }
-    return sink.setValue(name, valueType, std::move(data));
+    PARSE_STEP(cursor.takeWord(u"hex", found));
+    if (!found)
+        return Step::Unparsable;
+    bool multiString = false;
+    bool resourceList = false;
+    PARSE_STEP(cursor.takeWord(u"(7)", multiString));
+    if (!multiString)
+        PARSE_STEP(cursor.takeWord(u"(8)", resourceList));
+    value.type = multiString ? type::MultiSz : resourceList ? type::ResourceList : type::Binary;
+    return parseHexList(cursor, value.data);
 }
 
 }  // namespace
 
 RegTextParser::Outcome RegTextParser::parse(WStringView text, bool lastWindow, RegLineSink& sink) {
-    Cursor cursor(text, 0, lastWindow);
+    Cursor cursor(text, lastWindow);
     for (;;) {
-        while (!cursor.atEnd() && isSpace(cursor.peek()))
-            cursor.skip(1);
+        cursor.skipSpace();
         if (cursor.atEnd())
             return {cursor.position(), Stop::End, {}};
         const std::size_t lineStart = cursor.position();
-        try {
-            RegFileStatus status;
-            const char16_t c = cursor.peek();
-            if (c == u'[') {
-                status = parseKeyLine(cursor, sink);
-            } else if (c == u'"' || c == u'@') {
-                if (sink.hasOpenKey()) {
-                    status = parseValueLine(cursor, sink);
-                } else {
-                    skipValueLine(cursor);
-                }
-            } else {
-                return {lineStart, Stop::Unparsable, {}};
+        const char16_t first = text[lineStart];
+        Step step = Step::Unparsable;
+        RegFileStatus status;
+        if (first == u'[') {
+            std::optional<KeyLine> key;
+            step = parseKeyLine(cursor, key);
+            if (step == Step::Done)
+                status = sink.openKey(std::move(key));
+        } else if ((first == u'"' || first == u'@') && !sink.hasOpenKey()) {
+            step = skipValueLine(cursor);
+        } else if (first == u'"' || first == u'@') {
+            ParsedValue value;
+            step = parseValueLine(cursor, value);
+            if (step == Step::Done) {
+                status = sink.setValue(value.name, value.type, std::move(value.data));
             }
-            if (!status.ok())
-                return {lineStart, Stop::Failed, status};
-        } catch (const Incomplete&) {
-            return {lineStart, lastWindow ? Stop::Unparsable : Stop::NeedMore, {}};
-        } catch (const Unparsable&) {
-            return {lineStart, Stop::Unparsable, {}};
+        }
+        switch (step) {
+            case Step::Done:
+                if (!status.ok())
+                    return {lineStart, Stop::Failed, status};
+                break;
+            case Step::Incomplete:
+                return {lineStart, lastWindow ? Stop::Unparsable : Stop::NeedMore, {}};
+            case Step::Unparsable:
+                return {lineStart, Stop::Unparsable, {}};
         }
     }
 }
