@@ -1,17 +1,18 @@
 #include "Command.h"
+#include "RegCommand.h"
+#include "ZxfCommand.h"
 
 namespace zavro::cli {
 
-extern const Command kZxfCommand;
-
 std::span<const Command> commands() noexcept {
-    static const Command kCommands[] = {
+    static constexpr Command kCommands[] = {
         {"help", "show this help",
          [](std::span<const std::string_view>) {
              printUsage();
              return 0;
          }},
-        kZxfCommand,
+        {"reg", "read, write, import and export the registry", runRegCommand},
+        {"zxf", "encrypt and decrypt files with a password", runZxfCommand},
     };
     return kCommands;
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "Arguments.h"
-#include "Command.h"
+#include "ZxfCommand.h"
 #include "HostPaths.h"
 #include "TerminalProgress.h"
 #include "crypt/CipherEngine.h"
@@ -67,7 +67,9 @@ std::optional<crypt::CipherSettings> settingsFrom(const Arguments& arguments, st
     return std::nullopt;
 }
 
-int runZxf(std::span<const std::string_view> args) {
+}  // namespace
+
+int runZxfCommand(std::span<const std::string_view> args) {
     std::string error;
     const auto arguments = Arguments::parse(args, kOptions, error);
     if (!arguments)
@@ -104,9 +106,5 @@ int runZxf(std::span<const std::string_view> args) {
     }
     return finish(code);
 }
-
-}  // namespace
-
-extern const Command kZxfCommand{"zxf", "encrypt and decrypt files with a password", &runZxf};
 
 }  // namespace zavro::cli
