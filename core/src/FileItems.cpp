@@ -99,8 +99,9 @@ FilePidl* makeFileItem(const FileItemSpec& spec) noexcept {
     item->name()[spec.name.size()] = u'\0';
     resetResolvedFields(*item);
     applySpecialCases(*item, spec);
-    if (item->extOffset != 0 && archiveModule().isInstalled() &&
-        text::startsWithNoCase(WStringView(item->name() + item->extOffset), u".zip")) {
+    if (item->extOffset != 0 &&
+        text::startsWithNoCase(WStringView(item->name() + item->extOffset), u".zip") &&
+        archiveModule().isInstalled()) {
         item->attributes |= pidl::ArchiveItem;
     }
     return item;
