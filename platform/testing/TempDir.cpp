@@ -1,7 +1,6 @@
 #include "testing/TempDir.h"
 
 #include <stdlib.h>
-
 #include <string>
 #include <system_error>
 

@@ -3,16 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "TestDevice.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/File.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/FileOperations.h"
+#include "platform/fs/MountTable.h"
+#include "testing/TestDevice.h"
 
 namespace zavro::fs {
 namespace {
 
-using testing::TestDevice;
+using zavro::testing::TestDevice;
 
 class FileOperationsTest : public ::testing::Test {
 protected:
@@ -61,7 +62,7 @@ TEST_F(FileOperationsTest, CopyKeepsContentTimesAndAttributes) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(copyFile(u"\\My Documents\\a.txt", c.target, c.failIfExists).error(), c.error)
-            << testing::utf8(c.target);
+            << zavro::testing::utf8(c.target);
     }
     EXPECT_EQ(TestDevice::readHostFile(docs() / "exists.txt"), "old");
     EXPECT_EQ(TestDevice::readHostFile(docs() / "a.txt"), "content");
@@ -150,7 +151,7 @@ TEST_F(FileOperationsTest, DeletesOnlyWhatMayGo) {
         {u"\\My Documents", err::AccessDenied},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(deleteFile(c.path).error(), c.error) << testing::utf8(c.path);
+        EXPECT_EQ(deleteFile(c.path).error(), c.error) << zavro::testing::utf8(c.path);
     }
     EXPECT_EQ(moveFile(u"\\My Documents\\open.txt", u"\\Temp\\open.txt").error(),
               err::SharingViolation);
@@ -181,7 +182,7 @@ TEST_F(FileOperationsTest, CreatesAndRemovesFolders) {
     for (const Step& s : steps) {
         const auto result = s.create ? createDirectory(s.path) : removeDirectory(s.path);
         EXPECT_EQ(result.error(), s.error)
-            << (s.create ? "create " : "remove ") << testing::utf8(s.path);
+            << (s.create ? "create " : "remove ") << zavro::testing::utf8(s.path);
     }
     TestDevice::writeHostFile(docs() / "file", "");
     EXPECT_EQ(removeDirectory(u"\\My Documents\\file").error(), err::Directory);
