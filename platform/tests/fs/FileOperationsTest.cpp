@@ -129,6 +129,35 @@ TEST_F(FileOperationsTest, MoveAcrossHostFileSystemsCopiesAndDeletes) {
     ASSERT_TRUE(moveFile(u"\\Shm\\Tree\\Inner\\two.txt", u"\\Temp\\two.txt").ok());
     EXPECT_EQ(describe(u"\\Temp\\two.txt").lastWriteTime, written);
     EXPECT_FALSE(std::filesystem::exists(shm / "Tree" / "Inner" / "two.txt"));
+
+    TestDevice::writeHostFile(shm / "replacement", "across");
+    ASSERT_TRUE(replaceFile(u"\\Shm\\replacement", u"\\Temp\\two.txt").ok());
+    EXPECT_EQ(TestDevice::readHostFile(m_device.store() / "Temp" / "two.txt"), "across");
+    EXPECT_FALSE(std::filesystem::exists(shm / "replacement"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_device.store() / "Temp"),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(FileOperationsTest, ReplacesAFileInOneStep) {
+    TestDevice::writeHostFile(docs() / "new.txt", "new");
+    TestDevice::writeHostFile(docs() / "old.txt", "old");
+    TestDevice::writeHostFile(docs() / "locked.txt", "locked");
+    ASSERT_TRUE(setAttributes(u"\\My Documents\\locked.txt", attr::ReadOnly).ok());
+    EXPECT_EQ(replaceFile(u"\\My Documents\\new.txt", u"\\My Documents\\none.txt").error(),
+              err::FileNotFound);
+    EXPECT_EQ(replaceFile(u"\\My Documents\\new.txt", u"\\My Documents\\locked.txt").error(),
+              err::AccessDenied);
+    {
+        auto held = File::open(u"\\My Documents\\old.txt", access::Read, share::Read,
+                               Disposition::OpenExisting);
+        EXPECT_EQ(replaceFile(u"\\My Documents\\new.txt", u"\\My Documents\\old.txt").error(),
+                  err::SharingViolation);
+    }
+    ASSERT_TRUE(replaceFile(u"\\My Documents\\new.txt", u"\\My Documents\\OLD.TXT").ok());
+    EXPECT_EQ(TestDevice::readHostFile(docs() / "old.txt"), "new");
+    EXPECT_FALSE(std::filesystem::exists(docs() / "new.txt"));
+    EXPECT_EQ(TestDevice::readHostFile(docs() / "locked.txt"), "locked");
 }
 
 TEST_F(FileOperationsTest, DeletesOnlyWhatMayGo) {
