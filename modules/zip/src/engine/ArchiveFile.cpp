@@ -5,9 +5,10 @@
 
 namespace zavro::zip {
 
+// Delete sharing lets a rewrite put the new archive in place while this one reads the old.
 Result<ArchiveFile> ArchiveFile::open(WStringView path) {
-    fs::File file = ZTRY(
-        fs::File::open(path, fs::access::Read, fs::share::Read, fs::Disposition::OpenExisting));
+    fs::File file = ZTRY(fs::File::open(path, fs::access::Read, fs::share::Read | fs::share::Delete,
+                                        fs::Disposition::OpenExisting));
     const std::uint64_t size = ZTRY(file.size());
     return ArchiveFile(std::move(file), size);
 }

@@ -256,6 +256,11 @@ void Extraction::decode(const ZipEntry& entry, const EntryData& data,
                         const std::optional<WString>& target, std::string_view localExtra) {
     std::optional<ExtractTarget> output;
     if (target) {
+        // Archives need not list the folders of their files.
+        if (!createFolders(fs::parentPath(*target))) {
+            m_state.entryErrors = true;
+            return;
+        }
         auto opened = ExtractTarget::create(*target);
         if (!opened) {
             if (opened.error() == err::DiskFull)
