@@ -139,6 +139,14 @@ Result<void> MountTable::addMount(Mount mount) {
     return {};
 }
 
+void MountTable::addTransientMount(Mount mount) {
+    auto table = std::make_shared<MountTable>(*current());
+    table->add(std::move(mount));
+    CurrentTable& current = currentTable();
+    std::lock_guard lock(current.mutex);
+    current.table = std::move(table);
+}
+
 Result<void> MountTable::removeMount(WStringView devicePath) {
     auto table = std::make_shared<MountTable>(*current());
     if (!table->remove(devicePath))

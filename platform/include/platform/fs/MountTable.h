@@ -67,6 +67,10 @@ public:
     static Result<void> addMount(Mount mount);
     static Result<void> removeMount(WStringView devicePath);
 
+    // Adds a mount to the current device for this process only, without saving it (a tool
+    // reaching host folders outside the device).
+    static void addTransientMount(Mount mount);
+
     // Reads a device's table, writing the defaults when the file is missing. The user's default
     // device gets the user's documents, home and removable volumes; any other device only its
     // store and \Windows.
