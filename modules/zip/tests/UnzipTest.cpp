@@ -323,5 +323,38 @@ TEST_F(ArchiveTest, StopsWhenTheCallbackSaysSo) {
     EXPECT_EQ(TestDevice::readHostFile(docs() / "out" / "sub" / "b.bin"), "previous");
 }
 
+// No Debian tool writes method 6; two public archives of old PKZIP are kept beside the
+// checkout (in ../shared, or two levels up for a worktree beside the main checkout).
+TEST_F(ArchiveTest, ExplodesImplodedEntries) {
+    std::filesystem::path samples;
+    for (const char* up : {"/../shared/testdata/implode", "/../../shared/testdata/implode"}) {
+        if (std::filesystem::is_directory(std::string(ZAVRO_SOURCE_DIR) + up)) {
+            samples = std::string(ZAVRO_SOURCE_DIR) + up;
+        }
+    }
+    if (samples.empty())
+        GTEST_SKIP() << "the shared test data is not there";
+    struct Case {
+        const char* archive;
+        const char* entry;
+        std::size_t size;
+        const char* start;
+    };
+    const Case cases[] = {
+        {"implode-4k-2trees.zip", "HEADER.TXT", 818, "/*\r\n * Licensed to the Apache"},
+        {"implode-8k-3trees.zip", "LICENSE.TXT", 11560,
+         "\r\n                                 Apache License"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::copy_file(samples / c.archive, docs() / c.archive);
+        const WString archive = u"\\My Documents\\" + text::fromUtf8(c.archive);
+        EXPECT_EQ(unzipRun(archive, mode::Test), unzip::Ok) << c.archive;
+        ASSERT_EQ(unzipRun(archive, mode::Extract, kOut), unzip::Ok) << c.archive;
+        const std::string content = TestDevice::readHostFile(docs() / "out" / c.entry);
+        EXPECT_EQ(content.size(), c.size) << c.archive;
+        EXPECT_TRUE(content.starts_with(c.start)) << c.archive;
+    }
+}
+
 }  // namespace
 }  // namespace zavro::zip::testing

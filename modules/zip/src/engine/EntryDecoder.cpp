@@ -4,6 +4,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "Explode.h"
 #include "ZipRecords.h"
 
 namespace zavro::zip {
@@ -19,7 +20,8 @@ struct InflateEnd {
 }  // namespace
 
 bool isSupportedMethod(std::uint16_t method) noexcept {
-    return method == records::kMethodStored || method == records::kMethodDeflated;
+    return method == records::kMethodStored || method == records::kMethodDeflated ||
+           method == records::kMethodImploded;
 }
 
 DecodeResult decodeEntry(const ArchiveFile& file, const EntryData& entry,
@@ -34,13 +36,13 @@ DecodeResult decodeEntry(const ArchiveFile& file, const EntryData& entry,
 
     z_stream stream{};
     std::unique_ptr<z_stream, InflateEnd> inflater;
-    if (!stored) {
+    if (entry.method == records::kMethodDeflated) {
         if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
             return {DecodeOutcome::SinkFailed, err::NotEnoughMemory};
         inflater.reset(&stream);
     }
     std::vector<unsigned char> input(kBufferSize);
-    std::vector<unsigned char> output(stored ? 0 : kBufferSize);
+    std::vector<unsigned char> output(entry.method == records::kMethodDeflated ? kBufferSize : 0);
     std::uint32_t crc = crc32(0, nullptr, 0);
     std::uint64_t produced = 0;
     std::uint64_t consumed = 0;
@@ -59,6 +61,31 @@ DecodeResult decodeEntry(const ArchiveFile& file, const EntryData& entry,
         return {};
     };
 
+    if (entry.method == records::kMethodImploded) {
+        DecodeResult failure;
+        ExplodeStreams streams;
+        streams.input = [&](std::span<unsigned char> buffer) -> std::size_t {
+            const std::size_t n = static_cast<std::size_t>(
+                std::min<std::uint64_t>(buffer.size(), entry.packedSize - consumed));
+            if (n == 0 || !file.readAt(entry.offset + consumed, buffer.first(n)).ok())
+                return 0;
+            consumed += n;
+            if (cipher)
+                cipher->decrypt(buffer.first(n));
+            return n;
+        };
+        streams.output = [&](std::span<const unsigned char> data) {
+            failure = emit(data);
+            return failure.outcome == DecodeOutcome::Ok;
+        };
+        const ExplodeStatus status =
+            explode(streams, entry.size, entry.flags & 0x2, entry.flags & 0x4);
+        if (status == ExplodeStatus::Stopped)
+            return failure;
+        if (status == ExplodeStatus::BadData)
+            return {DecodeOutcome::BadData};
+        return crc == entry.crc ? DecodeResult{} : DecodeResult{DecodeOutcome::CrcMismatch};
+    }
     while (consumed < entry.packedSize) {
         const std::size_t chunk = static_cast<std::size_t>(
             std::min<std::uint64_t>(kBufferSize, entry.packedSize - consumed));

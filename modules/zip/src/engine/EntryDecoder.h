@@ -8,7 +8,8 @@
 #include "ArchiveFile.h"
 #include "TraditionalCipher.h"
 
-// Streams one entry's data out of the archive: decryption, decompression (stored or deflated)
+// Streams one entry's data out of the archive: decryption, decompression (stored, deflated or
+// imploded)
 // and the CRC-32 check, in fixed-size buffers whatever the entry's size.
 namespace zavro::zip {
 
@@ -32,6 +33,7 @@ struct EntryData {
     std::uint64_t packedSize = 0;
     std::uint64_t size = 0;
     std::uint16_t method = 0;
+    std::uint16_t flags = 0;  // general-purpose flags: the implode parameters
     std::uint32_t crc = 0;
 };
 

@@ -236,7 +236,11 @@ void Extraction::run(const ZipEntry& entry) {
         m_state.truncated = true;
         return;
     }
-    EntryData data{extraOffset + localExtra.size(), entry.packedSize, entry.size, entry.method,
+    EntryData data{extraOffset + localExtra.size(),
+                   entry.packedSize,
+                   entry.size,
+                   entry.method,
+                   entry.flags,
                    entry.crc};
     if (target && !mayWrite(entry, *target))
         return;
