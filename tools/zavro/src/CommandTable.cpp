@@ -15,6 +15,8 @@ std::span<const Command> commands() noexcept {
         {"ls", "list a folder of any namespace", runLsCommand},
         {"reg", "read, write, import and export the registry", runRegCommand},
         {"zxf", "encrypt and decrypt files with a password", runZxfCommand},
+        {"zip", "list, test, extract, add to, delete from, rename in and comment zip archives",
+         runZipCommand},
     };
     return kCommands;
 }
