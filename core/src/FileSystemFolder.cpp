@@ -13,6 +13,7 @@
 #include "FileItemText.h"
 #include "FileItems.h"
 #include "FileSystemEnum.h"
+#include "RecycleBinEnum.h"
 #include "core/ShellMalloc.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/FileFinder.h"
@@ -95,9 +96,10 @@ int FileSystemFolder::EnumItems(Pidl* folder, std::uint32_t flags, ZShellEnum** 
             archive->EnumItems(folder, flags, out, filter, filterData);
         return 0;
     }
-    // FIXME: recycle-bin items enumerate through the recycle bin once it exists.
-    if ((folder->attributes & pidl::RecycleItem) && (folder->kind & pidl::RecycleBinRoot))
+    if ((folder->attributes & pidl::RecycleItem) && (folder->kind & pidl::RecycleBinRoot)) {
+        *out = std::make_unique<RecycleBinEnum>(folder).release();
         return 0;
+    }
     *out = std::make_unique<FileSystemEnum>(folder, flags, filter, filterData).release();
     return 0;
 }

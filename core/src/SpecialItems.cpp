@@ -3,6 +3,7 @@
 #include "FileSystemFolder.h"
 #include "core/CoreExports.h"
 #include "core/CoreStrings.h"
+#include "core/RecycleBin.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/registry/Settings.h"
@@ -34,7 +35,7 @@ Pidl* specialItem(int id) {
         case special::DeviceRoot:
             return makeFileItem({u"\\", nullptr, nullptr, true, false});
         case special::RecycleBin: {
-            // FIXME: the bins are trimmed to their limit here once the recycle bin exists.
+            recycle::trimAll();
             WString name = support::loadText(strings::RecycleBin);
             if (name.size() > kMaxRecycleName)
                 name.resize(kMaxRecycleName);
@@ -79,6 +80,11 @@ int ZShellGetSpecialFolderLocation(ZWindowHandle, int id, Pidl** out) noexcept {
 
 int ZShellDestroyModule(ZWindowHandle mainWindow) noexcept {
     archiveModule().unload(mainWindow);
-    // FIXME: the recycle bins are trimmed here once the recycle bin exists.
+    recycle::trimAll();
     return 0;
+}
+
+int ZShellEmptyRecycleBin() noexcept {
+    recycle::emptyAll();
+    return 1;
 }

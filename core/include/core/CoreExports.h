@@ -21,6 +21,9 @@ int ZShellGetSpecialFolderLocation(ZWindowHandle owner, int id, Pidl** out) noex
 // Unloads the archive module and trims the recycle bins; always 0.
 int ZShellDestroyModule(ZWindowHandle mainWindow) noexcept;
 
+// Empties every recycle bin; returns 1.
+int ZShellEmptyRecycleBin() noexcept;
+
 // The sentence for an error code (the platform's or the system's transfer codes 12004-12007),
 // cut to the buffer; always 0.
 int ZShellGetErrorString(std::uint32_t code, char16_t* buffer, std::uint32_t size) noexcept;

@@ -1,0 +1,237 @@
+#include "core/RecycleBin.h"
+
+#include "RecycleIndex.h"
+#include "platform/fs/Attributes.h"
+#include "platform/fs/DevicePath.h"
+#include "platform/fs/FileFinder.h"
+#include "platform/fs/FileOperations.h"
+#include "platform/fs/StorageCards.h"
+#include "platform/registry/Settings.h"
+#include "platform/text/Case.h"
+#include "support/SpecialFolders.h"
+
+namespace zavro::core::recycle {
+
+namespace {
+
+constexpr WStringView kSettingsKey = u"Software\\ZAVRO\\Shell";
+constexpr std::size_t kMaxPath = 260;
+constexpr std::uint64_t kMaxRecycledSize = 0xFFFFFFFFull;
+
+bool exists(WStringView path) {
+    return fs::getAttributes(path).ok();
+}
+
+bool isStorageCard(WStringView topFolder) {
+    const auto attributes = fs::getAttributes(topFolder);
+    return attributes && (*attributes & fs::attr::Temporary) && (*attributes & fs::attr::Directory);
+}
+
+// Deletes a folder with everything in it, read-only items included.
+void deleteTree(WStringView path) {
+    const auto attributes = fs::getAttributes(path);
+    if (!attributes)
+        return;
+    (void)fs::setAttributes(path, *attributes & fs::attr::Directory);
+    if (!(*attributes & fs::attr::Directory)) {
+        (void)fs::deleteFile(path);
+        return;
+    }
+    if (auto items = fs::FileFinder::list(path)) {
+        for (const fs::FindData& item : *items)
+            deleteTree(fs::joinPath(path, item.name));
+    }
+    (void)fs::removeDirectory(path);
+}
+
+std::optional<RecycleIndex> openIndex(WStringView bin) {
+    auto index = RecycleIndex::open(bin);
+    if (!index)
+        return std::nullopt;
+    return std::move(index).value();
+}
+
+// The limit of a bin: a share of its volume's capacity.
+std::uint64_t limitOf(WStringView bin, std::uint32_t percent) {
+    const auto space = fs::diskSpace(bin);
+    return space ? space->totalBytes * percent / 100 : UINT64_MAX;
+}
+
+Result<Disposal> destroy(WStringView path) {
+    ZTRY(fs::deleteFile(path));
+    return Disposal::Destroyed;
+}
+
+}  // namespace
+
+void trimBin(WStringView bin, std::uint64_t limit) {
+    auto index = openIndex(bin);
+    if (!index)
+        return;
+    std::uint64_t total = index->totalSize();
+    std::size_t count = 0;
+    for (const RecycleEntry& entry : index->entries()) {
+        if (total <= limit)
+            break;
+        const WString file = fs::joinPath(bin, fs::pathName(entry.originalPath));
+        (void)fs::setAttributes(file, 0);
+        (void)fs::deleteFile(file);
+        total -= std::min<std::uint64_t>(total, entry.size);
+        ++count;
+    }
+    if (count > 0)
+        (void)index->remove(0, count - 1);
+}
+
+Settings Settings::load() {
+    Settings settings;
+    settings.disabled =
+        registry::readDword(registry::RootKey::LocalMachine, kSettingsKey, u"RecycleBinDisable")
+            .value_or(0) != 0;
+    settings.percent =
+        registry::readDword(registry::RootKey::LocalMachine, kSettingsKey, u"RecycleBinPercDrive")
+            .value_or(10);
+    return settings;
+}
+
+Result<void> Settings::save() const {
+    const bool off = disabled || percent == 0;
+    ZTRY(registry::writeDword(registry::RootKey::LocalMachine, kSettingsKey, u"RecycleBinDisable",
+                              off ? 1 : 0));
+    return registry::writeDword(registry::RootKey::LocalMachine, kSettingsKey,
+                                u"RecycleBinPercDrive", percent);
+}
+
+WString binFolderOf(WStringView path) {
+    const std::vector<WString> components = fs::pathComponents(path);
+    if (components.size() > 1) {
+        const WString card = u"\\" + components.front();
+        if (isStorageCard(card))
+            return fs::joinPath(card, kBinFolderName);
+    }
+    return u"\\" + WString(kBinFolderName);
+}
+
+std::vector<WString> existingBins() {
+    std::vector<WString> bins;
+    const WString internal = u"\\" + WString(kBinFolderName);
+    if (exists(internal))
+        bins.push_back(internal);
+    fs::FindData card;
+    auto cards = fs::StorageCardFinder::findFirst(card);
+    for (bool more = cards != nullptr; more; more = cards->findNext(card)) {
+        const WString bin = fs::joinPath(u"\\" + card.name, kBinFolderName);
+        if (exists(bin))
+            bins.push_back(bin);
+    }
+    return bins;
+}
+
+Result<Disposal> recycleFile(WStringView rawPath) {
+    const WString path = ZTRY(fs::normalizePath(rawPath));
+    fs::FindData found;
+    if (!fs::FileFinder::findFirst(path, found))
+        return Failure{lastError()};
+    if (found.attributes & fs::attr::Directory)
+        return Failure{err::AccessDenied};
+    if (found.size >= kMaxRecycledSize ||
+        text::startsWithNoCase(path, support::networkFolderPath() + u"\\")) {
+        return destroy(path);
+    }
+    const WString bin = binFolderOf(path);
+    if (!exists(bin)) {
+        if (!fs::createDirectory(bin))
+            return destroy(path);
+        (void)fs::setAttributes(bin, fs::attr::Hidden);
+    }
+    std::optional<RecycleIndex> index = openIndex(bin);
+    const WString target = fs::joinPath(bin, fs::pathName(path));
+    if (target.size() >= kMaxPath)
+        return destroy(path);
+    if (text::equalsNoCase(target, path)) {
+        if (index) {
+            if (const auto entry = index->find(fs::pathName(path)))
+                (void)index->remove(*entry, *entry);
+        }
+        return destroy(path);
+    }
+    if (exists(target)) {
+        // The bin holds one file of a name: the older one goes, and its entry with it, so that
+        // the bin's total stays true.
+        if (index) {
+            if (const auto entry = index->find(fs::pathName(path)))
+                (void)index->remove(*entry, *entry);
+        }
+        (void)fs::setAttributes(target, 0);
+        (void)fs::deleteFile(target);
+    }
+    if (!fs::moveFile(path, target))
+        return destroy(path);
+    if (index)
+        (void)index->append(path, static_cast<std::uint32_t>(found.size));
+    trimBin(bin, limitOf(bin, Settings::load().percent));
+    return Disposal::Recycled;
+}
+
+Result<WString> originalPath(WStringView binFile) {
+    const WString path = ZTRY(fs::normalizePath(binFile));
+    auto index = RecycleIndex::open(fs::parentPath(path));
+    if (!index)
+        return Failure{err::FileNotFound};
+    const auto entry = index->find(fs::pathName(path));
+    if (!entry)
+        return Failure{err::FileNotFound};
+    return index->entries()[*entry].originalPath;
+}
+
+Result<WString> restoreFile(WStringView binFile, void (*folderMade)(WStringView, void*),
+                            void* context) {
+    const WString path = ZTRY(fs::normalizePath(binFile));
+    RecycleIndex index = ZTRY(RecycleIndex::open(fs::parentPath(path)));
+    const auto entry = index.find(fs::pathName(path));
+    if (!entry)
+        return Failure{err::FileNotFound};
+    const WString original = index.entries()[*entry].originalPath;
+    if (exists(original))
+        return Failure{err::AlreadyExists};
+    WString folder;
+    for (const WString& component : fs::pathComponents(fs::parentPath(original))) {
+        folder = fs::joinPath(folder.empty() ? WString(u"\\") : folder, component);
+        if (exists(folder))
+            continue;
+        ZTRY(fs::createDirectory(folder));
+        if (folderMade)
+            folderMade(folder, context);
+    }
+    ZTRY(fs::moveFile(path, original));
+    (void)index.remove(*entry, *entry);
+    return original;
+}
+
+void forgetFile(WStringView binFile) {
+    const auto path = fs::normalizePath(binFile);
+    if (!path)
+        return;
+    auto index = openIndex(fs::parentPath(*path));
+    if (!index)
+        return;
+    if (const auto entry = index->find(fs::pathName(*path)))
+        (void)index->remove(*entry, *entry);
+}
+
+void emptyAll() {
+    for (const WString& bin : existingBins())
+        deleteTree(bin);
+}
+
+void trimAll() {
+    const Settings settings = Settings::load();
+    if (settings.disabled || settings.percent < 1) {
+        emptyAll();
+        return;
+    }
+    for (const WString& bin : existingBins())
+        trimBin(bin, limitOf(bin, settings.percent));
+}
+
+}  // namespace zavro::core::recycle

@@ -1,0 +1,219 @@
+#include "RecycleIndex.h"
+
+#include <cstring>
+#include <zlib.h>
+
+#include "platform/fs/Attributes.h"
+#include "platform/fs/DevicePath.h"
+#include "platform/fs/FileOperations.h"
+#include "platform/text/Case.h"
+
+namespace zavro::core {
+
+namespace {
+
+constexpr std::uint32_t kMagic = 0xEEBBCCAA;
+constexpr std::uint32_t kHeaderSize = 16;
+constexpr std::uint32_t kEntrySize = 12;
+constexpr std::uint32_t kSlotStep = 256;
+// Paths longer than this are damage, not a real path.
+constexpr std::size_t kMaxPathChars = 32768;
+
+void put32(std::vector<std::byte>& out, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = static_cast<std::byte>((value >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t read32(std::span<const std::byte> bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i)
+        value |= std::to_integer<std::uint32_t>(bytes[at + i]) << (8 * i);
+    return value;
+}
+
+Result<std::vector<std::byte>> readWhole(WStringView path) {
+    fs::File file = ZTRY(
+        fs::File::open(path, fs::access::Read, fs::share::Read, fs::Disposition::OpenExisting));
+    const std::uint64_t size = ZTRY(file.size());
+    std::vector<std::byte> bytes(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const std::size_t n = ZTRY(file.read(std::span(bytes).subspan(done)));
+        if (n == 0)
+            return Failure{err::HandleEof};
+        done += n;
+    }
+    return bytes;
+}
+
+// The entries of an index file; err::InvalidData when it is damaged.
+Result<std::vector<RecycleEntry>> parse(std::span<const std::byte> bytes, std::uint32_t& slots,
+                                        std::uint32_t& total) {
+    if (bytes.size() < kHeaderSize || read32(bytes, 0) != kMagic)
+        return Failure{err::InvalidData};
+    const std::uint32_t count = read32(bytes, 4);
+    slots = read32(bytes, 8);
+    total = read32(bytes, 12);
+    if (count > slots || kHeaderSize + std::uint64_t{slots} * kEntrySize > bytes.size()) {
+        return Failure{err::InvalidData};
+    }
+    std::vector<RecycleEntry> entries(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t at = kHeaderSize + std::size_t{i} * kEntrySize;
+        entries[i].nameCrc = read32(bytes, at);
+        entries[i].size = read32(bytes, at + 4);
+        std::size_t offset = read32(bytes, at + 8);
+        WString& path = entries[i].originalPath;
+        for (; offset + 1 < bytes.size() && path.size() < kMaxPathChars; offset += 2) {
+            const auto c = static_cast<char16_t>(std::to_integer<unsigned>(bytes[offset]) |
+                                                 std::to_integer<unsigned>(bytes[offset + 1]) << 8);
+            if (c == u'\0')
+                break;
+            path.push_back(c);
+        }
+    }
+    return entries;
+}
+
+}  // namespace
+
+std::uint32_t recycleNameCrc(WStringView fileName) {
+    const WString lower = text::toLower(fileName);
+    std::vector<Bytef> bytes;
+    bytes.reserve(lower.size() * 2);
+    for (char16_t c : lower) {
+        bytes.push_back(static_cast<Bytef>(c & 0xFF));
+        bytes.push_back(static_cast<Bytef>(c >> 8));
+    }
+    return static_cast<std::uint32_t>(crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())));
+}
+
+Result<RecycleIndex> RecycleIndex::open(WStringView binFolder) {
+    RecycleIndex index(fs::joinPath(binFolder, kRecycleIndexName));
+    auto bytes = readWhole(index.m_path);
+    if (!bytes && (bytes.error() == err::FileNotFound || bytes.error() == err::PathNotFound)) {
+        ZTRY(index.rewrite(kSlotStep, {}, 0));
+        index.m_slots = kSlotStep;
+        return index;
+    }
+    auto entries = bytes ? parse(*bytes, index.m_slots, index.m_total)
+                         : Result<std::vector<RecycleEntry>>(Failure{err::InvalidData});
+    if (!entries) {
+        (void)fs::setAttributes(index.m_path, 0);
+        (void)fs::deleteFile(index.m_path);
+        (void)fs::removeDirectory(binFolder);
+        return Failure{err::InvalidData};
+    }
+    index.m_entries = std::move(entries).value();
+    return index;
+}
+
+Result<void> RecycleIndex::rewrite(std::uint32_t slots, const std::vector<RecycleEntry>& entries,
+                                   std::uint32_t total) {
+    std::vector<std::byte> bytes(kHeaderSize + std::size_t{slots} * kEntrySize);
+    put32(bytes, 0, kMagic);
+    put32(bytes, 4, static_cast<std::uint32_t>(entries.size()));
+    put32(bytes, 8, slots);
+    put32(bytes, 12, total);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::size_t at = kHeaderSize + i * kEntrySize;
+        put32(bytes, at, entries[i].nameCrc);
+        put32(bytes, at + 4, entries[i].size);
+        put32(bytes, at + 8, static_cast<std::uint32_t>(bytes.size()));
+        for (char16_t c : entries[i].originalPath) {
+            bytes.push_back(static_cast<std::byte>(c & 0xFF));
+            bytes.push_back(static_cast<std::byte>(c >> 8));
+        }
+        bytes.push_back(std::byte{0});
+        bytes.push_back(std::byte{0});
+    }
+    // The new index is written beside the old one ("~Recycle.zrb2") and takes its place in one
+    // step, so a failure leaves the old index as it was.
+    const WString temporary = m_path + u"2";
+    {
+        fs::File file = ZTRY(fs::File::open(temporary, fs::access::Write, fs::share::None,
+                                            fs::Disposition::CreateAlways, fs::attr::Hidden));
+        const std::size_t written = ZTRY(file.write(bytes));
+        if (written != bytes.size())
+            return Failure{err::WriteFault};
+        ZTRY(file.flush());
+    }
+    const bool replacing = fs::getAttributes(m_path).ok();
+    if (auto replaced =
+            replacing ? fs::replaceFile(temporary, m_path) : fs::moveFile(temporary, m_path);
+        !replaced) {
+        (void)fs::deleteFile(temporary);
+        return replaced;
+    }
+    return {};
+}
+
+Result<void> RecycleIndex::append(WStringView originalPath, std::uint32_t size) {
+    const WStringView name = fs::pathName(originalPath);
+    const std::uint32_t slots = m_entries.size() < m_slots ? m_slots : m_slots + kSlotStep;
+    if (slots != m_slots)
+        ZTRY(rewrite(slots, m_entries, m_total));
+    m_slots = slots;
+    // Appending writes the path at the end of the file, then the entry and the header.
+    fs::File file = ZTRY(fs::File::open(m_path, fs::access::Read | fs::access::Write,
+                                        fs::share::None, fs::Disposition::OpenExisting));
+    const std::uint64_t end = ZTRY(file.seek(0, fs::SeekFrom::End));
+    std::vector<std::byte> path;
+    for (char16_t c : originalPath) {
+        path.push_back(static_cast<std::byte>(c & 0xFF));
+        path.push_back(static_cast<std::byte>(c >> 8));
+    }
+    path.resize(path.size() + 2);
+    ZTRY(file.write(path));
+    RecycleEntry entry{recycleNameCrc(name), size, WString(originalPath)};
+    std::vector<std::byte> record(kEntrySize);
+    put32(record, 0, entry.nameCrc);
+    put32(record, 4, size);
+    put32(record, 8, static_cast<std::uint32_t>(end));
+    ZTRY(file.seek(kHeaderSize + static_cast<std::int64_t>(m_entries.size()) * kEntrySize,
+                   fs::SeekFrom::Begin));
+    ZTRY(file.write(record));
+    std::vector<std::byte> header(kHeaderSize);
+    put32(header, 0, kMagic);
+    put32(header, 4, static_cast<std::uint32_t>(m_entries.size() + 1));
+    put32(header, 8, m_slots);
+    put32(header, 12, m_total + size);
+    ZTRY(file.seek(0, fs::SeekFrom::Begin));
+    ZTRY(file.write(header));
+    ZTRY(file.flush());
+    m_entries.push_back(std::move(entry));
+    m_total += size;
+    return {};
+}
+
+std::optional<std::size_t> RecycleIndex::find(WStringView fileName) const {
+    const std::uint32_t crc = recycleNameCrc(fileName);
+    const WString suffix = u"\\" + WString(fileName);
+    for (std::size_t i = m_entries.size(); i-- > 0;) {
+        if (m_entries[i].nameCrc == crc &&
+            text::endsWithNoCase(m_entries[i].originalPath, suffix)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+Result<void> RecycleIndex::remove(std::size_t first, std::size_t last) {
+    if (first > last || last >= m_entries.size())
+        return Failure{err::InvalidParameter};
+    std::vector<RecycleEntry> kept;
+    std::uint32_t total = m_total;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (i >= first && i <= last) {
+            total -= std::min(total, m_entries[i].size);
+        } else {
+            kept.push_back(m_entries[i]);
+        }
+    }
+    ZTRY(rewrite(m_slots, kept, total));
+    m_entries = std::move(kept);
+    m_total = total;
+    return {};
+}
+
+}  // namespace zavro::core

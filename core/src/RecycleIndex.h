@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/base/Result.h"
+#include "platform/base/WString.h"
+#include "platform/fs/File.h"
+
+// The index of a recycle bin, "~Recycle.zrb" in the bin folder: which original path each file in
+// the bin came from, and how large it is. Little-endian:
+//
+//   header  u32 magic 0xEEBBCCAA, u32 entries in use, u32 entry slots, u32 total size
+//   table   12-byte entries, oldest first: u32 CRC-32 of the lower-cased file name (UTF-16LE),
+//           u32 size, u32 offset of the original path
+//   paths   the original paths, UTF-16LE with terminators, in entry order
+namespace zavro::core {
+
+inline constexpr WStringView kRecycleIndexName = u"~Recycle.zrb";
+
+struct RecycleEntry {
+    std::uint32_t nameCrc = 0;
+    std::uint32_t size = 0;
+    WString originalPath;
+};
+
+// The CRC-32 (IEEE 802.3) of a file name, lower-cased, over its UTF-16LE bytes.
+[[nodiscard]] std::uint32_t recycleNameCrc(WStringView fileName);
+
+class RecycleIndex {
+public:
+    // Opens the index of a bin folder, creating it when missing. A damaged index is deleted
+    // (with the bin folder, when that is empty) and err::InvalidData returned: the bin is then
+    // used without an index.
+    [[nodiscard]] static Result<RecycleIndex> open(WStringView binFolder);
+
+    [[nodiscard]] const std::vector<RecycleEntry>& entries() const noexcept { return m_entries; }
+    [[nodiscard]] std::uint32_t totalSize() const noexcept { return m_total; }
+    [[nodiscard]] std::uint32_t slots() const noexcept { return m_slots; }
+
+    // Appends an entry, growing the table by 256 slots when it is full.
+    Result<void> append(WStringView originalPath, std::uint32_t size);
+    // The newest entry of a file name in the bin, or nothing.
+    [[nodiscard]] std::optional<std::size_t> find(WStringView fileName) const;
+    // Removes the entries first..last (inclusive).
+    Result<void> remove(std::size_t first, std::size_t last);
+
+private:
+    explicit RecycleIndex(WString path) : m_path(std::move(path)) {}
+    // Writes the whole index anew beside the old one and puts it in its place.
+    Result<void> rewrite(std::uint32_t slots, const std::vector<RecycleEntry>& entries,
+                         std::uint32_t total);
+
+    WString m_path;
+    std::uint32_t m_slots = 0;
+    std::uint32_t m_total = 0;
+    std::vector<RecycleEntry> m_entries;
+};
+
+}  // namespace zavro::core

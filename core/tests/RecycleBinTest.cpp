@@ -1,0 +1,174 @@
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "../src/RecycleIndex.h"
+#include "CoreTestDevice.h"
+#include "core/CoreExports.h"
+#include "core/RecycleBin.h"
+#include "platform/fs/Attributes.h"
+#include "platform/text/Format.h"
+#include "platform/text/Utf.h"
+
+namespace zavro::core {
+namespace {
+
+using testing::TestDevice;
+
+class RecycleBinTest : public ::testing::Test {
+protected:
+    std::filesystem::path bin() const { return m_device.store() / "~Recycled"; }
+    void write(const std::string& relative, const std::string& content = "data") {
+        TestDevice::writeHostFile(m_device.store() / relative, content);
+    }
+    CoreTestDevice m_device;
+};
+
+TEST_F(RecycleBinTest, IndexLayout) {
+    write("My Documents/Note.TXT", "12345");
+    const auto disposal = recycle::recycleFile(u"\\My Documents\\Note.TXT");
+    ASSERT_TRUE(disposal.ok()) << disposal.error();
+    ASSERT_EQ(*disposal, recycle::Disposal::Recycled);
+    EXPECT_TRUE(*fs::getAttributes(u"\\~Recycled") & fs::attr::Hidden);
+    EXPECT_TRUE(*fs::getAttributes(u"\\~Recycled\\~Recycle.zrb") & fs::attr::Hidden);
+    const std::string index = TestDevice::readHostFile(bin() / "~Recycle.zrb");
+    const auto u32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(index[at]) |
+                                          static_cast<unsigned char>(index[at + 1]) << 8 |
+                                          static_cast<unsigned char>(index[at + 2]) << 16 |
+                                          static_cast<unsigned char>(index[at + 3]) << 24);
+    };
+    const std::u16string path = u"\\My Documents\\Note.TXT";
+    ASSERT_EQ(index.size(), 3088 + 2 * (path.size() + 1));
+    EXPECT_EQ(u32(0), 0xEEBBCCAAu);
+    EXPECT_EQ(u32(4), 1u);
+    EXPECT_EQ(u32(8), 256u);
+    EXPECT_EQ(u32(12), 5u);
+    // CRC-32 of "note.txt" in UTF-16LE, computed independently.
+    EXPECT_EQ(u32(16), 0xA624752Bu);
+    EXPECT_EQ(recycleNameCrc(u"NOTE.txt"), u32(16));
+    EXPECT_EQ(u32(20), 5u);
+    EXPECT_EQ(u32(24), 3088u);
+    EXPECT_EQ(index.substr(3088, 4), std::string("\\\0M\0", 4));
+}
+
+TEST_F(RecycleBinTest, SameNameKeepsTheNewerFileAndRestoresItWhereItCameFrom) {
+    write("My Documents/a.txt", "first");
+    write("Temp/a.txt", "second");
+    ASSERT_TRUE(recycle::recycleFile(u"\\My Documents\\a.txt").ok());
+    ASSERT_TRUE(recycle::recycleFile(u"\\Temp\\a.txt").ok());
+    EXPECT_EQ(TestDevice::readHostFile(bin() / "a.txt"), "second");
+    auto index = RecycleIndex::open(u"\\~Recycled");
+    ASSERT_TRUE(index.ok());
+    EXPECT_EQ(index->entries().size(), 1u);  // the replaced file's entry went with it
+    EXPECT_EQ(index->totalSize(), 6u);
+    EXPECT_EQ(*recycle::originalPath(u"\\~Recycled\\a.txt"), u"\\Temp\\a.txt");
+    EXPECT_EQ(*recycle::restoreFile(u"\\~Recycled\\a.txt"), u"\\Temp\\a.txt");
+    EXPECT_EQ(TestDevice::readHostFile(m_device.store() / "Temp" / "a.txt"), "second");
+    EXPECT_FALSE(std::filesystem::exists(bin() / "a.txt"));
+    EXPECT_TRUE(RecycleIndex::open(u"\\~Recycled")->entries().empty());
+}
+
+TEST_F(RecycleBinTest, RestoreMakesMissingFoldersAndRefusesToOverwrite) {
+    write("Deep/Er/x.txt", "x");
+    ASSERT_TRUE(recycle::recycleFile(u"\\Deep\\Er\\x.txt").ok());
+    std::filesystem::remove_all(m_device.store() / "Deep");
+    std::vector<std::string> made;
+    const auto restored = recycle::restoreFile(
+        u"\\~Recycled\\x.txt",
+        [](WStringView folder, void* context) {
+            static_cast<std::vector<std::string>*>(context)->push_back(text::toUtf8(folder));
+        },
+        &made);
+    ASSERT_TRUE(restored.ok());
+    EXPECT_EQ(made, (std::vector<std::string>{"\\Deep", "\\Deep\\Er"}));
+
+    ASSERT_TRUE(recycle::recycleFile(u"\\Deep\\Er\\x.txt").ok());
+    write("Deep/Er/x.txt", "new");
+    EXPECT_EQ(recycle::restoreFile(u"\\~Recycled\\x.txt").error(), err::AlreadyExists);
+    EXPECT_EQ(TestDevice::readHostFile(m_device.store() / "Deep" / "Er" / "x.txt"), "new");
+}
+
+TEST_F(RecycleBinTest, TheTableGrowsAndEveryFileStaysRestorable) {
+    for (int i = 1; i <= 257; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".bin";
+        write("Temp/" + name);
+        ASSERT_TRUE(recycle::recycleFile(text::fromUtf8("\\Temp\\" + name)).ok()) << i;
+    }
+    auto index = RecycleIndex::open(u"\\~Recycled");
+    EXPECT_EQ(index->slots(), 512u);
+    EXPECT_EQ(index->entries().size(), 257u);
+    EXPECT_EQ(*recycle::originalPath(u"\\~Recycled\\f1.bin"), u"\\Temp\\f1.bin");
+    EXPECT_EQ(*recycle::restoreFile(u"\\~Recycled\\f257.bin"), u"\\Temp\\f257.bin");
+    EXPECT_EQ(*recycle::restoreFile(u"\\~Recycled\\f100.bin"), u"\\Temp\\f100.bin");
+}
+
+TEST_F(RecycleBinTest, TrimmingRemovesTheOldestFirst) {
+    for (const char* name : {"old.bin", "mid.bin", "new.bin"}) {
+        write(std::string("Temp/") + name, std::string(100, 'x'));
+        ASSERT_TRUE(recycle::recycleFile(text::fromUtf8(std::string("\\Temp\\") + name)).ok());
+    }
+    recycle::trimBin(u"\\~Recycled", 250);
+    EXPECT_FALSE(std::filesystem::exists(bin() / "old.bin"));
+    EXPECT_TRUE(std::filesystem::exists(bin() / "mid.bin"));
+    EXPECT_TRUE(std::filesystem::exists(bin() / "new.bin"));
+    EXPECT_EQ(RecycleIndex::open(u"\\~Recycled")->totalSize(), 200u);
+}
+
+TEST_F(RecycleBinTest, DeletingFromTheBinDestroysAndADamagedIndexIsDropped) {
+    write("Temp/a.txt");
+    ASSERT_TRUE(recycle::recycleFile(u"\\Temp\\a.txt").ok());
+    EXPECT_EQ(*recycle::recycleFile(u"\\~Recycled\\a.txt"), recycle::Disposal::Destroyed);
+    EXPECT_TRUE(RecycleIndex::open(u"\\~Recycled")->entries().empty());
+
+    write("Temp/b.txt");
+    ASSERT_TRUE(recycle::recycleFile(u"\\Temp\\b.txt").ok());
+    TestDevice::writeHostFile(bin() / "~Recycle.zrb", "garbage!");
+    EXPECT_EQ(recycle::originalPath(u"\\~Recycled\\b.txt").error(), err::FileNotFound);
+    EXPECT_FALSE(std::filesystem::exists(bin() / "~Recycle.zrb"));
+    EXPECT_TRUE(std::filesystem::exists(bin() / "b.txt"));  // kept, without an entry
+}
+
+TEST_F(RecycleBinTest, StorageCardsHaveTheirOwnBinAndTheRootShowsEveryBin) {
+    const auto card = m_device.hostFolder("card");
+    ASSERT_TRUE(fs::MountTable::addMount({u"\\Card", card, false, true, false}).ok());
+    TestDevice::writeHostFile(card / "photo.jpg", "jpeg");
+    write("Temp/note.txt");
+    ASSERT_TRUE(recycle::recycleFile(u"\\Card\\photo.jpg").ok());
+    ASSERT_TRUE(recycle::recycleFile(u"\\Temp\\note.txt").ok());
+    EXPECT_TRUE(std::filesystem::exists(card / "~Recycled" / "photo.jpg"));
+    EXPECT_EQ(recycle::existingBins(),
+              (std::vector<WString>{u"\\~Recycled", u"\\Card\\~Recycled"}));
+
+    Pidl* root = nullptr;
+    ASSERT_EQ(ZShellGetSpecialFolderLocation(nullptr, 10, &root), 0);
+    ItemPtr rootItem(root);
+    ZShellEnum* items = nullptr;
+    root->folder->EnumItems(root, 0, &items, nullptr, nullptr);
+    ASSERT_NE(items, nullptr);
+    std::vector<std::string> names;
+    Pidl* item = nullptr;
+    while (items->Next(1, &item, nullptr) == 0) {
+        EXPECT_TRUE(item->attributes & pidl::RecycleItem);
+        names.push_back(text::toUtf8(static_cast<FilePidl*>(item)->name()));
+        freeItem(item);
+    }
+    items->Release();
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"\\~Recycled\\note.txt", "\\Card\\~Recycled\\photo.jpg"}));
+
+    EXPECT_EQ(ZShellEmptyRecycleBin(), 1);
+    EXPECT_TRUE(recycle::existingBins().empty());
+}
+
+TEST_F(RecycleBinTest, DisabledRecyclingEmptiesTheBinsOnTrim) {
+    write("Temp/a.txt");
+    ASSERT_TRUE(recycle::recycleFile(u"\\Temp\\a.txt").ok());
+    ASSERT_TRUE((recycle::Settings{true, 10}).save().ok());
+    EXPECT_TRUE(recycle::Settings::load().disabled);
+    recycle::trimAll();
+    EXPECT_FALSE(std::filesystem::exists(bin()));
+}
+
+}  // namespace
+}  // namespace zavro::core
