@@ -5,6 +5,8 @@
 // Numbers of the core's texts.
 namespace zavro::core::strings {
 
+inline constexpr std::uint32_t CopyOf = 4306;          // "Копия"
+inline constexpr std::uint32_t CopyOfNumbered = 4314;  // "Копия (%d)"
 inline constexpr std::uint32_t ColumnName = 4309;  // to 4313: name, size, time, attribute, type
 inline constexpr std::uint32_t MyDevice = 4315;
 inline constexpr std::uint32_t MyNetwork = 4316;

@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "FileCommands.h"
 #include "LsCommand.h"
 #include "RegCommand.h"
 #include "ZxfCommand.h"
@@ -13,6 +14,9 @@ std::span<const Command> commands() noexcept {
              return 0;
          }},
         {"ls", "list a folder of any namespace", runLsCommand},
+        {"cp", "copy files and folders into a folder", runCpCommand},
+        {"mv", "move files and folders into a folder", runMvCommand},
+        {"rm", "delete files and folders (into the recycle bin)", runRmCommand},
         {"reg", "read, write, import and export the registry", runRegCommand},
         {"zxf", "encrypt and decrypt files with a password", runZxfCommand},
         {"zip", "list, test, extract, add to, delete from, rename in and comment zip archives",
