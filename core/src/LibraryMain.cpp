@@ -1,4 +1,18 @@
 #include "support/LanguageModule.h"
 
-// FIXME: load the library's language file at start and free it at unload once the language
-// lookup exists.
+namespace zavro::support {
+
+LanguageNames deliverableLanguage() {
+    return {u"Shell", LanguageFile::named(u"NamespaceCore")};
+}
+
+}  // namespace zavro::support
+
+namespace {
+
+// The library's language file goes with it when it is unloaded.
+[[gnu::destructor]] void detach() {
+    zavro::support::freeLanguageModule();
+}
+
+}  // namespace

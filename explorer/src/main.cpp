@@ -1,5 +1,15 @@
 #include <cstdio>
 
+#include "support/LanguageModule.h"
+
+namespace zavro::support {
+
+LanguageNames deliverableLanguage() {
+    return {u"Explorer", LanguageFile::named(u"Lang\\Explorer")};
+}
+
+}  // namespace zavro::support
+
 // FIXME: the window of Explorer comes with the window system.
 int main() {
     std::fprintf(stderr, "Explorer: the window system is not available yet; use 'zavro --help'.\n");

@@ -1,3 +1,18 @@
 #include "support/LanguageModule.h"
 
-// FIXME: the module's exports and its language file come with the module's folder.
+namespace zavro::support {
+
+LanguageNames deliverableLanguage() {
+    return {u"Explorer", LanguageFile::named(u"Lang\\RegistryFolders")};
+}
+
+}  // namespace zavro::support
+
+namespace {
+
+// The library's language file goes with it when it is unloaded.
+[[gnu::destructor]] void detach() {
+    zavro::support::freeLanguageModule();
+}
+
+}  // namespace

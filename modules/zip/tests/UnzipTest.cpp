@@ -67,7 +67,7 @@ TEST_P(ReadsArchivesOf, ListsTestsAndExtracts) {
     EXPECT_TRUE(std::filesystem::is_directory(out / "empty"));
     fs::FindData data;
     ASSERT_TRUE(fs::FileFinder::findFirst(u"\\My Documents\\out\\a.txt", data));
-    EXPECT_EQ(data.lastWriteTime, fs::fileTimeFromUnixSeconds(1000000000));
+    EXPECT_EQ(data.lastWriteTime, sys::fileTimeFromUnix(1000000000));
     // Nothing but the entries: no temporary files left behind.
     std::size_t count = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::recursive_directory_iterator(out)) {

@@ -1,11 +1,10 @@
 #include "platform/device/DeviceFolders.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 
 namespace zavro::device {
 
@@ -23,7 +22,8 @@ std::filesystem::path defaultDeviceFolder() {
     std::filesystem::path data = fromEnvironment("XDG_DATA_HOME");
     if (data.empty()) {
         std::filesystem::path home = fromEnvironment("HOME");
-        if (home.empty()) home = "/tmp";
+        if (home.empty())
+            home = "/tmp";
         data = home / ".local" / "share";
     }
     return data / "zavro" / "device";
@@ -33,7 +33,8 @@ std::filesystem::path defaultDeviceFolder() {
 
 std::filesystem::path deviceFolder() {
     std::lock_guard lock(g_mutex);
-    if (!g_deviceFolder.empty()) return g_deviceFolder;
+    if (!g_deviceFolder.empty())
+        return g_deviceFolder;
     const std::filesystem::path chosen = fromEnvironment("ZAVRO_DEVICE");
     return chosen.empty() ? defaultDeviceFolder() : std::filesystem::absolute(chosen);
 }
@@ -43,7 +44,9 @@ void setDeviceFolder(const std::filesystem::path& folder) {
     g_deviceFolder = std::filesystem::absolute(folder);
 }
 
-bool isDefaultDevice() { return deviceFolder() == defaultDeviceFolder(); }
+bool isDefaultDevice() {
+    return deviceFolder() == defaultDeviceFolder();
+}
 
 std::filesystem::path runtimeFolder() {
     const std::filesystem::path device = deviceFolder();
@@ -63,7 +66,8 @@ std::filesystem::path runtimeFolder() {
 
 std::filesystem::path installFolder() {
     const std::filesystem::path chosen = fromEnvironment("ZAVRO_INSTALL_DIR");
-    if (!chosen.empty()) return chosen;
+    if (!chosen.empty())
+        return chosen;
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error && std::filesystem::exists(self.parent_path() / "NamespaceCore.dll", error)) {

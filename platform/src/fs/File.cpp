@@ -198,19 +198,19 @@ Result<FileTimes> File::times() const {
     struct stat info;
     if (fstat(m_fd, &info) != 0)
         return host::lastFailure();
-    return FileTimes{host::creationTime(m_hostPath, m_noXattr), fileTimeFromTimespec(info.st_atim),
-                     fileTimeFromTimespec(info.st_mtim)};
+    return FileTimes{host::creationTime(m_hostPath, m_noXattr), sys::fileTimeFromTimespec(info.st_atim),
+                     sys::fileTimeFromTimespec(info.st_mtim)};
 }
 
-Result<void> File::setTimes(std::optional<FileTime> creation, std::optional<FileTime> lastAccess,
-                            std::optional<FileTime> lastWrite) {
+Result<void> File::setTimes(std::optional<sys::FileTime> creation, std::optional<sys::FileTime> lastAccess,
+                            std::optional<sys::FileTime> lastWrite) {
     if (!(m_access & access::Write))
         return Failure{err::AccessDenied};
     if (creation)
         ZTRY(host::writeCreationTime(m_hostPath, m_noXattr, *creation));
     timespec times[2];
-    times[0] = lastAccess ? timespecFromFileTime(*lastAccess) : timespec{0, UTIME_OMIT};
-    times[1] = lastWrite ? timespecFromFileTime(*lastWrite) : timespec{0, UTIME_OMIT};
+    times[0] = lastAccess ? sys::unixFromFileTime(*lastAccess) : timespec{0, UTIME_OMIT};
+    times[1] = lastWrite ? sys::unixFromFileTime(*lastWrite) : timespec{0, UTIME_OMIT};
     if (futimens(m_fd, times) != 0)
         return host::lastFailure();
     return {};

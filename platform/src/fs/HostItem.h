@@ -30,8 +30,8 @@ Result<void> writeStoredAttributes(const std::filesystem::path& path, bool noXat
 
 // The creation time: the one stored in "user.zavro.ctime" (the host cannot set a birth time),
 // else the host's birth time, else the last change of the contents.
-[[nodiscard]] FileTime creationTime(const std::filesystem::path& path, bool noXattr);
-Result<void> writeCreationTime(const std::filesystem::path& path, bool noXattr, FileTime time);
+[[nodiscard]] sys::FileTime creationTime(const std::filesystem::path& path, bool noXattr);
+Result<void> writeCreationTime(const std::filesystem::path& path, bool noXattr, sys::FileTime time);
 
 // Whether the read-only attribute applies: the owner's write bit is clear or the mount is "rom".
 [[nodiscard]] bool isReadOnly(const HostLocation& location, unsigned mode) noexcept;

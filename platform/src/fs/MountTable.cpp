@@ -125,26 +125,26 @@ std::shared_ptr<const MountTable> MountTable::current() {
     return current.table;
 }
 
-Result<void> MountTable::addMount(Mount mount) {
+Result<void> MountTable::addMount(Mount mount) { return addMount(std::move(mount), true); }
+
+Result<void> MountTable::addSessionMount(Mount mount) {
+    mount.session = true;
+    return addMount(std::move(mount), false);
+}
+
+Result<void> MountTable::addMount(Mount mount, bool save) {
     mount.devicePath = ZTRY(normalizePath(mount.devicePath));
     if (!host::isFolder(mount.hostFolder))
         return Failure{err::PathNotFound};
     mount.hostFolder = std::filesystem::absolute(mount.hostFolder);
     auto table = std::make_shared<MountTable>(*current());
     table->add(std::move(mount));
-    ZTRY(table->save());
+    if (save)
+        ZTRY(table->save());
     CurrentTable& current = currentTable();
     std::lock_guard lock(current.mutex);
     current.table = std::move(table);
     return {};
-}
-
-void MountTable::addTransientMount(Mount mount) {
-    auto table = std::make_shared<MountTable>(*current());
-    table->add(std::move(mount));
-    CurrentTable& current = currentTable();
-    std::lock_guard lock(current.mutex);
-    current.table = std::move(table);
 }
 
 Result<void> MountTable::removeMount(WStringView devicePath) {
@@ -260,6 +260,8 @@ std::string MountTable::format() const {
            "# [\\*] makes every folder inside its host folder a storage card of that name.\n";
     const std::filesystem::path install = device::installFolder();
     for (const Mount& mount : m_mounts) {
+        if (mount.session)
+            continue;
         out << "\n[" << text::toUtf8(mount.devicePath) << "]\nhost = ";
         const std::filesystem::path relative = mount.hostFolder.lexically_relative(m_deviceFolder);
         if (mount.hostFolder == install) {

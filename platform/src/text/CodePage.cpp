@@ -1,9 +1,8 @@
 #include "platform/text/CodePage.h"
 
-#include <iconv.h>
-
 #include <array>
 #include <cstdint>
+#include <iconv.h>
 #include <unordered_map>
 
 namespace zavro::text {
@@ -34,7 +33,8 @@ public:
             m_decode[b] = decoded;
             m_encode.emplace(decoded, static_cast<char>(b));
         }
-        if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+        if (cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(cd);
     }
 
     char16_t decode(char byte) const noexcept { return m_decode[static_cast<std::uint8_t>(byte)]; }
@@ -45,7 +45,8 @@ public:
             return true;
         }
         const auto it = m_encode.find(c);
-        if (it == m_encode.end()) return false;
+        if (it == m_encode.end())
+            return false;
         byte = it->second;
         return true;
     }
@@ -66,7 +67,8 @@ const SingleByteTable& table(CodePage page) {
 WString decode(CodePage page, std::string_view bytes) {
     const SingleByteTable& t = table(page);
     WString out(bytes.size(), u'\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) out[i] = t.decode(bytes[i]);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        out[i] = t.decode(bytes[i]);
     return out;
 }
 
@@ -74,7 +76,8 @@ std::string encode(CodePage page, WStringView text) {
     const SingleByteTable& t = table(page);
     std::string out(text.size(), '\0');
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!t.encode(text[i], out[i])) out[i] = '?';
+        if (!t.encode(text[i], out[i]))
+            out[i] = '?';
     }
     return out;
 }
@@ -83,7 +86,8 @@ bool canEncode(CodePage page, WStringView text) noexcept {
     const SingleByteTable& t = table(page);
     char ignored;
     for (char16_t c : text) {
-        if (!t.encode(c, ignored)) return false;
+        if (!t.encode(c, ignored))
+            return false;
     }
     return true;
 }

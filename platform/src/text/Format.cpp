@@ -9,47 +9,65 @@ namespace zavro::text {
 
 std::int64_t FormatArg::asSigned() const noexcept {
     switch (m_kind) {
-        case Kind::Signed: return m_signed;
+        case Kind::Signed:
+            return m_signed;
         case Kind::Unsigned:
-        case Kind::Pointer: return static_cast<std::int64_t>(m_unsigned);
-        case Kind::Floating: return static_cast<std::int64_t>(m_floating);
-        default: return 0;
+        case Kind::Pointer:
+            return static_cast<std::int64_t>(m_unsigned);
+        case Kind::Floating:
+            return static_cast<std::int64_t>(m_floating);
+        default:
+            return 0;
     }
 }
 
 std::uint64_t FormatArg::asUnsigned() const noexcept {
     switch (m_kind) {
-        case Kind::Signed: return static_cast<std::uint64_t>(m_signed);
+        case Kind::Signed:
+            return static_cast<std::uint64_t>(m_signed);
         case Kind::Unsigned:
-        case Kind::Pointer: return m_unsigned;
-        case Kind::Floating: return static_cast<std::uint64_t>(m_floating);
-        default: return 0;
+        case Kind::Pointer:
+            return m_unsigned;
+        case Kind::Floating:
+            return static_cast<std::uint64_t>(m_floating);
+        default:
+            return 0;
     }
 }
 
 double FormatArg::asFloating() const noexcept {
     switch (m_kind) {
-        case Kind::Signed: return static_cast<double>(m_signed);
+        case Kind::Signed:
+            return static_cast<double>(m_signed);
         case Kind::Unsigned:
-        case Kind::Pointer: return static_cast<double>(m_unsigned);
-        case Kind::Floating: return m_floating;
-        default: return 0.0;
+        case Kind::Pointer:
+            return static_cast<double>(m_unsigned);
+        case Kind::Floating:
+            return m_floating;
+        default:
+            return 0.0;
     }
 }
 
 WString FormatArg::asWide() const {
     switch (m_kind) {
-        case Kind::Wide: return WString(m_wide);
-        case Kind::Narrow: return decode(CodePage::Ansi, m_narrow);
-        default: return {};
+        case Kind::Wide:
+            return WString(m_wide);
+        case Kind::Narrow:
+            return decode(CodePage::Ansi, m_narrow);
+        default:
+            return {};
     }
 }
 
 std::string FormatArg::asNarrow() const {
     switch (m_kind) {
-        case Kind::Narrow: return std::string(m_narrow);
-        case Kind::Wide: return encode(CodePage::Ansi, m_wide);
-        default: return {};
+        case Kind::Narrow:
+            return std::string(m_narrow);
+        case Kind::Wide:
+            return encode(CodePage::Ansi, m_wide);
+        default:
+            return {};
     }
 }
 
@@ -69,7 +87,8 @@ struct Spec {
 
 class Formatter {
 public:
-    Formatter(WStringView format, std::span<const FormatArg> args) : m_format(format), m_args(args) {}
+    Formatter(WStringView format, std::span<const FormatArg> args)
+        : m_format(format), m_args(args) {}
 
     WString run() {
         m_out.reserve(m_format.size() + 16 * m_args.size());
@@ -107,12 +126,24 @@ private:
         Spec spec;
         for (bool more = true; more && m_pos < m_format.size();) {
             switch (m_format[m_pos]) {
-                case u'-': spec.leftAlign = true; break;
-                case u'+': spec.plusSign = true; break;
-                case u' ': spec.spaceSign = true; break;
-                case u'0': spec.zeroPad = true; break;
-                case u'#': spec.alternate = true; break;
-                default: more = false; continue;
+                case u'-':
+                    spec.leftAlign = true;
+                    break;
+                case u'+':
+                    spec.plusSign = true;
+                    break;
+                case u' ':
+                    spec.spaceSign = true;
+                    break;
+                case u'0':
+                    spec.zeroPad = true;
+                    break;
+                case u'#':
+                    spec.alternate = true;
+                    break;
+                default:
+                    more = false;
+                    continue;
             }
             ++m_pos;
         }
@@ -132,21 +163,31 @@ private:
         }
         const char16_t conversion = m_format[m_pos++];
         switch (conversion) {
-            case u'%': m_out.push_back(u'%'); return;
+            case u'%':
+                m_out.push_back(u'%');
+                return;
             case u'd':
-            case u'i': integer(spec, conversion); return;
+            case u'i':
+                integer(spec, conversion);
+                return;
             case u'u':
             case u'x':
             case u'X':
-            case u'o': integer(spec, conversion); return;
+            case u'o':
+                integer(spec, conversion);
+                return;
             case u'p':
                 spec.precision = static_cast<int>(2 * sizeof(void*));
                 integer(spec, u'X');
                 return;
             case u'c':
-            case u'C': character(spec, conversion); return;
+            case u'C':
+                character(spec, conversion);
+                return;
             case u's':
-            case u'S': string(spec); return;
+            case u'S':
+                string(spec);
+                return;
             case u'f':
             case u'F':
             case u'e':
@@ -154,8 +195,12 @@ private:
             case u'g':
             case u'G':
             case u'a':
-            case u'A': floating(spec, conversion); return;
-            default: m_out.append(m_format.substr(start, m_pos - start)); return;
+            case u'A':
+                floating(spec, conversion);
+                return;
+            default:
+                m_out.append(m_format.substr(start, m_pos - start));
+                return;
         }
     }
 
@@ -182,14 +227,17 @@ private:
     void pad(const Spec& spec, WStringView body) {
         const std::size_t width = static_cast<std::size_t>(spec.width);
         const std::size_t fill = body.size() < width ? width - body.size() : 0;
-        if (!spec.leftAlign) m_out.append(fill, u' ');
+        if (!spec.leftAlign)
+            m_out.append(fill, u' ');
         m_out.append(body);
-        if (spec.leftAlign) m_out.append(fill, u' ');
+        if (spec.leftAlign)
+            m_out.append(fill, u' ');
     }
 
     void integer(const Spec& spec, char16_t conversion) {
         const FormatArg* arg = nextArg();
-        if (!arg) return;
+        if (!arg)
+            return;
         const bool isSigned = conversion == u'd' || conversion == u'i';
         std::uint64_t magnitude;
         bool negative = false;
@@ -211,11 +259,15 @@ private:
         const char16_t* digitsOf = conversion == u'X' ? u"0123456789ABCDEF" : u"0123456789abcdef";
         char16_t buffer[72];
         std::size_t n = 0;
-        for (std::uint64_t v = magnitude; v != 0; v /= base) buffer[n++] = digitsOf[v % base];
+        for (std::uint64_t v = magnitude; v != 0; v /= base)
+            buffer[n++] = digitsOf[v % base];
         WString digits;
-        const std::size_t minDigits = spec.precision < 0 ? 1 : static_cast<std::size_t>(spec.precision);
-        if (n < minDigits) digits.append(minDigits - n, u'0');
-        while (n > 0) digits.push_back(buffer[--n]);
+        const std::size_t minDigits =
+            spec.precision < 0 ? 1 : static_cast<std::size_t>(spec.precision);
+        if (n < minDigits)
+            digits.append(minDigits - n, u'0');
+        while (n > 0)
+            digits.push_back(buffer[--n]);
 
         WString prefix;
         if (negative) {
@@ -226,8 +278,10 @@ private:
             prefix = u" ";
         }
         if (spec.alternate && magnitude != 0) {
-            if (base == 16) prefix += conversion == u'X' ? u"0X" : u"0x";
-            if (base == 8 && digits.front() != u'0') digits.insert(digits.begin(), u'0');
+            if (base == 16)
+                prefix += conversion == u'X' ? u"0X" : u"0x";
+            if (base == 8 && digits.front() != u'0')
+                digits.insert(digits.begin(), u'0');
         }
         const std::size_t width = static_cast<std::size_t>(spec.width);
         if (spec.zeroPad && !spec.leftAlign && spec.precision < 0 &&
@@ -239,7 +293,8 @@ private:
 
     void character(const Spec& spec, char16_t conversion) {
         const FormatArg* arg = nextArg();
-        if (!arg) return;
+        if (!arg)
+            return;
         const bool narrow = conversion == u'C' ? !spec.wide : spec.narrow;
         char16_t c = static_cast<char16_t>(arg->asUnsigned());
         if (narrow) {
@@ -253,7 +308,8 @@ private:
     // says itself whether it is UTF-16 or 8-bit text.
     void string(const Spec& spec) {
         const FormatArg* arg = nextArg();
-        if (!arg) return;
+        if (!arg)
+            return;
         WString text = arg->asWide();
         if (spec.precision >= 0 && text.size() > static_cast<std::size_t>(spec.precision)) {
             text.resize(static_cast<std::size_t>(spec.precision));
@@ -263,22 +319,29 @@ private:
 
     void floating(const Spec& spec, char16_t conversion) {
         const FormatArg* arg = nextArg();
-        if (!arg) return;
+        if (!arg)
+            return;
         std::string format = "%";
-        if (spec.leftAlign) format += '-';
-        if (spec.plusSign) format += '+';
-        if (spec.spaceSign) format += ' ';
-        if (spec.zeroPad) format += '0';
-        if (spec.alternate) format += '#';
+        if (spec.leftAlign)
+            format += '-';
+        if (spec.plusSign)
+            format += '+';
+        if (spec.spaceSign)
+            format += ' ';
+        if (spec.zeroPad)
+            format += '0';
+        if (spec.alternate)
+            format += '#';
         format += "*.*";
         format += static_cast<char>(conversion);
         char buffer[512];
         const int precision = spec.precision < 0 ? 6 : std::min(spec.precision, 100);
         const int width = std::min(spec.width, 200);
-        const int written =
-            std::snprintf(buffer, sizeof buffer, format.c_str(), width, precision, arg->asFloating());
+        const int written = std::snprintf(buffer, sizeof buffer, format.c_str(), width, precision,
+                                          arg->asFloating());
         if (written > 0) {
-            m_out.append(fromUtf8(std::string_view(buffer, std::min<std::size_t>(written, sizeof buffer - 1))));
+            m_out.append(fromUtf8(
+                std::string_view(buffer, std::min<std::size_t>(written, sizeof buffer - 1))));
         }
     }
 

@@ -54,13 +54,16 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& cp) noexc
     } else {
         return 0;
     }
-    if (i + length > text.size()) return 0;
+    if (i + length > text.size())
+        return 0;
     for (std::size_t k = 1; k < length; ++k) {
         const std::uint8_t next = byte(i + k);
-        if ((next & 0xC0) != 0x80) return 0;
+        if ((next & 0xC0) != 0x80)
+            return 0;
         cp = (cp << 6) | (next & 0x3F);
     }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return 0;
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
+        return 0;
     return length;
 }
 
@@ -104,7 +107,8 @@ bool isValidUtf8(std::string_view text) noexcept {
     for (std::size_t i = 0; i < text.size();) {
         char32_t cp;
         const std::size_t length = decodeUtf8(text, i, cp);
-        if (length == 0) return false;
+        if (length == 0)
+            return false;
         i += length;
     }
     return true;

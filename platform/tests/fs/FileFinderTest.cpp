@@ -83,9 +83,9 @@ TEST_F(FileFinderTest, FillsTheFindRecord) {
     ASSERT_TRUE(finder);
     EXPECT_EQ(data.size, 5u);
     EXPECT_EQ(data.attributes, attr::Normal);
-    const FileTime now = currentFileTime();
+    const sys::FileTime now = sys::currentFileTime();
     EXPECT_LE(data.lastWriteTime, now);
-    EXPECT_GT(data.lastWriteTime.ticks, now.ticks - 600 * kTicksPerSecond);
+    EXPECT_GT(data.lastWriteTime.ticks, now.ticks - 600 * sys::kTicksPerSecond);
     EXPECT_GT(data.creationTime.ticks, 0u);
 
     finder = FileFinder::findFirst(u"\\My Documents\\Folder", data);

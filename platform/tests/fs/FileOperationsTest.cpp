@@ -26,7 +26,7 @@ protected:
         return data;
     }
 
-    static void setTimes(WStringView path, FileTime creation, FileTime write) {
+    static void setTimes(WStringView path, sys::FileTime creation, sys::FileTime write) {
         auto file = File::open(path, access::Write, share::None, Disposition::OpenExisting);
         ASSERT_TRUE(file.ok());
         ASSERT_TRUE(file->setTimes(creation, write, write).ok());
@@ -35,8 +35,8 @@ protected:
 
 TEST_F(FileOperationsTest, CopyKeepsContentTimesAndAttributes) {
     TestDevice::writeHostFile(docs() / "a.txt", "content");
-    const FileTime created = fileTimeFromUnixSeconds(1000000000);
-    const FileTime written = fileTimeFromUnixSeconds(1200000000);
+    const sys::FileTime created = sys::fileTimeFromUnix(1000000000);
+    const sys::FileTime written = sys::fileTimeFromUnix(1200000000);
     setTimes(u"\\My Documents\\a.txt", created, written);
     ASSERT_TRUE(setAttributes(u"\\My Documents\\a.txt", attr::Hidden | attr::ReadOnly).ok());
 
@@ -114,7 +114,7 @@ TEST_F(FileOperationsTest, MoveAcrossHostFileSystemsCopiesAndDeletes) {
 
     TestDevice::writeHostFile(docs() / "Tree" / "one.txt", "1");
     TestDevice::writeHostFile(docs() / "Tree" / "Inner" / "two.txt", "22");
-    const FileTime written = fileTimeFromUnixSeconds(1300000000);
+    const sys::FileTime written = sys::fileTimeFromUnix(1300000000);
     setTimes(u"\\My Documents\\Tree\\Inner\\two.txt", written, written);
     ASSERT_TRUE(
         setAttributes(u"\\My Documents\\Tree\\one.txt", attr::System | attr::ReadOnly).ok());

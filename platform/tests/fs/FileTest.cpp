@@ -140,9 +140,9 @@ TEST_F(FileTest, TimesRoundTripIncludingCreation) {
     auto file =
         File::open(u"\\My Documents\\t.txt", access::Write, share::None, Disposition::CreateNew);
     ASSERT_TRUE(file.ok());
-    const FileTime creation = fileTimeFromUnixSeconds(946684800);  // 2000-01-01
-    const FileTime access = fileTimeFromUnixSeconds(1000000000);
-    const FileTime write{fileTimeFromUnixSeconds(1100000000).ticks + 1234567};
+    const sys::FileTime creation = sys::fileTimeFromUnix(946684800);  // 2000-01-01
+    const sys::FileTime access = sys::fileTimeFromUnix(1000000000);
+    const sys::FileTime write{sys::fileTimeFromUnix(1100000000).ticks + 1234567};
     ASSERT_TRUE(file->setTimes(creation, access, write).ok());
     FileTimes times = *file->times();
     EXPECT_EQ(times.creation, creation);
@@ -152,16 +152,6 @@ TEST_F(FileTest, TimesRoundTripIncludingCreation) {
     times = *file->times();
     EXPECT_EQ(times.lastAccess, access);
     EXPECT_EQ(times.lastWrite, creation);
-}
-
-TEST(FileTime, ConvertsAtTheEpochs) {
-    EXPECT_EQ(fileTimeFromUnixSeconds(0).ticks, 116444736000000000ULL);
-    EXPECT_EQ(unixSecondsFromFileTime(FileTime{116444736000000000ULL}), 0);
-    EXPECT_EQ(fileTimeFromTimespec(timespec{-11644473600LL - 1, 0}).ticks, 0u);
-    const timespec back =
-        timespecFromFileTime(fileTimeFromTimespec(timespec{1234567890, 123456700}));
-    EXPECT_EQ(back.tv_sec, 1234567890);
-    EXPECT_EQ(back.tv_nsec, 123456700);
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
-#include "platform/text/Case.h"
+#include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <vector>
+#include "platform/text/Case.h"
 
 namespace zavro::text {
 namespace {
 
 TEST(Case, MapsLatinCyrillicAndGreek) {
-    EXPECT_EQ(toUpper(WStringView(u"abc\u00e9\u0436\u0451\u03c3\uff41")), u"ABC\u00c9\u0416\u0401\u03a3\uff21");
+    EXPECT_EQ(toUpper(WStringView(u"abc\u00e9\u0436\u0451\u03c3\uff41")),
+              u"ABC\u00c9\u0416\u0401\u03a3\uff21");
     EXPECT_EQ(toLower(WStringView(u"ABC\u00c9\u0416\u0401\u03a3")), u"abc\u00e9\u0436\u0451\u03c3");
     // Characters without a one-to-one mapping stay as they are.
     EXPECT_EQ(toUpper(u'\u00df'), u'\u00df');

@@ -1,6 +1,6 @@
-#include "platform/text/CodePage.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/text/CodePage.h"
 
 namespace zavro::text {
 namespace {
@@ -30,7 +30,8 @@ TEST(CodePage, UnmappableCharactersBecomeQuestionMarks) {
 TEST(CodePage, EveryByteRoundTrips) {
     for (CodePage page : {CodePage::Ansi, CodePage::Oem}) {
         std::string all;
-        for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+        for (int b = 0; b < 256; ++b)
+            all.push_back(static_cast<char>(b));
         EXPECT_EQ(encode(page, decode(page, all)), all);
     }
 }

@@ -1,7 +1,6 @@
-#include "platform/text/Format.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/text/Format.h"
 #include "platform/text/Utf.h"
 
 namespace zavro::text {
@@ -30,7 +29,8 @@ TEST(Format, FormatsLikePrintf) {
         {format(u"%u", -1), u"4294967295"},
         {format(u"%X", std::uint64_t{0xABCDEF0123}), u"ABCDEF0123"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << toUtf8(c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.actual, c.expected) << toUtf8(c.expected);
 }
 
 TEST(Format, MissingAndMismatchedArgumentsAreSafe) {

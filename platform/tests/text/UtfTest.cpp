@@ -1,6 +1,6 @@
-#include "platform/text/Utf.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/text/Utf.h"
 
 namespace zavro::text {
 namespace {
@@ -32,7 +32,9 @@ TEST(Utf, MalformedInputBecomesReplacementCharacters) {
 
 TEST(Utf, UnpairedSurrogatesEncodeAsReplacement) {
     const char16_t lone[] = {u'a', 0xD800, u'b', 0xDC00, 0};
-    EXPECT_EQ(toUtf8(lone), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(toUtf8(lone),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
 }
 
 }  // namespace

@@ -1,14 +1,65 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/base/WString.h"
+#include "platform/res/ResourceModule.h"
 
+// Each deliverable's texts come from a language file beside it (<name>.<langid>.mui) or from the
+// deliverable itself. The language is the DWORD "LangID" under HKEY_LOCAL_MACHINE
+// "Software\Zavro\<product key>"; 1033 (English) uses the deliverable's own texts.
+//
+// Every deliverable links its own copy of this library (hidden symbols), so each keeps its own
+// language state.
 namespace zavro::support {
 
-// The language the deliverable's texts are shown in (16-bit language identifier).
 inline constexpr std::uint16_t kDefaultLanguage = 1033;
 
+// The language file a deliverable names: its own file name, a name relative to its folder
+// ("Lang\FtpSites") or absolute ("\Windows\x"), or none at all.
+struct LanguageFile {
+    enum class Kind { OwnName, Named, Never };
+    Kind kind = Kind::OwnName;
+    WString name;
+
+    static LanguageFile ownName() { return {}; }
+    static LanguageFile named(WStringView name) { return {Kind::Named, WString(name)}; }
+    static LanguageFile never() { return {Kind::Never, {}}; }
+};
+
+// The names a deliverable hands to the language lookup.
+struct LanguageNames {
+    WStringView productKey;  // the key under "Software\Zavro\" that holds "LangID"
+    LanguageFile languageFile;
+};
+
+// Each deliverable defines this once (in its entry file) to name its language file; without it
+// (a test program) the texts are the program's own.
+[[gnu::weak]] LanguageNames deliverableLanguage();
+
+// Reads the language setting and loads the language file, falling back to 0x0409 (and the
+// language 1033) and then to the deliverable's own texts. The first text a deliverable loads
+// does this with deliverableLanguage(); calling it again reloads.
+void loadLanguageModule(WStringView productKey, const LanguageFile& languageFile);
+
+// Lets go of the language file (never the deliverable's own resources).
+void freeLanguageModule();
+
 [[nodiscard]] std::uint16_t currentLanguage() noexcept;
+
+// Where texts come from: the language file, or the deliverable's own resources.
+[[nodiscard]] const res::ResourceModule& textModule();
+
+// The deliverable's own resources (those rc linked into it).
+[[nodiscard]] const res::ResourceModule& ownModule();
+
+// The device path of the deliverable's own file ("\Windows\Explorer.exe"), or empty when the
+// file lies outside every mount of the device.
+[[nodiscard]] WString ownFileName();
+
+// The path of the language file for a language (exposed for tests): the name after the last
+// dot of the file name is replaced by "%04x.mui", or ".%04x.mui" is appended when it has none.
+[[nodiscard]] WString languageFilePath(WStringView basePath, std::uint16_t language);
 
 }  // namespace zavro::support

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "HostPaths.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/MountTable.h"
 #include "platform/text/Utf.h"
@@ -70,16 +71,11 @@ std::optional<Arguments> parse(std::span<const std::string_view> args) {
     return parsed;
 }
 
-// A device path as given ("\My Documents\a.zip"), or a host path through the mount table; a
-// host path outside every mount is reached through a mount of the host's root for this run.
+// A device path as given ("\My Documents\a.zip"), or a host path through the mount table.
 WString devicePath(const std::string& path) {
     if (path.starts_with('\\'))
         return text::fromUtf8(path);
-    const std::filesystem::path host = std::filesystem::absolute(path);
-    if (auto mapped = fs::MountTable::current()->toDevicePath(host))
-        return *mapped;
-    fs::MountTable::addTransientMount({u"\\$Host", "/"});
-    return fs::MountTable::current()->toDevicePath(host).value_or(WString());
+    return devicePathOf(path).valueOr(WString());
 }
 
 int finish(zip::ZipEngineResult result) {

@@ -120,8 +120,8 @@ Result<void> writeNewEntry(ArchiveWriter& writer, const NewEntry& source,
     entry.externalAttributes =
         source.info.attributes & (fs::attr::ReadOnly | fs::attr::Hidden | fs::attr::System |
                                   fs::attr::Directory | fs::attr::Archive);
-    const std::int64_t modified = fs::unixSecondsFromFileTime(source.info.lastWriteTime);
-    const std::int64_t accessed = fs::unixSecondsFromFileTime(source.info.lastAccessTime);
+    const std::int64_t modified = sys::unixFromFileTime(source.info.lastWriteTime).tv_sec;
+    const std::int64_t accessed = sys::unixFromFileTime(source.info.lastAccessTime).tv_sec;
     std::string localExtra = extendedTimestampField(modified, accessed, false);
     entry.extra = extendedTimestampField(modified, accessed, true);
     std::size_t zip64At = 0;

@@ -7,7 +7,7 @@
 
 namespace zavro::zip {
 
-fs::FileTime fileTimeFromDos(DosDateTime dos) noexcept {
+sys::FileTime fileTimeFromDos(DosDateTime dos) noexcept {
     std::tm local{};
     local.tm_year = ((dos.date >> 9) & 0x7F) + 80;
     local.tm_mon = ((dos.date >> 5) & 0x0F) - 1;
@@ -17,11 +17,11 @@ fs::FileTime fileTimeFromDos(DosDateTime dos) noexcept {
     local.tm_sec = (dos.time & 0x1F) * 2;
     local.tm_isdst = -1;
     const std::time_t seconds = std::mktime(&local);
-    return fs::fileTimeFromUnixSeconds(seconds == -1 ? 0 : seconds);
+    return sys::fileTimeFromUnix(seconds == -1 ? 0 : seconds);
 }
 
-DosDateTime dosFromFileTime(fs::FileTime time) noexcept {
-    const std::time_t seconds = static_cast<std::time_t>(fs::unixSecondsFromFileTime(time));
+DosDateTime dosFromFileTime(sys::FileTime time) noexcept {
+    const std::time_t seconds = static_cast<std::time_t>(sys::unixFromFileTime(time).tv_sec);
     std::tm local{};
     localtime_r(&seconds, &local);
     if (local.tm_year < 80)

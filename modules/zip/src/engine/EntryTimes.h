@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/fs/FileTime.h"
+#include "platform/sys/Time.h"
 
 // Entry times: the DOS time and date of the headers (local time, two-second steps) and the
 // extended-timestamp (0x5455) and old Unix (0x5855) extra fields (UTC seconds).
@@ -19,8 +19,8 @@ struct ExtraTimes {
     std::optional<std::int64_t> modified, accessed, created;  // Unix seconds
 };
 
-[[nodiscard]] fs::FileTime fileTimeFromDos(DosDateTime dos) noexcept;
-[[nodiscard]] DosDateTime dosFromFileTime(fs::FileTime time) noexcept;
+[[nodiscard]] sys::FileTime fileTimeFromDos(DosDateTime dos) noexcept;
+[[nodiscard]] DosDateTime dosFromFileTime(sys::FileTime time) noexcept;
 
 // Reads the time fields of an extra block; unknown fields are skipped by their length and a
 // field longer than what is left ends the scan.

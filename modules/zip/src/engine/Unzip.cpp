@@ -149,8 +149,8 @@ bool Extraction::mayWrite(const ZipEntry& entry, const WString& target) {
             return false;
         case mode::OverwriteNewer: {
             const ExtraTimes times = readExtraTimes(entry.extra);
-            const fs::FileTime stored = times.modified
-                                            ? fs::fileTimeFromUnixSeconds(*times.modified)
+            const sys::FileTime stored = times.modified
+                                            ? sys::fileTimeFromUnix(*times.modified)
                                             : fileTimeFromDos({entry.dosTime, entry.dosDate});
             return stored > existing.lastWriteTime;
         }
@@ -318,13 +318,13 @@ void Extraction::decode(const ZipEntry& entry, const EntryData& data,
     ExtraTimes times = readExtraTimes(localExtra);
     if (!times.modified)
         times = readExtraTimes(entry.extra);
-    const fs::FileTime dos = fileTimeFromDos({entry.dosTime, entry.dosDate});
+    const sys::FileTime dos = fileTimeFromDos({entry.dosTime, entry.dosDate});
     const auto fromUnix = [&](const std::optional<std::int64_t>& seconds) {
-        return seconds ? fs::fileTimeFromUnixSeconds(*seconds) : dos;
+        return seconds ? sys::fileTimeFromUnix(*seconds) : dos;
     };
-    const fs::FileTime modified = fromUnix(times.modified);
-    const fs::FileTime accessed = times.accessed ? fromUnix(times.accessed) : modified;
-    const fs::FileTime created = times.created ? fromUnix(times.created) : modified;
+    const sys::FileTime modified = fromUnix(times.modified);
+    const sys::FileTime accessed = times.accessed ? fromUnix(times.accessed) : modified;
+    const sys::FileTime created = times.created ? fromUnix(times.created) : modified;
     if (!output->commit({created, accessed, modified}, entryAttributes(entry))) {
         m_state.entryErrors = true;
     }

@@ -70,9 +70,10 @@ private:
 
 // Evaluates a Result; on failure returns the failure from the enclosing function, otherwise
 // yields the value (GNU statement expression, as supported by GCC and Clang).
-#define ZTRY(expression)                                                 \
-    ({                                                                   \
-        auto&& zTryResult_ = (expression);                               \
-        if (!zTryResult_.ok()) return ::zavro::Failure{zTryResult_.error()}; \
-        std::move(zTryResult_).value();                                  \
+#define ZTRY(expression)                                  \
+    ({                                                    \
+        auto&& zTryResult_ = (expression);                \
+        if (!zTryResult_.ok())                            \
+            return ::zavro::Failure{zTryResult_.error()}; \
+        std::move(zTryResult_).value();                   \
     })

@@ -8,7 +8,7 @@
 
 #include "platform/base/Result.h"
 #include "platform/base/WString.h"
-#include "platform/fs/FileTime.h"
+#include "platform/sys/Time.h"
 
 // An open file of the device, in the shape of the platform's create-file call: access,
 // sharing and disposition as the platform numbers them. Sharing is enforced between the
@@ -38,9 +38,9 @@ enum class Disposition : std::uint32_t {
 enum class SeekFrom { Begin = 0, Current = 1, End = 2 };
 
 struct FileTimes {
-    FileTime creation;
-    FileTime lastAccess;
-    FileTime lastWrite;
+    sys::FileTime creation;
+    sys::FileTime lastAccess;
+    sys::FileTime lastWrite;
 };
 
 class File {
@@ -70,8 +70,8 @@ public:
     Result<void> setEndOfFile();
     [[nodiscard]] Result<FileTimes> times() const;
     // Sets the times given; the others stay.
-    Result<void> setTimes(std::optional<FileTime> creation, std::optional<FileTime> lastAccess,
-                          std::optional<FileTime> lastWrite);
+    Result<void> setTimes(std::optional<sys::FileTime> creation, std::optional<sys::FileTime> lastAccess,
+                          std::optional<sys::FileTime> lastWrite);
     Result<void> flush();
 
     [[nodiscard]] int descriptor() const noexcept { return m_fd; }

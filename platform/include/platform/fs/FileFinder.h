@@ -6,7 +6,7 @@
 
 #include "platform/base/Result.h"
 #include "platform/base/WString.h"
-#include "platform/fs/FileTime.h"
+#include "platform/sys/Time.h"
 
 // Find-first/next over a device folder. A listing is taken whole when the search starts and
 // comes back in a fixed order: by name without regard to case, with the mount points of the
@@ -15,9 +15,9 @@ namespace zavro::fs {
 
 struct FindData {
     std::uint32_t attributes = 0;
-    FileTime creationTime;
-    FileTime lastAccessTime;
-    FileTime lastWriteTime;
+    sys::FileTime creationTime;
+    sys::FileTime lastAccessTime;
+    sys::FileTime lastWriteTime;
     std::uint64_t size = 0;
     WString name;
 };

@@ -33,6 +33,7 @@ struct Mount {
     bool rom = false;
     bool storageCard = false;
     bool noXattr = false;
+    bool session = false;  // this process only; never written to the file
 
     [[nodiscard]] bool isVolumeFolder() const noexcept { return devicePath == u"\\*"; }
 };
@@ -65,11 +66,11 @@ public:
     // Adds a mount to the current device, replacing one with the same device folder, and saves
     // the table. The host folder must exist.
     static Result<void> addMount(Mount mount);
+    // Adds a mount for this process only, not written to the table's file: how a tool reaches a
+    // host folder outside the device for one run.
+    static Result<void> addSessionMount(Mount mount);
     static Result<void> removeMount(WStringView devicePath);
 
-    // Adds a mount to the current device for this process only, without saving it (a tool
-    // reaching host folders outside the device).
-    static void addTransientMount(Mount mount);
 
     // Reads a device's table, writing the defaults when the file is missing. The user's default
     // device gets the user's documents, home and removable volumes; any other device only its
@@ -104,6 +105,8 @@ public:
     [[nodiscard]] std::vector<MountPoint> mountPointsIn(WStringView folder) const;
 
 private:
+    static Result<void> addMount(Mount mount, bool save);
+
     std::filesystem::path m_deviceFolder;
     std::vector<Mount> m_mounts;
 };

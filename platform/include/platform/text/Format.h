@@ -23,8 +23,8 @@ public:
     template <std::signed_integral T>
     FormatArg(T value) : m_kind(Kind::Signed), m_signed(value) {}
     template <std::unsigned_integral T>
-        requires(!std::same_as<T, char16_t> && !std::same_as<T, bool>)
-    FormatArg(T value) : m_kind(Kind::Unsigned), m_unsigned(value) {}
+    requires(!std::same_as<T, char16_t> && !std::same_as<T, bool>) FormatArg(T value)
+        : m_kind(Kind::Unsigned), m_unsigned(value) {}
     FormatArg(bool value) : m_kind(Kind::Signed), m_signed(value ? 1 : 0) {}
     FormatArg(char16_t value) : m_kind(Kind::Unsigned), m_unsigned(value) {}
     FormatArg(double value) : m_kind(Kind::Floating), m_floating(value) {}

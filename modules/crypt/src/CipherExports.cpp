@@ -1,0 +1,118 @@
+#include "crypt/CipherExports.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "crypt/CipherEngine.h"
+#include "crypt/CipherNames.h"
+#include "platform/registry/Settings.h"
+#include "support/LanguageModule.h"
+
+struct ZCryptEngine {
+    zavro::crypt::CipherEngine engine;
+};
+
+namespace {
+
+using namespace zavro;
+
+constexpr std::size_t kMaxPassword = 255;
+
+// The settings are read once per process, when the first engine is made.
+const crypt::CipherSettings& processSettings() {
+    static const crypt::CipherSettings settings = crypt::CipherSettings::load();
+    return settings;
+}
+
+WStringView passwordOf(const ZCryptPasswordRecord* record) {
+    if (!record)
+        return {};
+    const char16_t* end = std::find(record->password, record->password + kMaxPassword, u'\0');
+    return WStringView(record->password, static_cast<std::size_t>(end - record->password));
+}
+
+crypt::CipherRequest requestOf(const ZCryptPasswordRecord* record, int rangeSetByCaller) {
+    // FIXME: progress goes to the given window once the window system exists; until then the
+    // operation runs without showing it.
+    return {passwordOf(record), record && record->deleteSource != 0, nullptr,
+            rangeSetByCaller != 0};
+}
+
+}  // namespace
+
+ZCryptEngine* ZCryptCreate() noexcept {
+    // The caller owns the engine until ZCryptDestroy.
+    return std::make_unique<ZCryptEngine>(ZCryptEngine{crypt::CipherEngine(processSettings())})
+        .release();
+}
+
+void ZCryptDestroy(ZCryptEngine* engine) noexcept {
+    std::unique_ptr<ZCryptEngine> owned(engine);
+}
+
+int ZCryptGetPasswordDlg(ZCryptPasswordRecord* record, int, void*, void*) noexcept {
+    // FIXME: the password dialog comes with the window system; a record that already holds a
+    // password counts as confirmed.
+    return record && record->password[0] != u'\0' ? 1 : 0;
+}
+
+int ZCryptSetEncryptionPath(ZCryptEngine*, char16_t* path) noexcept {
+    if (!path)
+        return 1;
+    const WString name = crypt::encryptedName(path);
+    std::copy(name.begin(), name.end(), path);
+    path[name.size()] = u'\0';
+    return 1;
+}
+
+int ZCryptSetDecryptionPath(ZCryptEngine*, char16_t* path) noexcept {
+    if (!path)
+        return 0;
+    const auto name = crypt::CipherEngine::decryptionPath(path);
+    if (!name)
+        return 0;
+    // The decrypted name is never longer than the encrypted one plus the stored extension.
+    std::copy(name->begin(), name->end(), path);
+    path[name->size()] = u'\0';
+    return 1;
+}
+
+int ZCryptEncryptFile(ZCryptEngine* engine, const char16_t* source,
+                      const ZCryptPasswordRecord* record, void*, int rangeSetByCaller) noexcept {
+    if (!engine || !source)
+        return crypt::result::CannotOpen;
+    return engine->engine.encryptFile(source, requestOf(record, rangeSetByCaller));
+}
+
+int ZCryptDecryptFile(ZCryptEngine* engine, const char16_t* source,
+                      const ZCryptPasswordRecord* record, void*, int rangeSetByCaller) noexcept {
+    if (!engine || !source)
+        return crypt::result::CannotOpen;
+    return engine->engine.decryptFile(source, requestOf(record, rangeSetByCaller));
+}
+
+int ZCryptGetErrString(int code, char16_t* buffer, int capacity) noexcept {
+    if (!buffer || capacity <= 0)
+        return code;
+    const WString text = crypt::resultText(code);
+    const std::size_t count = std::min(text.size(), static_cast<std::size_t>(capacity - 1));
+    std::copy_n(text.begin(), count, buffer);
+    buffer[count] = u'\0';
+    return code;
+}
+
+int ZShellInstall(const char16_t* modulesPath, int install) noexcept {
+    if (!modulesPath)
+        return -1;
+    const WString key = WString(modulesPath) + u"\\Crypting";
+    if (!install) {
+        auto modules = registry::openKey(registry::RootKey::LocalMachine, modulesPath);
+        return modules && modules->deleteKey(u"Crypting") ? 0 : -1;
+    }
+    const bool written =
+        registry::writeString(registry::RootKey::LocalMachine, key, u"Library",
+                              support::ownFileName())
+            .ok() &&
+        registry::writeDword(registry::RootKey::LocalMachine, key, u"Visible", 0).ok();
+    return written ? 0 : -1;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/base/Result.h"
+#include "platform/base/WString.h"
+#include "platform/sys/Process.h"
+
+// Starting a device program by name or device path with a command line, as the system does.
+// A bare name is a program of \Windows. The platform's own programs that have a desktop
+// counterpart start that instead: "iexplore.exe" opens its argument with xdg-open, the mail
+// programs "TMail.exe" and "PMail.exe" write a message with xdg-email.
+namespace zavro::sys {
+
+[[nodiscard]] Result<Process> startProgram(WStringView program, WStringView commandLine);
+
+}  // namespace zavro::sys

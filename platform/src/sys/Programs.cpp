@@ -1,0 +1,66 @@
+#include "platform/sys/Programs.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/fs/DevicePath.h"
+#include "platform/fs/MountTable.h"
+#include "platform/text/Case.h"
+#include "platform/text/Utf.h"
+
+namespace zavro::sys {
+
+namespace {
+
+std::vector<std::string> utf8Args(const std::vector<WString>& args) {
+    std::vector<std::string> out;
+    for (const WString& arg : args)
+        out.push_back(text::toUtf8(arg));
+    return out;
+}
+
+// The mail programs take "-to "address" ..."; the desktop's mail program takes the address.
+std::vector<std::string> mailArgs(const std::vector<WString>& args) {
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (text::equalsNoCase(args[i], u"-to"))
+            return {text::toUtf8(args[i + 1])};
+    }
+    return {};
+}
+
+struct DesktopCounterpart {
+    WStringView program;
+    const char* hostProgram;
+    std::vector<std::string> (*translate)(const std::vector<WString>&);
+};
+
+constexpr DesktopCounterpart kCounterparts[] = {
+    {u"iexplore.exe", "xdg-open", &utf8Args},
+    {u"TMail.exe", "xdg-email", &mailArgs},
+    {u"PMail.exe", "xdg-email", &mailArgs},
+};
+
+}  // namespace
+
+Result<Process> startProgram(WStringView program, WStringView commandLine) {
+    const std::vector<WString> args = splitCommandLine(commandLine);
+    const std::size_t slash = program.find_last_of(u"\\/");
+    const WStringView fileName = slash == WStringView::npos ? program : program.substr(slash + 1);
+    for (const DesktopCounterpart& counterpart : kCounterparts) {
+        if (text::equalsNoCase(fileName, counterpart.program)) {
+            return Process::startHost(counterpart.hostProgram, counterpart.translate(args));
+        }
+    }
+    const WString devicePath = slash == WStringView::npos
+                                   ? WString(u"\\Windows\\") + WString(program)
+                                   : ZTRY(fs::normalizePath(program));
+    const fs::HostLocation location = ZTRY(fs::MountTable::current()->resolve(devicePath));
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(location.hostPath, error)) {
+        return Failure{err::FileNotFound};
+    }
+    return Process::startHost(location.hostPath, utf8Args(args));
+}
+
+}  // namespace zavro::sys

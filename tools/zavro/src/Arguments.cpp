@@ -1,0 +1,58 @@
+#include "Arguments.h"
+
+#include <algorithm>
+
+namespace zavro::cli {
+
+std::optional<Arguments> Arguments::parse(std::span<const std::string_view> args,
+                                          std::span<const Option> options, std::string& error) {
+    Arguments parsed;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (optionsEnded || !arg.starts_with("--") || arg == "-") {
+            parsed.m_positional.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string_view name = arg.substr(2);
+        std::optional<std::string_view> inlineValue;
+        if (const std::size_t equals = name.find('='); equals != std::string_view::npos) {
+            inlineValue = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        const auto option = std::find_if(options.begin(), options.end(),
+                                         [&](const Option& o) { return o.name == name; });
+        if (option == options.end()) {
+            error = "unknown option '--" + std::string(name) + "'";
+            return std::nullopt;
+        }
+        if (!option->takesValue) {
+            if (inlineValue) {
+                error = "option '--" + std::string(name) + "' takes no value";
+                return std::nullopt;
+            }
+            parsed.m_values[std::string(name)] = "";
+        } else if (inlineValue) {
+            parsed.m_values[std::string(name)] = std::string(*inlineValue);
+        } else if (i + 1 < args.size()) {
+            parsed.m_values[std::string(name)] = std::string(args[++i]);
+        } else {
+            error = "option '--" + std::string(name) + "' needs a value";
+            return std::nullopt;
+        }
+    }
+    return parsed;
+}
+
+std::optional<std::string> Arguments::value(std::string_view name) const {
+    const auto found = m_values.find(std::string(name));
+    if (found == m_values.end())
+        return std::nullopt;
+    return found->second;
+}
+
+}  // namespace zavro::cli
