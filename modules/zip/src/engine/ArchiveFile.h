@@ -14,6 +14,7 @@ public:
     [[nodiscard]] static Result<ArchiveFile> open(WStringView path);
 
     [[nodiscard]] std::uint64_t size() const noexcept { return m_size; }
+    [[nodiscard]] int descriptor() const noexcept { return m_file.descriptor(); }
 
     // Reads exactly buffer.size() bytes at offset; err::HandleEof when the file ends first.
     [[nodiscard]] Result<void> readAt(std::uint64_t offset, std::span<unsigned char> buffer) const;

@@ -178,18 +178,41 @@ Result<void> ArchiveWriter::patch(std::uint64_t offset, std::string_view bytes) 
 
 Result<void> ArchiveWriter::copyFrom(const ArchiveFile& source, std::uint64_t offset,
                                      std::uint64_t length) {
-    std::vector<unsigned char> chunk(
-        static_cast<std::size_t>(std::min<std::uint64_t>(length, kCopyChunk)));
+    ZTRY(flush());
+    // Kept bytes go from file to file inside the kernel where it can; by hand otherwise.
+    bool inKernel = true;
+    std::vector<unsigned char> chunk;
     while (length > 0) {
         const std::size_t n =
-            static_cast<std::size_t>(std::min<std::uint64_t>(length, chunk.size()));
-        if (!source.readAt(offset, {chunk.data(), n}))
-            return Failure{err::ReadFault};
-        ZTRY(write({reinterpret_cast<const char*>(chunk.data()), n}));
-        if (!reportZipProgress(kCopiedEntries, n))
+            static_cast<std::size_t>(std::min<std::uint64_t>(length, kCopyChunk * 32));
+        std::size_t done = 0;
+        if (inKernel) {
+            off_t from = static_cast<off_t>(offset);
+            const ssize_t copied =
+                copy_file_range(source.descriptor(), &from, m_file->descriptor(), nullptr, n, 0);
+            if (copied > 0) {
+                done = static_cast<std::size_t>(copied);
+            } else if (copied == 0) {
+                return Failure{err::ReadFault};  // the archive ended early
+            } else if (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                       errno == EOPNOTSUPP) {
+                inKernel = false;
+                continue;
+            } else {
+                return Failure{errorFromErrno(errno)};
+            }
+        } else {
+            chunk.resize(std::min(n, kCopyChunk));
+            if (!source.readAt(offset, chunk))
+                return Failure{err::ReadFault};
+            ZTRY(m_file->write(std::as_bytes(std::span(chunk))));
+            done = chunk.size();
+        }
+        m_offset += done;
+        if (!reportZipProgress(kCopiedEntries, done))
             return Failure{err::Cancelled};
-        offset += n;
-        length -= n;
+        offset += done;
+        length -= done;
     }
     return {};
 }

@@ -150,8 +150,8 @@ bool Extraction::mayWrite(const ZipEntry& entry, const WString& target) {
         case mode::OverwriteNewer: {
             const ExtraTimes times = readExtraTimes(entry.extra);
             const sys::FileTime stored = times.modified
-                                            ? sys::fileTimeFromUnix(*times.modified)
-                                            : fileTimeFromDos({entry.dosTime, entry.dosDate});
+                                             ? sys::fileTimeFromUnix(*times.modified)
+                                             : fileTimeFromDos({entry.dosTime, entry.dosDate});
             return stored > existing.lastWriteTime;
         }
         default:
