@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "FtpCommand.h"
 #include "RegCommand.h"
 #include "ZxfCommand.h"
 
@@ -11,6 +12,7 @@ std::span<const Command> commands() noexcept {
              printUsage();
              return 0;
          }},
+        {"ftp", "list, download and upload files on FTP servers", runFtpCommand},
         {"reg", "read, write, import and export the registry", runRegCommand},
         {"zxf", "encrypt and decrypt files with a password", runZxfCommand},
     };
