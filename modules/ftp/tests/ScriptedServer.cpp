@@ -176,7 +176,7 @@ void ScriptedServer::serve(net::Socket& control) {
             reply(control, "200 port ok\r\n");
         } else if (verb == "LIST") {
             reply(control, m_behaviour.listReply);
-            if (!m_behaviour.listReply.starts_with("150"))
+            if (!m_behaviour.listReply.starts_with("1") || m_behaviour.dataNeverConnects)
                 continue;
             auto data = openData();
             if (!data) {
