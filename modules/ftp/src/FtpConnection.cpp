@@ -27,6 +27,8 @@ constexpr std::size_t kMaxSystemName = 31;
 constexpr int kLingerSeconds = 10;
 // Data moves in pieces this large; small pieces would cost a system call per packet.
 constexpr std::size_t kDataPiece = 64 * 1024;
+// How long to wait for the reply to ABOR after the transfer's own final reply.
+constexpr std::uint32_t kAbortReplyWaitMs = 1000;
 
 std::string decimalText(std::uint64_t value) {
     std::array<char, 24> digits{};
@@ -472,6 +474,22 @@ int FtpConnection::awaitDataConnection() {
     return code;
 }
 
+void FtpConnection::abortTransfer() {
+    closeData();
+    if (!send(Command::Abor))
+        return;
+    const int code = readReply();
+    if (code < 0)
+        return;
+    // An aborted transfer is answered with 426 and then the reply to ABOR. A transfer that
+    // ended before ABOR arrived has its own final reply first; the reply to ABOR follows.
+    const std::uint32_t receiveTimeout = m_receiveTimeout;
+    if (code != 426 && code != 451)
+        m_receiveTimeout = std::min(receiveTimeout, kAbortReplyWaitMs);
+    readReply();
+    m_receiveTimeout = receiveTimeout;
+}
+
 bool FtpConnection::finishTransfer(bool complete) {
     closeData();
     const int code = readReply();
@@ -560,8 +578,7 @@ bool FtpConnection::retrieve(fs::File& file, WStringView remotePath, TransferTyp
         if (*piece == 0)
             break;
         if (const auto written = file.write(std::span(buffer).first(*piece)); !written) {
-            closeData();
-            execute(Command::Abor);
+            abortTransfer();
             return failWithText(static_cast<int>(written.error()), support::loadText(27502));
         }
         received += *piece;
@@ -569,10 +586,7 @@ bool FtpConnection::retrieve(fs::File& file, WStringView remotePath, TransferTyp
             m_cancelled = true;
     }
     if (m_cancelled) {
-        closeData();
-        // ABOR is answered by 426 for the transfer and then 226, or by 226 alone.
-        if (execute(Command::Abor) == 426)
-            readReply();
+        abortTransfer();
         return fail(ftperr::Cancelled);
     }
     return finishTransfer(!sizeKnown || received >= expected);
@@ -604,8 +618,7 @@ bool FtpConnection::store(fs::File& file, WStringView remotePath, TransferType t
     for (;;) {
         const auto read = file.read(std::span(buffer));
         if (!read) {
-            closeData();
-            execute(Command::Abor);
+            abortTransfer();
             return failWithText(static_cast<int>(read.error()), support::loadText(27505));
         }
         if (*read == 0)
@@ -629,9 +642,7 @@ bool FtpConnection::store(fs::File& file, WStringView remotePath, TransferType t
         }
         if (progress(ProgressKind::Upload, *read)) {
             m_cancelled = true;
-            closeData();
-            if (execute(Command::Abor) == 426)
-                readReply();
+            abortTransfer();
             return fail(ftperr::Cancelled);
         }
     }

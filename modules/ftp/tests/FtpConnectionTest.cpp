@@ -1,10 +1,9 @@
-#include "ftp/FtpConnection.h"
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "ScriptedServer.h"
+#include "ftp/FtpConnection.h"
 #include "ftp/FtpError.h"
 #include "platform/text/Utf.h"
 #include "testing/TestDevice.h"
@@ -221,20 +220,38 @@ TEST(FtpConnectionTest, ListsInEachModeAndFormat) {
         bool passive;
         std::vector<std::u16string> names;
     } cases[] = {
-        {"Unix, passive", "215 UNIX\r\n",
+        {"Unix, passive",
+         "215 UNIX\r\n",
          "total 2\r\n-rw-r--r-- 1 u g 5 Jan 1 2000 a.txt\r\ndrwxr-xr-x 2 u g 0 Jan 1 2000 sub\r\n",
-         "150 here\r\n", true, {u"a.txt", u"sub"}},
-        {"Unix, active", "215 UNIX\r\n", "-rw-r--r-- 1 u g 5 Jan 1 2000 a.txt\r\n", "125 here\r\n",
-         false, {u"a.txt"}},
-        {"Windows_NT with Unix lines", "215 Windows_NT\r\n",
+         "150 here\r\n",
+         true,
+         {u"a.txt", u"sub"}},
+        {"Unix, active",
+         "215 UNIX\r\n",
+         "-rw-r--r-- 1 u g 5 Jan 1 2000 a.txt\r\n",
+         "125 here\r\n",
+         false,
+         {u"a.txt"}},
+        {"Windows_NT with Unix lines",
+         "215 Windows_NT\r\n",
          "01-01-00 12:05AM <DIR> .\r\n01-01-00 12:05AM <DIR> ..\r\n"
          "01-01-00 12:05AM <DIR> dir\r\n-rw-r--r-- 1 u g 5 Jan 1 2000 unix.txt\r\n"
          "12-31-99 11:59PM 1024 a.txt\r\n",
-         "150 here\r\n", true, {u"dir", u"unix.txt", u"a.txt"}},
-        {"pSOSytem", "215 pSOSytem\r\n", "-rw-rw-rw- 1 0 7 f.bin\r\n", "150 here\r\n", true,
+         "150 here\r\n",
+         true,
+         {u"dir", u"unix.txt", u"a.txt"}},
+        {"pSOSytem",
+         "215 pSOSytem\r\n",
+         "-rw-rw-rw- 1 0 7 f.bin\r\n",
+         "150 here\r\n",
+         true,
          {u"f.bin"}},
         {"pSOSytem empty folder", "215 pSOSytem\r\n", "", "550 empty\r\n", true, {}},
-        {"no SYST", "502 no\r\n", "-rw-r--r-- 1 u g 5 Jan 1 2000 a.txt\r\n", "150 here\r\n", true,
+        {"no SYST",
+         "502 no\r\n",
+         "-rw-r--r-- 1 u g 5 Jan 1 2000 a.txt\r\n",
+         "150 here\r\n",
+         true,
          {}},
     };
     for (const auto& c : cases) {

@@ -154,6 +154,8 @@ private:
     // mode. Returns the preliminary reply code or -1.
     int awaitDataConnection();
     void closeData();
+    // Closes the data connection and sends ABOR, reading the replies it brings.
+    void abortTransfer();
     // The final reply after the data connection closed; 226 or 250 succeed.
     bool finishTransfer(bool complete);
 
