@@ -1,5 +1,6 @@
 #include "Command.h"
 #include "FtpCommand.h"
+#include "LsCommand.h"
 #include "RegCommand.h"
 #include "ZxfCommand.h"
 
@@ -13,8 +14,11 @@ std::span<const Command> commands() noexcept {
              return 0;
          }},
         {"ftp", "list, download and upload files on FTP servers", runFtpCommand},
+        {"ls", "list a folder of any namespace", runLsCommand},
         {"reg", "read, write, import and export the registry", runRegCommand},
         {"zxf", "encrypt and decrypt files with a password", runZxfCommand},
+        {"zip", "list, test, extract, add to, delete from, rename in and comment zip archives",
+         runZipCommand},
     };
     return kCommands;
 }
