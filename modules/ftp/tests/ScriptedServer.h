@@ -37,7 +37,7 @@ public:
         // Active-mode data connections come from this address (host order).
         std::uint32_t activeFrom = 0x7F000001;
         bool dataNeverConnects = false;  // LIST is announced, its data never sent
-        bool silent = false;  // accepts and never says a word
+        bool silent = false;             // accepts and never says a word
         std::map<std::string, std::string> files;
     };
 
