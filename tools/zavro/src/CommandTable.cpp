@@ -1,5 +1,6 @@
 #include "Command.h"
 #include "FileCommands.h"
+#include "FtpCommand.h"
 #include "LsCommand.h"
 #include "RegCommand.h"
 #include "ZxfCommand.h"
@@ -13,6 +14,7 @@ std::span<const Command> commands() noexcept {
              printUsage();
              return 0;
          }},
+        {"ftp", "list, download and upload files on FTP servers", runFtpCommand},
         {"ls", "list a folder of any namespace", runLsCommand},
         {"cp", "copy files and folders into a folder", runCpCommand},
         {"mv", "move files and folders into a folder", runMvCommand},

@@ -124,6 +124,7 @@ inline constexpr ErrorCode WsaEtimedout = 10060;
 inline constexpr ErrorCode WsaEconnrefused = 10061;
 inline constexpr ErrorCode WsaEhostdown = 10064;
 inline constexpr ErrorCode WsaEhostunreach = 10065;
+inline constexpr ErrorCode WsaNotInitialised = 10093;
 inline constexpr ErrorCode WsaHostNotFound = 11001;
 inline constexpr ErrorCode WsaTryAgain = 11002;
 inline constexpr ErrorCode WsaNoRecovery = 11003;
