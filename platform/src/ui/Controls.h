@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/ui/Types.h"
+
+// The window procedures of the built-in classes.
+namespace zavro::ui::detail {
+
+LResult dialogWindowProc(WindowHandle, std::uint32_t, WParam, LParam) noexcept;
+WindowProc buttonWindowProc();
+WindowProc staticWindowProc();
+
+}  // namespace zavro::ui::detail
