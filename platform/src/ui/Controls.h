@@ -7,6 +7,11 @@ namespace zavro::ui::detail {
 
 LResult dialogWindowProc(WindowHandle, std::uint32_t, WParam, LParam) noexcept;
 WindowProc buttonWindowProc();
+WindowProc comboBoxWindowProc();
+WindowProc editWindowProc();
+WindowProc listBoxWindowProc();
+WindowProc scrollBarWindowProc();
 WindowProc staticWindowProc();
+WindowProc trackbarWindowProc();
 
 }  // namespace zavro::ui::detail

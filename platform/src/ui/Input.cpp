@@ -51,7 +51,8 @@ void penDown(Point screenPoint) {
     if (target == kNoWindow || !isEnabled(target))
         return;
     const WindowHandle root = rootWindow(target);
-    if (isEnabled(root) && getActiveWindow() != root)
+    const bool activates = !(getWindowLong(root, wl::ExStyle) & exstyle::NoActivate);
+    if (activates && isEnabled(root) && getActiveWindow() != root)
         setActiveWindow(root);
     const Point client = screenToClient(target, screenPoint);
     const auto now = tickCount();
