@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fs/MountTable.h"
 #include "platform/registry/Settings.h"
 #include "platform/text/Utf.h"
 #include "support/LanguageModule.h"

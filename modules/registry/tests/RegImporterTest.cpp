@@ -151,9 +151,8 @@ TEST_F(RegImporterTest, AnUnparsableLineStopsTheImportAndKeepsWhatCameBefore) {
 
 TEST_F(RegImporterTest, LinesAcrossWindowBoundariesAndLongerThanAWindow) {
     // Values of many lengths put window ends at every kind of place inside the lines; one value
-    // is several windows long.
-    std::u16string text(kHeader5);
-    text += u"[HKEY_LOCAL_MACHINE\\Windows]\r\n";
+    // is several windows long. The text is ASCII, so it makes a file of either format.
+    std::u16string text = u"[HKEY_LOCAL_MACHINE\\Windows]\r\n";
     std::vector<std::pair<WString, registry::Value>> written;
     for (std::uint32_t i = 0; i < 1500; ++i) {
         const WString name = text::format(u"value %u", i);
@@ -178,18 +177,25 @@ TEST_F(RegImporterTest, LinesAcrossWindowBoundariesAndLongerThanAWindow) {
     text += u"\"last\"=\"end\"";  // no line end at the end of the file
     written.push_back({u"last", {type::Sz, utf16z(u"end")}});
 
-    const auto file = m_dir / "windows.reg";
-    writeFile(file, utf16File(text));
-    ASSERT_GT(std::filesystem::file_size(file), 8 * RegImporter::kWindowBytes);
-    RegImporter importer(*m_store);
-    const RegFileStatus status = importer.importFile(file);
-    ASSERT_TRUE(status.ok()) << status.messageId;
-    EXPECT_EQ(importer.valuesWritten(), written.size());
-    for (const auto& [name, expected] : written) {
-        const auto found = value(u"Windows", name);
-        ASSERT_TRUE(found) << narrow(name);
-        EXPECT_EQ(found->type, expected.type) << narrow(name);
-        EXPECT_EQ(found->data, expected.data) << narrow(name);
+    const std::string files[] = {utf16File(std::u16string(kHeader5) + text),
+                                 "REGEDIT4\r\n\r\n" + narrow(text)};
+    for (const std::string& content : files) {
+        SCOPED_TRACE(content.substr(0, 8));
+        ASSERT_TRUE(m_store->root(RootKey::LocalMachine).deleteKey(u"Windows").ok() ||
+                    !m_store->root(RootKey::LocalMachine).open(u"Windows").ok());
+        const auto file = m_dir / "windows.reg";
+        writeFile(file, content);
+        ASSERT_GT(std::filesystem::file_size(file), 4 * RegImporter::kWindowBytes);
+        RegImporter importer(*m_store);
+        const RegFileStatus status = importer.importFile(file);
+        ASSERT_TRUE(status.ok()) << status.messageId;
+        EXPECT_EQ(importer.valuesWritten(), written.size());
+        for (const auto& [name, expected] : written) {
+            const auto found = value(u"Windows", name);
+            ASSERT_TRUE(found) << narrow(name);
+            EXPECT_EQ(found->type, expected.type) << narrow(name);
+            EXPECT_EQ(found->data, expected.data) << narrow(name);
+        }
     }
 }
 

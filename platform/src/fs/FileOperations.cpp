@@ -112,6 +112,36 @@ Result<void> moveFile(WStringView source, WStringView target) {
     return host::lastFailure();
 }
 
+Result<void> replaceFile(WStringView replacement, WStringView target) {
+    const HostLocation from = ZTRY(host::locate(replacement));
+    const struct stat info = ZTRY(statItem(from));
+    const HostLocation to = ZTRY(host::locate(target));
+    const struct stat targetInfo = ZTRY(statItem(to));
+    if (S_ISDIR(info.st_mode) || S_ISDIR(targetInfo.st_mode))
+        return Failure{err::AccessDenied};
+    if (from.rom || to.rom || host::isReadOnly(to, targetInfo.st_mode)) {
+        return Failure{err::AccessDenied};
+    }
+    if (!host::sharesAllowDelete(info.st_dev, info.st_ino) ||
+        !host::sharesAllowDelete(targetInfo.st_dev, targetInfo.st_ino)) {
+        return Failure{err::SharingViolation};
+    }
+    if (rename(from.hostPath.c_str(), to.hostPath.c_str()) == 0)
+        return {};
+    if (errno != EXDEV)
+        return host::lastFailure();
+    std::filesystem::path staging = to.hostPath;
+    staging += ".zreplace";
+    ZTRY(host::copyTree(from.hostPath, from.noXattr, staging, to.noXattr));
+    if (rename(staging.c_str(), to.hostPath.c_str()) != 0) {
+        const Failure failure = host::lastFailure();
+        unlink(staging.c_str());
+        return failure;
+    }
+    unlink(from.hostPath.c_str());
+    return {};
+}
+
 Result<void> deleteFile(WStringView path) {
     const HostLocation location = ZTRY(host::locate(path));
     const struct stat info = ZTRY(statItem(location));

@@ -18,6 +18,11 @@ namespace {
 constexpr const char* kAttributeName = "user.zavro.attrib";
 constexpr const char* kCreationName = "user.zavro.ctime";
 
+sys::FileTime fromStatx(const statx_timestamp& time) {
+    return sys::fileTimeFromTimespec(
+        timespec{static_cast<time_t>(time.tv_sec), static_cast<long>(time.tv_nsec)});
+}
+
 std::optional<std::uint64_t> readNumber(const std::filesystem::path& path, const char* name,
                                         int base) {
     char buffer[32];
@@ -84,9 +89,7 @@ sys::FileTime creationTime(const std::filesystem::path& path, bool noXattr) {
     struct statx info {};
     if (statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &info) != 0)
         return {};
-    const statx_timestamp& time = (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime;
-    return sys::fileTimeFromTimespec(
-        timespec{static_cast<time_t>(time.tv_sec), static_cast<long>(time.tv_nsec)});
+    return fromStatx((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime);
 }
 
 Result<void> writeCreationTime(const std::filesystem::path& path, bool noXattr, sys::FileTime time) {
@@ -95,24 +98,54 @@ Result<void> writeCreationTime(const std::filesystem::path& path, bool noXattr, 
     return writeNumber(path, kCreationName, time.ticks, 10);
 }
 
+namespace {
+
+// Which of our extended attributes an item carries, asked with one call, so that the common item
+// without any costs no further lookups.
+struct StoredNames {
+    bool attributes = false;
+    bool creation = false;
+};
+
+StoredNames storedNames(const std::filesystem::path& path, bool noXattr) {
+    StoredNames names;
+    if (noXattr)
+        return names;
+    char list[256];
+    const ssize_t length = listxattr(path.c_str(), list, sizeof list);
+    if (length < 0 && errno == ERANGE)
+        return {true, true};  // many attributes: look both up
+    for (ssize_t at = 0; at < length;) {
+        const std::string_view name(list + at);
+        names.attributes = names.attributes || name == kAttributeName;
+        names.creation = names.creation || name == kCreationName;
+        at += static_cast<ssize_t>(name.size()) + 1;
+    }
+    return names;
+}
+
+}  // namespace
+
 bool isReadOnly(const HostLocation& location, unsigned mode) noexcept {
     return location.rom || (mode & S_IWUSR) == 0;
 }
 
 Result<FindData> describe(const HostLocation& location) {
-    struct stat info;
-    if (stat(location.hostPath.c_str(), &info) != 0) {
+    struct statx info {};
+    if (statx(AT_FDCWD, location.hostPath.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
         if (errno == ENOENT)
             return missing(location);
         return lastFailure();
     }
     FindData data;
     data.name = WString(pathName(location.devicePath));
-    const bool folder = S_ISDIR(info.st_mode);
-    std::uint32_t attributes = readStoredAttributes(location.hostPath, location.noXattr);
+    const bool folder = S_ISDIR(info.stx_mode);
+    const StoredNames stored = storedNames(location.hostPath, location.noXattr);
+    std::uint32_t attributes =
+        stored.attributes ? readStoredAttributes(location.hostPath, location.noXattr) : 0;
     if (folder)
         attributes |= attr::Directory;
-    if (isReadOnly(location, info.st_mode))
+    if (isReadOnly(location, info.stx_mode))
         attributes |= attr::ReadOnly;
     if (!data.name.empty() && data.name.front() == u'.')
         attributes |= attr::Hidden;
@@ -121,10 +154,13 @@ Result<FindData> describe(const HostLocation& location) {
     if (location.isStorageCard)
         attributes |= attr::Temporary;
     data.attributes = attributes ? attributes : attr::Normal;
-    data.lastWriteTime = sys::fileTimeFromTimespec(info.st_mtim);
-    data.lastAccessTime = sys::fileTimeFromTimespec(info.st_atim);
-    data.creationTime = creationTime(location.hostPath, location.noXattr);
-    data.size = folder ? 0 : static_cast<std::uint64_t>(info.st_size);
+    data.lastWriteTime = fromStatx(info.stx_mtime);
+    data.lastAccessTime = fromStatx(info.stx_atime);
+    const std::optional<std::uint64_t> creation =
+        stored.creation ? readNumber(location.hostPath, kCreationName, 10) : std::nullopt;
+    data.creationTime = creation ? sys::FileTime{*creation}
+                                 : fromStatx((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime);
+    data.size = folder ? 0 : static_cast<std::uint64_t>(info.stx_size);
     return data;
 }
 

@@ -133,12 +133,9 @@ Result<void> MountTable::addSessionMount(Mount mount) {
 }
 
 Result<void> MountTable::addMount(Mount mount, bool save) {
-    auto normalized = normalizePath(mount.devicePath);
-    if (!normalized)
-        return Failure{normalized.error()};
+    mount.devicePath = ZTRY(normalizePath(mount.devicePath));
     if (!host::isFolder(mount.hostFolder))
         return Failure{err::PathNotFound};
-    mount.devicePath = mount.devicePath == u"\\*" ? mount.devicePath : *normalized;
     mount.hostFolder = std::filesystem::absolute(mount.hostFolder);
     auto table = std::make_shared<MountTable>(*current());
     table->add(std::move(mount));

@@ -133,29 +133,35 @@ Database::~Database() {
     sqlite3_close_v2(m_db);
 }
 
-int Database::exec(const char* sql) noexcept {
+int Database::exec(const char* sql) {
+    Statement prepared = statement(sql);
+    const int code = prepared.step();
+    return code == SQLITE_DONE || code == SQLITE_ROW ? SQLITE_OK : code;
+}
+
+int Database::execScript(const char* sql) noexcept {
     return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
 }
 
 Result<void> Database::prepareSchema() {
     // Names are UTF-16 throughout the system; so is the file, so that no call converts text.
     // The setting only counts while the file is still empty.
-    exec("PRAGMA encoding = 'UTF-16le'");
+    execScript("PRAGMA encoding = 'UTF-16le'");
     // WAL lets readers go on while one process writes. In WAL mode, synchronous NORMAL syncs at
     // checkpoints only: a committed write survives the death of any process (it is in the file
     // system's cache), and the file stays consistent even across a power cut, which may undo
     // the last few commits; FULL would sync every commit and make each settings write cost
     // milliseconds.
     for (int attempt = 0;; ++attempt) {
-        const int code = exec("PRAGMA journal_mode = WAL");
+        const int code = execScript("PRAGMA journal_mode = WAL");
         if (code == SQLITE_OK)
             break;
         if (!isBusy(code) || attempt == kBusyRetries)
             return Failure{errorFromSqlite(code)};
     }
-    exec("PRAGMA synchronous = NORMAL");
+    execScript("PRAGMA synchronous = NORMAL");
     return write([&]() -> Result<void> {
-        if (const int code = exec(kSchema); code != SQLITE_OK)
+        if (const int code = execScript(kSchema); code != SQLITE_OK)
             return Failure{errorFromSqlite(code)};
         for (const RootKey root : kRootKeys) {
             const WStringView name = rootKeyName(root);

@@ -134,7 +134,10 @@ private:
     }
 
     explicit Database(sqlite3* db) noexcept : m_db(db) {}
-    int exec(const char* sql) noexcept;
+    // One statement, prepared once (transaction control runs on every write).
+    int exec(const char* sql);
+    // Statements that run once per connection.
+    int execScript(const char* sql) noexcept;
     [[nodiscard]] Result<void> prepareSchema();
 
     struct StatementDeleter {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/device/DeviceFolders.h"
+#include "platform/fs/MountTable.h"
 #include "platform/text/Case.h"
 #include "platform/text/Utf.h"
 
@@ -32,15 +33,11 @@ WStringView fileNameOf(WStringView path) {
 
 // The host file of a deliverable: every library the system loads by name lives in \Windows.
 std::filesystem::path hostPathOf(WStringView name) {
-    constexpr WStringView kWindows = u"\\Windows\\";
     if (name.find_first_of(u"\\/") == WStringView::npos) {
         return device::installFolder() / text::toUtf8(name);
     }
-    if (text::startsWithNoCase(name, kWindows)) {
-        return device::installFolder() / text::toUtf8(name.substr(kWindows.size()));
-    }
-    // FIXME: other device folders resolve through the device file system's mount table.
-    return {};
+    auto location = fs::MountTable::current()->resolve(name);
+    return location ? location->hostPath : std::filesystem::path();
 }
 
 }  // namespace

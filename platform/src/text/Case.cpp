@@ -7,10 +7,19 @@ namespace zavro::text {
 
 namespace {
 #include "CaseTables.inc"
+
+// The hot path of every comparison: ASCII by arithmetic, the rest through the table, inlined
+// here rather than called through the exported function.
+inline char16_t upper(char16_t c) noexcept {
+    if (c < 0x80)
+        return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c;
+    return static_cast<char16_t>(c + kUpperBlocks[kUpperBlockIndex[c >> 8]][c & 0xFF]);
+}
+
 }  // namespace
 
 char16_t toUpper(char16_t c) noexcept {
-    return static_cast<char16_t>(c + kUpperBlocks[kUpperBlockIndex[c >> 8]][c & 0xFF]);
+    return upper(c);
 }
 
 char16_t toLower(char16_t c) noexcept {
@@ -34,8 +43,10 @@ WString toLower(WStringView text) {
 int compareNoCase(WStringView a, WStringView b) noexcept {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const char16_t ca = toUpper(a[i]);
-        const char16_t cb = toUpper(b[i]);
+        if (a[i] == b[i])
+            continue;
+        const char16_t ca = upper(a[i]);
+        const char16_t cb = upper(b[i]);
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }

@@ -3,15 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/TestDevice.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/File.h"
 #include "platform/fs/FileOperations.h"
+#include "platform/fs/MountTable.h"
+#include "testing/TestDevice.h"
 
 namespace zavro::fs {
 namespace {
 
-using testing::TestDevice;
+using zavro::testing::TestDevice;
 
 // The same device folder once with extended attributes and once from a mount that keeps none.
 class AttributesTest : public ::testing::TestWithParam<bool> {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "testing/TestDevice.h"
 #include "platform/fs/DevicePath.h"
+#include "testing/TestDevice.h"
 
 namespace zavro::fs {
 namespace {
 
-using testing::utf8;
+using zavro::testing::utf8;
 
 TEST(DevicePath, NormalisesOrRefuses) {
     struct Case {

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "testing/TestDevice.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/FileFinder.h"
+#include "platform/fs/MountTable.h"
+#include "testing/TestDevice.h"
 
 namespace zavro::fs {
 namespace {
 
-using testing::TestDevice;
-using testing::utf8;
+using zavro::testing::TestDevice;
+using zavro::testing::utf8;
 
 TEST(Wildcard, MatchesAsThePlatformDoes) {
     struct Case {

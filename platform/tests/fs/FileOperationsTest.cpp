@@ -3,16 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/TestDevice.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/File.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/FileOperations.h"
+#include "platform/fs/MountTable.h"
+#include "testing/TestDevice.h"
 
 namespace zavro::fs {
 namespace {
 
-using testing::TestDevice;
+using zavro::testing::TestDevice;
 
 class FileOperationsTest : public ::testing::Test {
 protected:
@@ -61,7 +62,7 @@ TEST_F(FileOperationsTest, CopyKeepsContentTimesAndAttributes) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(copyFile(u"\\My Documents\\a.txt", c.target, c.failIfExists).error(), c.error)
-            << testing::utf8(c.target);
+            << zavro::testing::utf8(c.target);
     }
     EXPECT_EQ(TestDevice::readHostFile(docs() / "exists.txt"), "old");
     EXPECT_EQ(TestDevice::readHostFile(docs() / "a.txt"), "content");
@@ -128,6 +129,35 @@ TEST_F(FileOperationsTest, MoveAcrossHostFileSystemsCopiesAndDeletes) {
     ASSERT_TRUE(moveFile(u"\\Shm\\Tree\\Inner\\two.txt", u"\\Temp\\two.txt").ok());
     EXPECT_EQ(describe(u"\\Temp\\two.txt").lastWriteTime, written);
     EXPECT_FALSE(std::filesystem::exists(shm / "Tree" / "Inner" / "two.txt"));
+
+    TestDevice::writeHostFile(shm / "replacement", "across");
+    ASSERT_TRUE(replaceFile(u"\\Shm\\replacement", u"\\Temp\\two.txt").ok());
+    EXPECT_EQ(TestDevice::readHostFile(m_device.store() / "Temp" / "two.txt"), "across");
+    EXPECT_FALSE(std::filesystem::exists(shm / "replacement"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_device.store() / "Temp"),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(FileOperationsTest, ReplacesAFileInOneStep) {
+    TestDevice::writeHostFile(docs() / "new.txt", "new");
+    TestDevice::writeHostFile(docs() / "old.txt", "old");
+    TestDevice::writeHostFile(docs() / "locked.txt", "locked");
+    ASSERT_TRUE(setAttributes(u"\\My Documents\\locked.txt", attr::ReadOnly).ok());
+    EXPECT_EQ(replaceFile(u"\\My Documents\\new.txt", u"\\My Documents\\none.txt").error(),
+              err::FileNotFound);
+    EXPECT_EQ(replaceFile(u"\\My Documents\\new.txt", u"\\My Documents\\locked.txt").error(),
+              err::AccessDenied);
+    {
+        auto held = File::open(u"\\My Documents\\old.txt", access::Read, share::Read,
+                               Disposition::OpenExisting);
+        EXPECT_EQ(replaceFile(u"\\My Documents\\new.txt", u"\\My Documents\\old.txt").error(),
+                  err::SharingViolation);
+    }
+    ASSERT_TRUE(replaceFile(u"\\My Documents\\new.txt", u"\\My Documents\\OLD.TXT").ok());
+    EXPECT_EQ(TestDevice::readHostFile(docs() / "old.txt"), "new");
+    EXPECT_FALSE(std::filesystem::exists(docs() / "new.txt"));
+    EXPECT_EQ(TestDevice::readHostFile(docs() / "locked.txt"), "locked");
 }
 
 TEST_F(FileOperationsTest, DeletesOnlyWhatMayGo) {
@@ -150,7 +180,7 @@ TEST_F(FileOperationsTest, DeletesOnlyWhatMayGo) {
         {u"\\My Documents", err::AccessDenied},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(deleteFile(c.path).error(), c.error) << testing::utf8(c.path);
+        EXPECT_EQ(deleteFile(c.path).error(), c.error) << zavro::testing::utf8(c.path);
     }
     EXPECT_EQ(moveFile(u"\\My Documents\\open.txt", u"\\Temp\\open.txt").error(),
               err::SharingViolation);
@@ -181,7 +211,7 @@ TEST_F(FileOperationsTest, CreatesAndRemovesFolders) {
     for (const Step& s : steps) {
         const auto result = s.create ? createDirectory(s.path) : removeDirectory(s.path);
         EXPECT_EQ(result.error(), s.error)
-            << (s.create ? "create " : "remove ") << testing::utf8(s.path);
+            << (s.create ? "create " : "remove ") << zavro::testing::utf8(s.path);
     }
     TestDevice::writeHostFile(docs() / "file", "");
     EXPECT_EQ(removeDirectory(u"\\My Documents\\file").error(), err::Directory);

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/TestDevice.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/File.h"
+#include "testing/TestDevice.h"
 
 namespace zavro::fs {
 namespace {
 
-using testing::TestDevice;
+using zavro::testing::TestDevice;
 
 std::span<const std::byte> bytes(std::string_view text) {
     return std::as_bytes(std::span(text.data(), text.size()));

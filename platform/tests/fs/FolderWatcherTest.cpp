@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/TestDevice.h"
 #include "platform/fs/FileOperations.h"
 #include "platform/fs/FolderWatcher.h"
+#include "testing/TestDevice.h"
 
 namespace zavro::fs {
 namespace {
 
-using testing::TestDevice;
+using zavro::testing::TestDevice;
 
 std::vector<WString> waitForChanges(FolderWatcher& watcher) {
     pollfd fd{watcher.descriptor(), POLLIN, 0};

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <atomic>
+#include <optional>
 #include <random>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +248,36 @@ TEST_F(RegistryTest, BatchCommitsTogetherAndKeepsWhatSucceeded) {
     Key seen = (*other)->root(RootKey::LocalMachine).open(u"batch").value();
     EXPECT_TRUE(seen.open(u"sub").ok());
     EXPECT_EQ(seen.queryValue(u"first")->data, bytes("1"));
+}
+
+TEST_F(RegistryTest, ThreadsShareOneStore) {
+    constexpr int kPerThread = 300;
+    std::vector<std::thread> threads;
+    std::atomic<int> failures = 0;
+    for (int t = 0; t < 3; ++t) {
+        threads.emplace_back([&, t] {
+            Key key = makeKey(u"Threads");
+            // One thread writes in a batch while the others write one value at a time.
+            std::optional<Store::Batch> batch;
+            if (t == 0)
+                batch.emplace(m_store->beginBatch().value());
+            for (int i = 0; i < kPerThread; ++i) {
+                const WString name = WString(1, static_cast<char16_t>(u'a' + t)) +
+                                     WString(1, static_cast<char16_t>(u'0' + i % 10)) +
+                                     WString(1, static_cast<char16_t>(u'A' + i / 10));
+                if (!key.setValue(name, type::Binary, bytes("data")).ok())
+                    ++failures;
+                if (!key.enumValue(static_cast<std::uint32_t>(i)).ok())
+                    ++failures;
+            }
+            if (batch && !batch->commit().ok())
+                ++failures;
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(makeKey(u"Threads").info()->values, 3u * kPerThread);
 }
 
 }  // namespace

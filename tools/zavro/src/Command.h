@@ -16,6 +16,9 @@ struct Command {
 // Every sub-command, in the order `zavro --help` lists them.
 std::span<const Command> commands() noexcept;
 
+// `zavro zip`: the archive engine.
+int runZipCommand(std::span<const std::string_view> args);
+
 // Prints the general help to stdout.
 void printUsage();
 

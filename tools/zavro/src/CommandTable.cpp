@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "LsCommand.h"
 #include "RegCommand.h"
 #include "ZxfCommand.h"
 
@@ -11,8 +12,11 @@ std::span<const Command> commands() noexcept {
              printUsage();
              return 0;
          }},
+        {"ls", "list a folder of any namespace", runLsCommand},
         {"reg", "read, write, import and export the registry", runRegCommand},
         {"zxf", "encrypt and decrypt files with a password", runZxfCommand},
+        {"zip", "list, test, extract, add to, delete from, rename in and comment zip archives",
+         runZipCommand},
     };
     return kCommands;
 }

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <optional>
+#include <signal.h>
 #include <string>
 #include <vector>
 
@@ -245,10 +247,34 @@ int importFile(registry::Store& store, const std::vector<std::string>& args) {
     return reportStatus(registryfolders::RegImporter(store).importFile(args[0]));
 }
 
+volatile std::sig_atomic_t g_interrupted = 0;
+
+// While it lives, Ctrl-C asks the running export to stop between keys, so that it cleans up
+// after itself instead of leaving its half-written file behind.
+class InterruptRequest {
+public:
+    InterruptRequest() {
+        g_interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = [](int) { g_interrupted = 1; };
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &m_previous);
+    }
+    ~InterruptRequest() { sigaction(SIGINT, &m_previous, nullptr); }
+    InterruptRequest(const InterruptRequest&) = delete;
+    InterruptRequest& operator=(const InterruptRequest&) = delete;
+
+    [[nodiscard]] static bool requested() noexcept { return g_interrupted != 0; }
+
+private:
+    struct sigaction m_previous {};
+};
+
 int exportFile(registry::Store& store, const std::vector<std::string>& args) {
     if (args.size() != 2)
         return kUsageError;
-    registryfolders::RegExporter exporter(store);
+    const InterruptRequest interrupt;
+    registryfolders::RegExporter exporter(store, [] { return InterruptRequest::requested(); });
     if (args[0] == "\\")
         return reportStatus(exporter.exportRegistry(args[1]));
     const auto key = parseKey(args[0]);

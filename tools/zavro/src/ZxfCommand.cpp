@@ -1,9 +1,10 @@
 // zavro zxf: encrypting and decrypting files with a password.
 
+#include "ZxfCommand.h"
+
 #include <cstdio>
 
 #include "Arguments.h"
-#include "ZxfCommand.h"
 #include "HostPaths.h"
 #include "TerminalProgress.h"
 #include "crypt/CipherEngine.h"

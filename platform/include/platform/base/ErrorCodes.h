@@ -57,6 +57,7 @@ inline constexpr ErrorCode Busy = 170;
 inline constexpr ErrorCode AlreadyExists = 183;
 inline constexpr ErrorCode BadExeFormat = 193;
 inline constexpr ErrorCode FilenameExcedRange = 206;
+inline constexpr ErrorCode FileTooLarge = 223;
 inline constexpr ErrorCode MoreData = 234;
 inline constexpr ErrorCode WaitTimeout = 258;
 inline constexpr ErrorCode NoMoreItems = 259;

@@ -16,6 +16,12 @@ Result<void> copyFile(WStringView source, WStringView target, bool failIfExists)
 // host file systems the item is copied (times and attributes kept) and then deleted.
 Result<void> moveFile(WStringView source, WStringView target);
 
+// Puts a file in the place of another in one step where both lie on one host file system, so
+// that the target is never missing: the target must exist and may be replaced (not read-only,
+// not open without delete sharing). Across host file systems the file is copied next to the
+// target first.
+Result<void> replaceFile(WStringView replacement, WStringView target);
+
 // Deletes a file; read-only files and \Windows refuse with err::AccessDenied, a file open
 // without delete sharing with err::SharingViolation.
 Result<void> deleteFile(WStringView path);

@@ -54,10 +54,10 @@ public:
     };
     [[nodiscard]] Result<Batch> beginBatch();
 
-    // For the key handles.
+private:
+    friend class Key;
     [[nodiscard]] Database& database() noexcept { return *m_database; }
 
-private:
     Store(std::filesystem::path file, std::unique_ptr<Database> database);
 
     std::filesystem::path m_file;

@@ -1,0 +1,84 @@
+#include "ArchiveModule.h"
+#include "FileItems.h"
+#include "FileSystemFolder.h"
+#include "core/CoreExports.h"
+#include "core/CoreStrings.h"
+#include "platform/fs/Attributes.h"
+#include "platform/fs/FileFinder.h"
+#include "platform/registry/Settings.h"
+#include "platform/sys/SystemStatus.h"
+#include "support/SpecialFolders.h"
+#include "support/Texts.h"
+
+namespace {
+
+using namespace zavro;
+using namespace zavro::core;
+
+constexpr std::size_t kMaxRecycleName = 63;
+
+// Network folders exist from the platform of Pocket PC 2002 on.
+bool hasNetworkSupport() {
+    const sys::PlatformVersion version = sys::platformVersion();
+    return !(version.major < 4 && version.build >= 1 && version.build <= 9999);
+}
+
+// The redirector registered as a file-system root shows the network through the file system.
+bool redirectorIsRoot() {
+    return registry::readDword(registry::RootKey::LocalMachine, u"Comm\\Redir", u"RegisterFSRoot")
+               .value_or(0) != 0;
+}
+
+Pidl* specialItem(int id) {
+    switch (id) {
+        case special::DeviceRoot:
+            return makeFileItem({u"\\", nullptr, nullptr, true, false});
+        case special::RecycleBin: {
+            // FIXME: the bins are trimmed to their limit here once the recycle bin exists.
+            WString name = support::loadText(strings::RecycleBin);
+            if (name.size() > kMaxRecycleName)
+                name.resize(kMaxRecycleName);
+            FilePidl* item = makeFileItem({u"\\" + name, nullptr, nullptr, true, false});
+            if (!item)
+                return nullptr;
+            item->attributes = pidl::RecycleItem | fs::attr::Directory;
+            item->iconIndex = pidl::icon::RecycleBin;
+            item->kind |= pidl::RecycleBinRoot;
+            return item;
+        }
+        case special::NetworkFolder:
+            if (!hasNetworkSupport() || redirectorIsRoot())
+                return nullptr;
+            return makeFileItem({support::networkFolderPath(), nullptr, nullptr, true, true});
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+int ZShellCreateFilePidl(const char16_t* path, Pidl** out) noexcept {
+    if (!out)
+        return -1;
+    *out = nullptr;
+    if (!path || WStringView(path).find_first_of(u"*?") != WStringView::npos)
+        return -1;
+    fs::FindData found;
+    if (!fs::FileFinder::findFirst(path, found))
+        return -1;
+    *out = makeFileItem({path, &found, nullptr, true, false});
+    return *out ? 0 : -1;
+}
+
+int ZShellGetSpecialFolderLocation(ZWindowHandle, int id, Pidl** out) noexcept {
+    if (!out)
+        return -1;
+    *out = specialItem(id);
+    return *out ? 0 : -1;
+}
+
+int ZShellDestroyModule(ZWindowHandle mainWindow) noexcept {
+    archiveModule().unload(mainWindow);
+    // FIXME: the recycle bins are trimmed here once the recycle bin exists.
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "core/ShellMalloc.h"
+#include "platform/fs/MountTable.h"
+#include "platform/registry/Settings.h"
+#include "testing/TestDevice.h"
+
+namespace zavro::core {
+
+// A test device on which the test modules of this folder are "\Tests\<name>".
+class CoreTestDevice : public zavro::testing::TestDevice {
+public:
+    CoreTestDevice() {
+        (void)fs::MountTable::addMount({u"\\Tests", ZAVRO_TEST_MODULE_DIR, false, false, false});
+    }
+
+    // Registers a module under "Software\Zavro\Explorer\Modules".
+    static void registerModule(WStringView name, WStringView library, std::uint32_t type,
+                               std::uint32_t active, std::uint32_t visible) {
+        const WString key = WString(u"Software\\Zavro\\Explorer\\Modules\\") + WString(name);
+        (void)registry::writeString(registry::RootKey::LocalMachine, key, u"Library", library);
+        (void)registry::writeDword(registry::RootKey::LocalMachine, key, u"PidlTypeMask", type);
+        (void)registry::writeDword(registry::RootKey::LocalMachine, key, u"Active", active);
+        (void)registry::writeDword(registry::RootKey::LocalMachine, key, u"Visible", visible);
+    }
+};
+
+}  // namespace zavro::core

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ArchiveFile.h"
+#include "ZipEntry.h"
+#include "platform/base/Result.h"
+#include "platform/text/CodePage.h"
+
+// The central directory of an archive, found through the end record (and the ZIP64 end record
+// where the locator points to one) and checked once when it is read. Offsets in the entries
+// already include bytes in front of the archive (a self-extractor stub, a preamble).
+namespace zavro::zip {
+
+// Why an archive could not be read, as error numbers of Result.
+namespace readerror {
+inline constexpr ErrorCode NotAnArchive = err::BadFormat;
+inline constexpr ErrorCode Structure = err::InvalidData;
+inline constexpr ErrorCode Truncated = err::HandleEof;
+}  // namespace readerror
+
+class CentralDirectory {
+public:
+    [[nodiscard]] static Result<CentralDirectory> read(const ArchiveFile& file,
+                                                       text::CodePage page);
+
+    [[nodiscard]] const std::vector<ZipEntry>& entries() const noexcept { return m_entries; }
+    [[nodiscard]] std::vector<ZipEntry>& entries() noexcept { return m_entries; }
+    [[nodiscard]] const std::string& comment() const noexcept { return m_comment; }
+    // Where the archive proper starts in the file (the length of any preamble).
+    [[nodiscard]] std::uint64_t archiveStart() const noexcept { return m_archiveStart; }
+    // Where the central directory starts in the file.
+    [[nodiscard]] std::uint64_t centralOffset() const noexcept { return m_centralOffset; }
+
+private:
+    std::vector<ZipEntry> m_entries;
+    std::string m_comment;
+    std::uint64_t m_archiveStart = 0;
+    std::uint64_t m_centralOffset = 0;
+};
+
+// Parses one central-directory header at data (bounded by size); returns its length or 0 when
+// it is malformed.
+std::size_t parseCentralHeader(const unsigned char* data, std::size_t size, ZipEntry& entry);
+
+}  // namespace zavro::zip

@@ -1,0 +1,235 @@
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Command.h"
+#include "HostPaths.h"
+#include "platform/fs/DevicePath.h"
+#include "platform/fs/MountTable.h"
+#include "platform/text/Utf.h"
+#include "zip/ZipEngine.h"
+
+// `zavro zip`: the archive engine on host or device paths. Every sub-command ends its standard
+// error with "result N" (the engine's result) and exits 0 exactly when N is 0.
+namespace zavro::cli {
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kUsageResult = zip::zipresult::BadCommandLine;
+
+struct Arguments {
+    std::vector<std::string> positional;
+    std::optional<std::string> password, overwrite, codepage, level, action, into, set;
+    bool junkPaths = false;
+    bool clear = false;
+};
+
+std::optional<Arguments> parse(std::span<const std::string_view> args) {
+    Arguments parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const auto value = [&](std::optional<std::string>& out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = std::string(args[++i]);
+            return true;
+        };
+        bool ok = true;
+        if (arg == "--password") {
+            ok = value(parsed.password);
+        } else if (arg == "--overwrite") {
+            ok = value(parsed.overwrite);
+        } else if (arg == "--codepage") {
+            ok = value(parsed.codepage);
+        } else if (arg == "--level") {
+            ok = value(parsed.level);
+        } else if (arg == "--action") {
+            ok = value(parsed.action);
+        } else if (arg == "--into") {
+            ok = value(parsed.into);
+        } else if (arg == "--set") {
+            ok = value(parsed.set);
+        } else if (arg == "--junk-paths") {
+            parsed.junkPaths = true;
+        } else if (arg == "--clear") {
+            parsed.clear = true;
+        } else if (arg.starts_with("--")) {
+            ok = false;
+        } else {
+            parsed.positional.emplace_back(arg);
+        }
+        if (!ok) {
+            std::fprintf(stderr, "zavro zip: bad option '%.*s'\n", static_cast<int>(arg.size()),
+                         arg.data());
+            return std::nullopt;
+        }
+    }
+    return parsed;
+}
+
+// A device path as given ("\My Documents\a.zip"), or a host path through the mount table.
+WString devicePath(const std::string& path) {
+    if (path.starts_with('\\'))
+        return text::fromUtf8(path);
+    return devicePathOf(path).valueOr(WString());
+}
+
+int finish(zip::ZipEngineResult result) {
+    std::fprintf(stderr, "result %d\n", result);
+    return result == 0 ? 0 : 1;
+}
+
+int usage(const char* text) {
+    std::fprintf(stderr, "usage: zavro zip %s\n", text);
+    std::fprintf(stderr, "result %d\n", kUsageResult);
+    return kUsageError;
+}
+
+// Answers the password questions with the given password once per entry, then gives up.
+void bindEvents(const Arguments& args, std::vector<std::string>* listing, std::string* comment) {
+    const std::optional<WString> password =
+        args.password ? std::optional<WString>(text::fromUtf8(*args.password)) : std::nullopt;
+    zip::setArchiveEvent([=](int kind, char16_t* text, std::intptr_t value) -> std::intptr_t {
+        switch (kind) {
+            case zip::event::ListEntry: {
+                const auto& record = *reinterpret_cast<const zip::ListRecord*>(value);
+                char line[128];
+                std::snprintf(line, sizeof line, "\t%llu\t%llu\t%04d-%02d-%02d %02d:%02d\t%d",
+                              static_cast<unsigned long long>(record.size),
+                              static_cast<unsigned long long>(record.packedSize), record.year,
+                              record.month, record.day, record.hour, record.minute,
+                              record.encrypted ? 1 : 0);
+                listing->push_back(text::toUtf8(text) + line);
+                return 0;
+            }
+            case zip::event::Comment:
+                *comment = text::toUtf8(text);
+                return 0;
+            case zip::event::Password:
+                if (!password || static_cast<std::size_t>(value) < password->size())
+                    return 0;
+                std::copy(password->begin(), password->end(), text);
+                text[password->size()] = 0;
+                return 1;
+            case zip::event::UnzipExists:
+            case zip::event::ZipExists:
+                return zip::kAnswerSkip;
+            default:
+                return 0;
+        }
+    });
+}
+
+std::vector<WString> wideNames(std::span<const std::string> names) {
+    std::vector<WString> result;
+    for (const std::string& name : names)
+        result.push_back(text::fromUtf8(name));
+    return result;
+}
+
+int run(std::span<const std::string_view> rawArgs) {
+    if (rawArgs.empty()) {
+        return usage("list|test|extract|add|delete|rename|comment ARCHIVE ...");
+    }
+    const std::string_view sub = rawArgs.front();
+    const auto parsed = parse(rawArgs.subspan(1));
+    if (!parsed || parsed->positional.empty())
+        return usage("SUBCOMMAND ARCHIVE ...");
+    const Arguments& args = *parsed;
+    if (args.codepage) {
+        if (*args.codepage != "oem" && *args.codepage != "ansi")
+            return usage("--codepage oem|ansi");
+        zip::setNameCodePage(*args.codepage == "oem" ? text::CodePage::Oem : text::CodePage::Ansi);
+    }
+    std::vector<std::string> listing;
+    std::string comment;
+    bindEvents(args, &listing, &comment);
+    const WString archive = devicePath(args.positional[0]);
+    const std::span<const std::string> rest = std::span(args.positional).subspan(1);
+
+    if (sub == "list") {
+        const int result = zip::UnzipRun(archive, zip::mode::List, {}, {}, {});
+        for (const std::string& line : listing)
+            std::printf("%s\n", line.c_str());
+        return finish(result);
+    }
+    if (sub == "test")
+        return finish(zip::UnzipRun(archive, zip::mode::Test, {}, {}, {}));
+    if (sub == "comment") {
+        if (args.set || args.clear) {
+            const WString text = args.set ? text::fromUtf8(*args.set) : WString();
+            return finish(zip::ZipSetComment(archive, args.set ? text.c_str() : nullptr));
+        }
+        const int result = zip::UnzipRun(archive, zip::mode::Comment, {}, {}, {});
+        if (!comment.empty())
+            std::printf("%s\n", comment.c_str());
+        return finish(result);
+    }
+    if (sub == "extract") {
+        if (rest.empty())
+            return usage("extract ARCHIVE DESTDIR [NAME ...] [options]");
+        std::uint32_t options = zip::mode::Extract | zip::mode::OverwriteNever;
+        if (args.overwrite) {
+            if (*args.overwrite == "newer") {
+                options = zip::mode::Extract | zip::mode::OverwriteNewer;
+            } else if (*args.overwrite == "all") {
+                options = zip::mode::Extract | zip::mode::OverwriteAll;
+            } else if (*args.overwrite != "never") {
+                return usage("extract ... --overwrite newer|all|never");
+            }
+        }
+        if (!args.junkPaths)
+            options |= zip::mode::KeepFolders;
+        return finish(
+            zip::UnzipRun(archive, options, devicePath(rest[0]), wideNames(rest.subspan(1)), {}));
+    }
+    if (sub == "add") {
+        if (rest.size() < 2)
+            return usage("add ARCHIVE BASEDIR NAME ... [options]");
+        int level = 5;
+        if (args.level) {
+            if (args.level->size() != 1 ||
+                !std::isdigit(static_cast<unsigned char>((*args.level)[0]))) {
+                return usage("add ... --level 0-9");
+            }
+            level = (*args.level)[0] - '0';
+        }
+        int action = zip::action::Add;
+        if (args.action) {
+            const std::string_view names[] = {"add", "update", "freshen", "move"};
+            const auto found = std::find(std::begin(names), std::end(names), *args.action);
+            if (found == std::end(names))
+                return usage("add ... --action add|update|freshen|move");
+            action = static_cast<int>(found - std::begin(names)) + zip::action::Add;
+        }
+        const WString password = args.password ? text::fromUtf8(*args.password) : WString();
+        const WString into = args.into ? text::fromUtf8(*args.into) : WString();
+        return finish(zip::ZipAddFiles(archive, devicePath(rest[0]), wideNames(rest.subspan(1)),
+                                       into, action, level, true, true,
+                                       args.password ? password.c_str() : nullptr, nullptr));
+    }
+    if (sub == "delete") {
+        if (rest.empty())
+            return usage("delete ARCHIVE NAME ...");
+        return finish(zip::ZipDeleteEntries(archive, wideNames(rest)));
+    }
+    if (sub == "rename") {
+        if (rest.size() != 2)
+            return usage("rename ARCHIVE OLDNAME NEWNAME");
+        return finish(
+            zip::ZipRenameEntry(archive, text::fromUtf8(rest[0]), text::fromUtf8(rest[1])));
+    }
+    return usage("list|test|extract|add|delete|rename|comment ARCHIVE ...");
+}
+
+}  // namespace
+
+int runZipCommand(std::span<const std::string_view> args) {
+    return run(args);
+}
+
+}  // namespace zavro::cli

@@ -1,0 +1,77 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "testing/RunProgram.h"
+#include "testing/TempDir.h"
+
+namespace zavro::cli {
+namespace {
+
+using testing::builtProgram;
+using testing::runProgram;
+
+std::string lastLine(const std::string& text) {
+    const std::string trimmed = text.substr(0, text.find_last_not_of('\n') + 1);
+    return trimmed.substr(trimmed.rfind('\n') + 1);
+}
+
+class ZipCommand : public ::testing::Test {
+protected:
+    testing::TempDir m_temp;
+
+    void SetUp() override {
+        std::filesystem::create_directories(m_temp / "src" / "sub");
+        std::ofstream(m_temp / "src" / "a.txt") << "alpha";
+        std::ofstream(m_temp / "src" / "sub" / "b.txt") << "beta";
+    }
+
+    // Runs `zavro zip ...` on a device of its own; host paths lie outside its mounts.
+    testing::ProgramOutput zip(std::vector<std::string> args) {
+        args.insert(args.begin(), "zip");
+        return runProgram(builtProgram("zavro"), args,
+                          {{"ZAVRO_DEVICE", (m_temp / "device").string()}});
+    }
+};
+
+TEST_F(ZipCommand, KeepsItsContractWithScripts) {
+    const std::string archive = (m_temp / "t.zip").string();
+    auto added = zip({"add", archive, (m_temp / "src").string(), "a.txt", "sub", "--level", "9"});
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_EQ(lastLine(added.err), "result 0");
+    EXPECT_EQ(runProgram("/usr/bin/unzip", {"-tq", archive}).exitCode, 0);
+
+    const auto listed = zip({"list", archive});
+    EXPECT_EQ(listed.exitCode, 0);
+    // NAME, SIZE, PACKED, time, ENCRYPTED; folders end in "\".
+    EXPECT_NE(listed.out.find("a.txt\t5\t"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("sub\\\t0\t0\t"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("sub\\b.txt\t4\t"), std::string::npos) << listed.out;
+    EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 3);
+
+    // Extraction never overwrites unless told to.
+    std::filesystem::create_directories(m_temp / "out");
+    std::ofstream(m_temp / "out" / "a.txt") << "kept";
+    const auto extracted = zip({"extract", archive, (m_temp / "out").string()});
+    EXPECT_EQ(lastLine(extracted.err), "result 0");
+    std::ifstream kept(m_temp / "out" / "a.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    EXPECT_TRUE(std::filesystem::exists(m_temp / "out" / "sub" / "b.txt"));
+
+    EXPECT_EQ(lastLine(zip({"comment", archive, "--set", "note"}).err), "result 0");
+    EXPECT_EQ(zip({"comment", archive}).out, "note\n");
+    EXPECT_EQ(lastLine(zip({"rename", archive, "a.txt", "c.txt"}).err), "result 0");
+    EXPECT_EQ(lastLine(zip({"delete", archive, "sub\\*"}).err), "result 0");
+    EXPECT_EQ(zip({"list", archive}).out.substr(0, 6), "c.txt\t");
+
+    const auto missing = zip({"test", (m_temp / "none.zip").string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(lastLine(missing.err), "result 9");
+    const auto bad = zip({"add", archive});
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_EQ(lastLine(bad.err), "result 1016");
+}
+
+}  // namespace
+}  // namespace zavro::cli
