@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/ui/Types.h"
+
+// The window procedures of the built-in classes.
+namespace zavro::ui::detail {
+
+LResult dialogWindowProc(WindowHandle, std::uint32_t, WParam, LParam) noexcept;
+WindowProc buttonWindowProc();
+WindowProc comboBoxWindowProc();
+WindowProc editWindowProc();
+WindowProc listBoxWindowProc();
+WindowProc scrollBarWindowProc();
+WindowProc staticWindowProc();
+WindowProc trackbarWindowProc();
+
+}  // namespace zavro::ui::detail

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/ui/Font.h"
+#include "platform/ui/Window.h"
+
+namespace zavro::ui::detail {
+
+// What a dialog window keeps beside its procedure: its font and units, and how it ends.
+struct DialogState final : WindowState {
+    Font font;
+    Size baseUnits{4, 8};
+    bool modal = false;
+    bool ended = false;
+    std::intptr_t result = 0;
+    WindowHandle lastFocus = kNoWindow;
+    int defId = 1;
+};
+
+void registerBuiltinClasses();
+
+}  // namespace zavro::ui::detail

@@ -1,0 +1,195 @@
+#include <bitset>
+#include <chrono>
+#include <cstdlib>
+
+#include "Metrics.h"
+#include "WindowSystem.h"
+#include "platform/ui/Gesture.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Messages.h"
+
+// Pen and key events become window messages: the pen goes to the capturing window or to the
+// window under it, keys to the window with the focus.
+namespace zavro::ui {
+
+using detail::system;
+
+namespace {
+
+constexpr WParam kPenDownFlag = 0x0001;
+constexpr std::uint32_t kDoubleTapMs = 500;
+
+struct PenState {
+    bool down = false;
+    WindowHandle lastTapWindow = kNoWindow;
+    Point lastTapPoint;
+    std::uint32_t lastTapTime = 0;
+};
+PenState g_pen;
+std::bitset<256> g_keys;
+
+int doubleTapDistance() {
+    return scaled(4);
+}
+
+void post(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
+    const auto queue = system().currentQueue();
+    const std::lock_guard lock(queue->mutex);
+    queue->posted.push_back({window, message, wParam, lParam, tickCount()});
+}
+
+WindowHandle penTarget(Point screenPoint) {
+    const WindowHandle capture = getCapture();
+    if (isWindow(capture))
+        return capture;
+    return windowFromPoint(screenPoint);
+}
+
+void penDown(Point screenPoint) {
+    g_pen.down = true;
+    const WindowHandle target = penTarget(screenPoint);
+    if (target == kNoWindow || !isEnabled(target))
+        return;
+    const WindowHandle root = rootWindow(target);
+    const bool activates = !(getWindowLong(root, wl::ExStyle) & exstyle::NoActivate);
+    if (activates && isEnabled(root) && getActiveWindow() != root)
+        setActiveWindow(root);
+    const Point client = screenToClient(target, screenPoint);
+    const auto now = tickCount();
+    const auto* w = detail::windowObject(target);
+    const bool doubleTap = w && (w->windowClass->style & cs::DoubleClicks) &&
+                           g_pen.lastTapWindow == target &&
+                           now - g_pen.lastTapTime <= kDoubleTapMs &&
+                           std::abs(g_pen.lastTapPoint.x - screenPoint.x) <= doubleTapDistance() &&
+                           std::abs(g_pen.lastTapPoint.y - screenPoint.y) <= doubleTapDistance();
+    if (doubleTap) {
+        g_pen.lastTapWindow = kNoWindow;
+        post(target, msg::LButtonDoubleClick, kPenDownFlag, lParamFromPoint(client));
+        return;
+    }
+    g_pen.lastTapWindow = target;
+    g_pen.lastTapPoint = screenPoint;
+    g_pen.lastTapTime = now;
+    post(target, msg::LButtonDown, kPenDownFlag, lParamFromPoint(client));
+}
+
+void penMoveOrUp(Point screenPoint, bool up) {
+    const bool wasDown = g_pen.down;
+    if (up)
+        g_pen.down = false;
+    const WindowHandle target = penTarget(screenPoint);
+    if (target == kNoWindow || (!up && !wasDown && !isEnabled(target)))
+        return;
+    if (!isEnabled(target) && getCapture() != target)
+        return;
+    const Point client = screenToClient(target, screenPoint);
+    post(target, up ? msg::LButtonUp : msg::MouseMove, (!up && wasDown) ? kPenDownFlag : 0,
+         lParamFromPoint(client));
+}
+
+WindowHandle keyTarget() {
+    const WindowHandle focus = getFocus();
+    if (isWindow(focus))
+        return focus;
+    return getActiveWindow();
+}
+
+}  // namespace
+
+namespace detail {
+
+void handleInput(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    switch (event.kind) {
+        case Kind::PenDown:
+            penDown(event.point);
+            break;
+        case Kind::PenMove:
+            penMoveOrUp(event.point, false);
+            break;
+        case Kind::PenUp:
+            penMoveOrUp(event.point, true);
+            break;
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+            g_keys[event.key & 0xFF] = event.kind == Kind::KeyDown;
+            if (const WindowHandle target = keyTarget(); target != kNoWindow)
+                post(target, event.kind == Kind::KeyDown ? msg::KeyDown : msg::KeyUp, event.key, 1);
+            break;
+        case Kind::Char:
+            if (const WindowHandle target = keyTarget(); target != kNoWindow)
+                post(target, msg::Char, event.character, 1);
+            break;
+        case Kind::Rotate:
+            setOrientation(orientation() == Orientation::Portrait ? Orientation::Landscape
+                                                                  : Orientation::Portrait);
+            break;
+        case Kind::Quit:
+            postQuitMessage(0);
+            break;
+        case Kind::Elapse:
+            system().advanceClock(event.key);
+            break;
+    }
+}
+
+}  // namespace detail
+
+bool isKeyDown(std::uint32_t virtualKey) noexcept {
+    return g_keys[virtualKey & 0xFF];
+}
+
+std::uint32_t recognizeGesture(const GestureInfo& info) noexcept {
+    auto& s = system();
+    if (!isWindow(info.client))
+        return 0;
+    const Point downOnScreen = clientToScreen(info.client, info.down);
+    const auto start = s.now();
+    const int tolerance = scaled(5);
+    bool held = false;
+    for (;;) {
+        if (s.now() - start >= kHoldMs) {
+            held = true;
+            break;
+        }
+        s.backend().pump();
+        detail::InputEvent event;
+        if (!s.popInput(event)) {
+            // Under the test driver time moves only with its input: nothing more will come.
+            if (s.clockFrozen())
+                return 0;
+            detail::paintDesktop();
+            s.present();
+            const auto queue = s.currentQueue();
+            std::unique_lock lock(queue->mutex);
+            queue->wake.wait_for(lock, std::chrono::milliseconds(10));
+            continue;
+        }
+        using Kind = detail::InputEvent::Kind;
+        if (event.kind == Kind::Elapse) {
+            s.advanceClock(event.key);
+            continue;
+        }
+        if (event.kind == Kind::PenMove && std::abs(event.point.x - downOnScreen.x) <= tolerance &&
+            std::abs(event.point.y - downOnScreen.y) <= tolerance)
+            continue;
+        // Anything else ends the gesture and is handled as usual.
+        detail::handleInput(event);
+        return 0;
+    }
+    if (!held)
+        return 0;
+    // The pen stays down for whatever the context menu does next; a double tap cannot follow.
+    g_pen.lastTapWindow = kNoWindow;
+    if (info.flags & rg::NotifyParent) {
+        const WindowHandle parent = getParent(info.client);
+        GestureNotify notify{
+            {info.client, static_cast<std::uintptr_t>(getControlId(info.client)), gn::ContextMenu},
+            downOnScreen};
+        if (isWindow(parent))
+            sendMessage(parent, msg::Notify, notify.header.idFrom, toLParam(&notify));
+    }
+    return gn::ContextMenu;
+}
+
+}  // namespace zavro::ui

@@ -1,0 +1,190 @@
+#include "platform/ui/MessageQueue.h"
+
+#include <chrono>
+
+#include "WindowSystem.h"
+#include "platform/ui/Messages.h"
+
+namespace zavro::ui {
+
+using detail::system;
+
+namespace {
+
+// The next message in the platform's order; paint and timer messages are made on demand.
+bool takeMessage(Message& out, bool remove) {
+    auto& s = system();
+    const auto queue = s.currentQueue();
+    for (;;) {
+        detail::serveSentMessages(*queue);
+        {
+            const std::lock_guard lock(queue->mutex);
+            if (!queue->posted.empty()) {
+                out = queue->posted.front();
+                if (remove)
+                    queue->posted.pop_front();
+                return true;
+            }
+        }
+        if (queue->usesScreen) {
+            s.backend().pump();
+            detail::InputEvent event;
+            if (s.popInput(event)) {
+                detail::handleInput(event);
+                continue;
+            }
+        }
+        if (queue->quit) {
+            out = {kNoWindow, msg::Quit, static_cast<WParam>(queue->quitCode), 0, tickCount()};
+            if (remove)
+                queue->quit = false;
+            return true;
+        }
+        if (detail::WindowObject* w = detail::nextWindowToPaint()) {
+            if (w->frameDirty) {
+                sendMessage(w->handle, msg::NcPaint);
+                w = detail::windowObject(w->handle);
+                if (w)
+                    w->frameDirty = false;
+            }
+            if (w && w->update) {
+                out = {w->handle, msg::Paint, 0, 0, tickCount()};
+                return true;
+            }
+            continue;
+        }
+        return detail::takeDueTimer(out);
+    }
+}
+
+// Runs the actions waiting for idleness; true when there were any.
+bool runIdleActions() {
+    const auto queue = system().currentQueue();
+    std::vector<std::function<void()>> actions;
+    {
+        const std::lock_guard lock(queue->mutex);
+        actions.swap(queue->idleActions);
+    }
+    for (auto& action : actions)
+        action();
+    return !actions.empty();
+}
+
+void waitForMessages() {
+    auto& s = system();
+    const auto queue = s.currentQueue();
+    const int timer = detail::timeToNextTimer();
+    const bool poll = queue->usesScreen && s.backend().needsPolling();
+    int timeout = timer;
+    if (poll)
+        timeout = timeout < 0 ? 10 : std::min(timeout, 10);
+    std::unique_lock lock(queue->mutex);
+    auto ready = [&] { return !queue->posted.empty() || !queue->sent.empty() || queue->quit; };
+    if (timeout < 0)
+        queue->wake.wait(lock, ready);
+    else
+        queue->wake.wait_for(lock, std::chrono::milliseconds(timeout), ready);
+}
+
+}  // namespace
+
+bool peekMessage(Message& message, bool remove) noexcept {
+    return takeMessage(message, remove);
+}
+
+bool getMessage(Message& message) noexcept {
+    auto& s = system();
+    for (;;) {
+        if (takeMessage(message, true))
+            return message.message != msg::Quit;
+        if (runIdleActions())
+            continue;
+        detail::paintDesktop();
+        s.present();
+        waitForMessages();
+    }
+}
+
+LResult dispatchMessage(const Message& message) noexcept {
+    if (message.message == msg::Timer && message.lParam != 0) {
+        auto proc = reinterpret_cast<TimerProc>(message.lParam);
+        proc(message.window, msg::Timer, message.wParam, message.time);
+        return 0;
+    }
+    detail::WindowObject* w = detail::windowObject(message.window);
+    if (!w || w->thread != std::this_thread::get_id())
+        return 0;
+    const LResult result = w->proc(message.window, message.message, message.wParam, message.lParam);
+    // A window that does not paint when asked would be asked forever.
+    if (message.message == msg::Paint)
+        validateRect(message.window, nullptr);
+    return result;
+}
+
+void postQuitMessage(int exitCode) noexcept {
+    const auto queue = system().currentQueue();
+    const std::lock_guard lock(queue->mutex);
+    queue->quit = true;
+    queue->quitCode = exitCode;
+}
+
+int runMessageLoop() noexcept {
+    Message message;
+    while (getMessage(message)) {
+        if (!detail::routeToDialog(message))
+            dispatchMessage(message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+bool pumpPendingMessages() noexcept {
+    Message message;
+    while (peekMessage(message, true)) {
+        if (message.message == msg::Quit) {
+            postQuitMessage(static_cast<int>(message.wParam));
+            return false;
+        }
+        if (!detail::routeToDialog(message))
+            dispatchMessage(message);
+    }
+    detail::paintDesktop();
+    system().present();
+    return true;
+}
+
+void whenIdle(std::function<void()> action) {
+    const auto queue = system().currentQueue();
+    const std::lock_guard lock(queue->mutex);
+    queue->idleActions.push_back(std::move(action));
+}
+
+std::uint32_t tickCount() noexcept {
+    return static_cast<std::uint32_t>(system().now());
+}
+
+namespace detail {
+
+void serveSentMessages(ThreadQueue& queue) {
+    for (;;) {
+        SentMessage* sent = nullptr;
+        {
+            const std::lock_guard lock(queue.mutex);
+            if (queue.sent.empty())
+                return;
+            sent = queue.sent.front();
+            queue.sent.pop_front();
+        }
+        const LResult result = sendMessage(sent->window, sent->message, sent->wParam, sent->lParam);
+        const auto sender = sent->sender;
+        {
+            const std::lock_guard lock(sender->mutex);
+            sent->result = result;
+            sent->done = true;
+        }
+        sender->wake.notify_all();
+    }
+}
+
+}  // namespace detail
+
+}  // namespace zavro::ui

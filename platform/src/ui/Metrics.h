@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/ui/Screen.h"
+
+// Sizes of the system's window parts, at the screen's resolution.
+namespace zavro::ui::detail {
+
+inline int captionHeight() noexcept {
+    return scaled(20);
+}
+inline int menuBarHeight() noexcept {
+    return scaled(22);
+}
+inline int scrollBarWidth() noexcept {
+    return scaled(11);
+}
+inline int systemFontPixels() noexcept {
+    return scaled(11);
+}
+
+}  // namespace zavro::ui::detail

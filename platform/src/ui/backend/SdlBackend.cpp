@@ -1,0 +1,213 @@
+#include <SDL.h>
+#include <algorithm>
+
+#include "../WindowSystem.h"
+#include "Backend.h"
+#include "platform/text/Utf.h"
+#include "platform/ui/Messages.h"
+
+namespace zavro::ui::detail {
+namespace {
+
+struct SdlWindowDeleter {
+    void operator()(SDL_Window* w) const noexcept { SDL_DestroyWindow(w); }
+};
+struct SdlRendererDeleter {
+    void operator()(SDL_Renderer* r) const noexcept { SDL_DestroyRenderer(r); }
+};
+struct SdlTextureDeleter {
+    void operator()(SDL_Texture* t) const noexcept { SDL_DestroyTexture(t); }
+};
+
+std::uint32_t virtualKeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_BACKSPACE:
+            return vk::Back;
+        case SDLK_TAB:
+            return vk::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return vk::Return;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return vk::Shift;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return vk::Control;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return vk::Menu;
+        case SDLK_ESCAPE:
+            return vk::Escape;
+        case SDLK_SPACE:
+            return vk::Space;
+        case SDLK_PAGEUP:
+            return vk::Prior;
+        case SDLK_PAGEDOWN:
+            return vk::Next;
+        case SDLK_END:
+            return vk::End;
+        case SDLK_HOME:
+            return vk::Home;
+        case SDLK_LEFT:
+            return vk::Left;
+        case SDLK_UP:
+            return vk::Up;
+        case SDLK_RIGHT:
+            return vk::Right;
+        case SDLK_DOWN:
+            return vk::Down;
+        case SDLK_INSERT:
+            return vk::Insert;
+        case SDLK_DELETE:
+            return vk::Delete;
+        default:
+            break;
+    }
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<std::uint32_t>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<std::uint32_t>('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return vk::F1 + static_cast<std::uint32_t>(key - SDLK_F1);
+    return 0;
+}
+
+// A desktop window that shows the device screen scaled to fit, with mouse and touch as the pen.
+// F9 turns the screen between portrait and landscape.
+class SdlBackend final : public Backend {
+public:
+    static Result<std::unique_ptr<Backend>> create(Size size) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            return Failure{err::NotSupported};
+        auto backend = std::make_unique<SdlBackend>();
+        SDL_Rect usable{0, 0, size.cx, size.cy};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        const double scale = std::min({1.0, usable.w * 0.95 / size.cx, usable.h * 0.9 / size.cy});
+        backend->m_window.reset(
+            SDL_CreateWindow("Zavro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             static_cast<int>(size.cx * scale), static_cast<int>(size.cy * scale),
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        if (!backend->m_window)
+            return Failure{err::NotSupported};
+        backend->m_renderer.reset(SDL_CreateRenderer(backend->m_window.get(), -1, 0));
+        if (!backend->m_renderer)
+            backend->m_renderer.reset(
+                SDL_CreateRenderer(backend->m_window.get(), -1, SDL_RENDERER_SOFTWARE));
+        if (!backend->m_renderer)
+            return Failure{err::NotSupported};
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        SDL_RenderSetLogicalSize(backend->m_renderer.get(), size.cx, size.cy);
+        backend->resize(size);
+        SDL_StartTextInput();
+        return std::unique_ptr<Backend>(std::move(backend));
+    }
+
+    ~SdlBackend() override {
+        m_texture.reset();
+        m_renderer.reset();
+        m_window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    void present(cairo_surface_t* screen, const Rect&) override {
+        SDL_UpdateTexture(m_texture.get(), nullptr, cairo_image_surface_get_data(screen),
+                          cairo_image_surface_get_stride(screen));
+        SDL_RenderClear(m_renderer.get());
+        SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr);
+        SDL_RenderPresent(m_renderer.get());
+    }
+
+    void pump() override {
+        SDL_Event event;
+        auto& s = system();
+        while (SDL_PollEvent(&event)) {
+            InputEvent input;
+            switch (event.type) {
+                case SDL_QUIT:
+                    input.kind = InputEvent::Kind::Quit;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    if (event.button.button != SDL_BUTTON_LEFT)
+                        continue;
+                    input.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PenDown
+                                                                   : InputEvent::Kind::PenUp;
+                    input.point = {event.button.x, event.button.y};
+                    break;
+                case SDL_MOUSEMOTION:
+                    input.kind = InputEvent::Kind::PenMove;
+                    input.point = {event.motion.x, event.motion.y};
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    if (event.key.keysym.sym == SDLK_F9) {
+                        if (event.type == SDL_KEYDOWN)
+                            s.pushInput({InputEvent::Kind::Rotate, {}, 0, 0});
+                        continue;
+                    }
+                    input.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown
+                                                           : InputEvent::Kind::KeyUp;
+                    input.key = virtualKeyOf(event.key.keysym.sym);
+                    if (input.key == 0)
+                        continue;
+                    s.pushInput(input);
+                    // Keys that make characters of their own on the platform.
+                    if (event.type == SDL_KEYDOWN) {
+                        const bool control = (event.key.keysym.mod & KMOD_CTRL) != 0;
+                        char16_t c = 0;
+                        if (input.key == vk::Back || input.key == vk::Tab ||
+                            input.key == vk::Return || input.key == vk::Escape)
+                            c = static_cast<char16_t>(input.key);
+                        else if (control && input.key >= 'A' && input.key <= 'Z')
+                            c = static_cast<char16_t>(input.key - 'A' + 1);
+                        if (c)
+                            s.pushInput({InputEvent::Kind::Char, {}, 0, c});
+                    }
+                    continue;
+                }
+                case SDL_TEXTINPUT: {
+                    const WString text = utf16Of(event.text.text);
+                    for (const char16_t c : text)
+                        s.pushInput({InputEvent::Kind::Char, {}, 0, c});
+                    continue;
+                }
+                case SDL_WINDOWEVENT:
+                    if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+                        s.markScreenDirty({0, 0, s.screenSize().cx, s.screenSize().cy});
+                    continue;
+                default:
+                    continue;
+            }
+            s.pushInput(input);
+        }
+    }
+
+    [[nodiscard]] bool needsPolling() const noexcept override { return true; }
+
+    void resize(Size size) override {
+        m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, size.cx, size.cy));
+        SDL_RenderSetLogicalSize(m_renderer.get(), size.cx, size.cy);
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(m_window.get(), &width, &height);
+        if ((width > height) != (size.cx > size.cy))
+            SDL_SetWindowSize(m_window.get(), height, width);
+    }
+
+private:
+    static WString utf16Of(const char* utf8) { return text::fromUtf8(utf8); }
+
+    std::unique_ptr<SDL_Window, SdlWindowDeleter> m_window;
+    std::unique_ptr<SDL_Renderer, SdlRendererDeleter> m_renderer;
+    std::unique_ptr<SDL_Texture, SdlTextureDeleter> m_texture;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<Backend>> makeSdlBackend(Size size) {
+    return SdlBackend::create(size);
+}
+
+}  // namespace zavro::ui::detail

@@ -1,0 +1,53 @@
+#include "ControlSupport.h"
+
+namespace zavro::ui::detail {
+
+WindowHandle notifyTarget(WindowHandle control) noexcept {
+    const WindowHandle parent = getParent(control);
+    return parent != kNoWindow ? parent : getOwner(control);
+}
+
+void notifyParent(WindowHandle control, std::uint16_t code) noexcept {
+    const WindowHandle target = notifyTarget(control);
+    if (isWindow(target))
+        sendMessage(target, msg::Command,
+                    makeWParam(static_cast<unsigned>(getControlId(control)), code),
+                    static_cast<LParam>(control));
+}
+
+Brush controlBackground(WindowHandle control, DeviceContext& dc, std::uint32_t message,
+                        const Brush& fallback) {
+    dc.setTextColor(sysColor(isEnabled(control) ? color::WindowText : color::GrayText));
+    dc.setBackgroundColor(fallback.color);
+    Brush brush = fallback;
+    const WindowHandle target = notifyTarget(control);
+    if (isWindow(target)) {
+        const LResult answer = sendMessage(target, message, reinterpret_cast<WParam>(&dc),
+                                           static_cast<LParam>(control));
+        brushFromResult(answer, brush);
+    }
+    return brush;
+}
+
+bool handleFontMessage(Font& font, WindowHandle window, std::uint32_t message, WParam wParam,
+                       LParam lParam, LResult& result) {
+    if (message == msg::SetFont) {
+        font = wParam ? Font::fromHandle(static_cast<FontHandle>(wParam)) : Font::system();
+        if (lParam)
+            invalidateRect(window, nullptr, true);
+        result = 0;
+        return true;
+    }
+    if (message == msg::GetFont) {
+        result = static_cast<LResult>(font.handle());
+        return true;
+    }
+    return false;
+}
+
+Rect drawFieldFrame(DeviceContext& dc, const Rect& rect, bool focused) {
+    dc.frameRect(rect, Brush::system(focused ? color::Highlight : color::WindowFrame));
+    return rect.inflate(-1, -1);
+}
+
+}  // namespace zavro::ui::detail

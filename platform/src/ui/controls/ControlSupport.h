@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ui/DeviceContext.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Gdi.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Window.h"
+
+// What the built-in controls share: telling the parent, asking it for colours, the font.
+namespace zavro::ui::detail {
+
+// The parent of a child control, the owner of a pop-up one.
+WindowHandle notifyTarget(WindowHandle control) noexcept;
+// msg::Command with the control's id and the code.
+void notifyParent(WindowHandle control, std::uint16_t code) noexcept;
+// Prepares the colours of the dc through the parent's control-colour message and returns the
+// background brush (the fallback when the parent leaves it to the control).
+Brush controlBackground(WindowHandle control, DeviceContext& dc, std::uint32_t message,
+                        const Brush& fallback);
+// The font of the control's state, answering msg::SetFont and msg::GetFont.
+bool handleFontMessage(Font& font, WindowHandle window, std::uint32_t message, WParam wParam,
+                       LParam lParam, LResult& result);
+// Draws a sunken one-pixel frame around a field and returns the inside.
+Rect drawFieldFrame(DeviceContext& dc, const Rect& rect, bool focused);
+
+}  // namespace zavro::ui::detail

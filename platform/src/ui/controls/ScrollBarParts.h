@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ui/DeviceContext.h"
+#include "platform/ui/ScrollBar.h"
+
+// The parts of a scroll bar (arrows, track, thumb), shared by the scroll bar class and the
+// controls that draw their own (list box, multi-line edit).
+namespace zavro::ui::detail {
+
+struct ScrollModel {
+    int min = 0;
+    int max = 100;
+    unsigned page = 0;
+    int pos = 0;
+
+    [[nodiscard]] int maxPos() const noexcept {
+        return page ? std::max(min, max - static_cast<int>(page) + 1) : max;
+    }
+    void clamp() noexcept { pos = std::clamp(pos, min, maxPos()); }
+};
+
+struct ScrollParts {
+    Rect up;
+    Rect down;
+    Rect track;  // between the arrows
+    Rect thumb;
+};
+
+enum class ScrollHit { None, LineUp, LineDown, PageUp, PageDown, Thumb };
+
+[[nodiscard]] ScrollParts scrollParts(const Rect& bar, bool vertical, const ScrollModel& model);
+void paintScrollBar(DeviceContext& dc, const Rect& bar, bool vertical, const ScrollModel& model,
+                    bool enabled);
+[[nodiscard]] ScrollHit hitScrollBar(const ScrollParts& parts, Point point);
+// The position for a thumb dragged by `delta` pixels from where it was at `startPos`.
+[[nodiscard]] int positionForDrag(const ScrollParts& parts, bool vertical, const ScrollModel& model,
+                                  int startPos, int delta);
+// The scroll code of a hit (the thumb has none).
+[[nodiscard]] std::uint16_t scrollCodeOf(ScrollHit hit) noexcept;
+
+// Applies a scroll code to a position (line and page steps), clamped.
+[[nodiscard]] int scrolledPosition(const ScrollModel& model, std::uint16_t code, int line,
+                                   int thumbPos) noexcept;
+
+}  // namespace zavro::ui::detail

@@ -1,0 +1,244 @@
+#include <numeric>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/DeviceContext.h"
+#include "platform/ui/Gesture.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowClass.h"
+
+namespace zavro::ui {
+namespace {
+
+constexpr std::uint32_t kPing = msg::User + 1;
+constexpr std::uint32_t kNested = msg::User + 2;
+
+// Records what the test window receives.
+struct Journal {
+    std::vector<std::pair<std::uint32_t, WParam>> entries;
+    std::vector<Size> sizes;
+
+    void add(std::uint32_t message, WParam wParam) { entries.emplace_back(message, wParam); }
+    [[nodiscard]] std::vector<WParam> of(std::uint32_t message) const {
+        std::vector<WParam> values;
+        for (const auto& [m, w] : entries) {
+            if (m == message)
+                values.push_back(w);
+        }
+        return values;
+    }
+};
+
+Journal* g_journal = nullptr;
+
+LResult recordingProc(WindowHandle w, std::uint32_t message, WParam wParam,
+                      LParam lParam) noexcept {
+    switch (message) {
+        case kPing:
+        case msg::Timer:
+        case msg::LButtonDown:
+        case msg::LButtonUp:
+        case msg::LButtonDoubleClick:
+        case msg::ContextMenu:
+        case msg::SettingChange:
+            g_journal->add(message, wParam);
+            if (message == msg::LButtonDown && lParam != -1) {
+                const Point p = pointFromLParam(lParam);
+                if (recognizeGesture({w, p, rg::ReturnCommand}) == gn::ContextMenu)
+                    sendMessage(w, msg::ContextMenu, toWParam(w), lParamFromPoint(p));
+            }
+            return 0;
+        case msg::Size:
+            g_journal->sizes.push_back(
+                {loWord(static_cast<WParam>(lParam)), hiWord(static_cast<WParam>(lParam))});
+            return 0;
+        case kNested: {
+            // Posts first, then sends: the send must overtake the post.
+            postMessage(w, kPing, 1);
+            sendMessage(w, kPing, 2);
+            return 0;
+        }
+        case msg::Paint: {
+            PaintScope paint(w);
+            paint.dc().fillSolidRect(clientRect(w), rgb(10, 200, 30));
+            return 0;
+        }
+        default:
+            return defWindowProc(w, message, wParam, lParam);
+    }
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_journal = &journal;
+        registerClass({u"RecordingWindow", recordingProc, cs::DoubleClicks, 0, std::nullopt});
+    }
+    void TearDown() override { g_journal = nullptr; }
+
+    WindowHandle makeWindow(Rect rect = {0, 0, 480, 600}, std::uint32_t extraStyle = 0) {
+        return createWindow({u"RecordingWindow", u"Test", style::Visible | extraStyle, 0, rect});
+    }
+
+    TestDriver driver;
+    Journal journal;
+};
+
+TEST_F(WindowTest, SendOvertakesPostAndPostsArriveInOrder) {
+    const WindowHandle w = makeWindow();
+    postMessage(w, kPing, 10);
+    postMessage(w, kPing, 11);
+    sendMessage(w, kNested);
+    driver.waitForIdle();
+    EXPECT_EQ(journal.of(kPing), (std::vector<WParam>{2, 10, 11, 1}));
+}
+
+TEST_F(WindowTest, PostFromAnotherThreadReachesTheOwnerThread) {
+    const WindowHandle w = makeWindow();
+    std::thread worker([w] {
+        for (WParam i = 0; i < 50; ++i)
+            postMessage(w, kPing, i);
+    });
+    worker.join();
+    driver.waitForIdle();
+    std::vector<WParam> expected(50);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(journal.of(kPing), expected);
+}
+
+TEST_F(WindowTest, SendFromAnotherThreadIsServedByTheOwner) {
+    const WindowHandle w = makeWindow();
+    LResult answer = -1;
+    std::thread worker([&] { answer = sendMessage(w, msg::GetTextLength); });
+    // The owner serves the send when it looks at its queue.
+    while (journal.entries.empty() && answer == -1) {
+        driver.waitForIdle();
+        std::this_thread::yield();
+    }
+    worker.join();
+    EXPECT_EQ(answer, 4);
+}
+
+TEST_F(WindowTest, SendDuringAModalLoopIsHandledReentrantly) {
+    const WindowHandle w = makeWindow();
+    // A nested loop like a modal dialog's: sends are served at once, posts by the inner loop.
+    whenIdle([&] {
+        sendMessage(w, kPing, 7);
+        postMessage(w, kPing, 8);
+        postQuitMessage(3);
+    });
+    Message message;
+    while (getMessage(message))
+        dispatchMessage(message);
+    EXPECT_EQ(message.wParam, 3u);
+    EXPECT_EQ(journal.of(kPing), (std::vector<WParam>{7, 8}));
+}
+
+TEST_F(WindowTest, TimersFireOncePerPassUntilKilled) {
+    const WindowHandle w = makeWindow();
+    setTimer(w, 5, 100);
+    driver.advanceTime(99);
+    EXPECT_TRUE(journal.of(msg::Timer).empty());
+    driver.advanceTime(1);
+    EXPECT_EQ(journal.of(msg::Timer), (std::vector<WParam>{5}));
+    // Many intervals late still gives one message.
+    driver.advanceTime(1000);
+    EXPECT_EQ(journal.of(msg::Timer).size(), 2u);
+    EXPECT_TRUE(killTimer(w, 5));
+    driver.advanceTime(1000);
+    EXPECT_EQ(journal.of(msg::Timer).size(), 2u);
+    // Destroying the window drops its timers.
+    setTimer(w, 6, 10);
+    destroyWindow(w);
+    driver.advanceTime(100);
+    EXPECT_EQ(journal.of(msg::Timer).size(), 2u);
+}
+
+TEST_F(WindowTest, TapHoldAndDoubleTapAreTellApart) {
+    const WindowHandle w = makeWindow();
+    driver.tap({100, 100});
+    EXPECT_TRUE(journal.of(msg::ContextMenu).empty());
+    driver.tap({100, 100});
+    EXPECT_EQ(journal.of(msg::LButtonDoubleClick).size(), 1u);
+    driver.advanceTime(1000);
+    driver.tapAndHold({200, 200});
+    EXPECT_EQ(journal.of(msg::ContextMenu).size(), 1u);
+    // A hold that wanders off is no gesture.
+    driver.drag({300, 300}, {340, 300});
+    EXPECT_EQ(journal.of(msg::ContextMenu).size(), 1u);
+    static_cast<void>(w);
+}
+
+TEST_F(WindowTest, RotationResizesFullScreenWindowsWithSwappedSides) {
+    const WindowHandle full = makeWindow(workArea());
+    const WindowHandle small = makeWindow({10, 10, 100, 100});
+    journal.sizes.clear();
+    driver.rotate();
+    EXPECT_EQ(screenSize(), (Size{640, 480}));
+    EXPECT_EQ(windowRect(full), workArea());
+    ASSERT_EQ(journal.sizes.size(), 1u);
+    EXPECT_EQ(journal.sizes[0], (Size{640, workArea().bottom}));
+    EXPECT_EQ(windowRect(small), (Rect{10, 10, 100, 100}));
+    EXPECT_EQ(journal.of(msg::SettingChange).size(), 2u);
+    setOrientation(Orientation::Portrait);
+    EXPECT_EQ(screenSize(), (Size{480, 640}));
+}
+
+TEST_F(WindowTest, PaintingShowsOnlyWhereTheWindowIsVisible) {
+    const WindowHandle below = makeWindow({0, 0, 200, 200});
+    driver.waitForIdle();
+    EXPECT_EQ(driver.pixel({100, 100}), rgb(10, 200, 30));
+    // A window above covers it; hiding that window repaints what was below.
+    const WindowHandle above =
+        createWindow({u"Static", u"", style::Visible | style::Popup, 0, {50, 50, 150, 150}});
+    EXPECT_EQ(driver.pixel({100, 100}), rgb(255, 255, 255));
+    EXPECT_EQ(driver.pixel({20, 20}), rgb(10, 200, 30));
+    showWindow(above, sw::Hide);
+    EXPECT_EQ(driver.pixel({100, 100}), rgb(10, 200, 30));
+    destroyWindow(below);
+    EXPECT_EQ(driver.pixel({100, 100}), sysColor(color::Background));
+}
+
+TEST_F(WindowTest, SubclassingChainsToTheOldProcedure) {
+    const WindowHandle w = makeWindow();
+    static WindowProc old = nullptr;
+    static int seen = 0;
+    seen = 0;
+    old = subclassWindow(w, [](WindowHandle h, std::uint32_t m, WParam wp, LParam lp) noexcept {
+        if (m == kPing)
+            ++seen;
+        return callWindowProc(old, h, m, wp, lp);
+    });
+    EXPECT_EQ(old, &recordingProc);
+    sendMessage(w, kPing, 42);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(journal.of(kPing), (std::vector<WParam>{42}));
+}
+
+TEST_F(WindowTest, DestroyedHandlesStayInvalid) {
+    const WindowHandle parent = makeWindow();
+    const WindowHandle child = createWindow({u"RecordingWindow",
+                                             u"child",
+                                             style::Child | style::Visible,
+                                             0,
+                                             {0, 0, 10, 10},
+                                             parent,
+                                             7});
+    EXPECT_EQ(getDialogItem(parent, 7), child);
+    destroyWindow(parent);
+    EXPECT_FALSE(isWindow(child));
+    EXPECT_FALSE(postMessage(child, kPing));
+    EXPECT_EQ(sendMessage(child, kPing), 0);
+    const WindowHandle next = makeWindow();
+    EXPECT_NE(next, parent);
+    EXPECT_NE(next, child);
+}
+
+}  // namespace
+}  // namespace zavro::ui
