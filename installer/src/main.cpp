@@ -1,18 +1,11 @@
 #include <cstdio>
 
-#include "support/LanguageModule.h"
+#include "support/Deliverable.h"
 
-namespace zavro::support {
+ZAVRO_DELIVERABLE_LANGUAGE(u"Shell", zavro::support::LanguageFile::named(u"Lang\\WebInstaller"))
 
-LanguageNames deliverableLanguage() {
-    return {u"Shell", LanguageFile::named(u"Lang\\WebInstaller")};
-}
-
-}  // namespace zavro::support
-
-// FIXME: the window of WebInstaller comes with the window system.
+// FIXME: the window of WebInstaller comes with its own part of the system.
 int main() {
-    std::fprintf(stderr,
-                 "WebInstaller: the window system is not available yet; use 'zavro --help'.\n");
+    std::fprintf(stderr, "WebInstaller: not available yet; use 'zavro --help'.\n");
     return 1;
 }

@@ -1,18 +1,11 @@
 #include <cstdio>
 
-#include "support/LanguageModule.h"
+#include "support/Deliverable.h"
 
-namespace zavro::support {
+ZAVRO_DELIVERABLE_LANGUAGE(u"Explorer", zavro::support::LanguageFile::named(u"Lang\\Explorer"))
 
-LanguageNames deliverableLanguage() {
-    return {u"Explorer", LanguageFile::named(u"Lang\\Explorer")};
-}
-
-}  // namespace zavro::support
-
-// FIXME: the window of QuickView comes with the window system.
+// FIXME: the window of QuickView comes with its own part of the system.
 int main() {
-    std::fprintf(stderr,
-                 "QuickView: the window system is not available yet; use 'zavro --help'.\n");
+    std::fprintf(stderr, "QuickView: not available yet; use 'zavro --help'.\n");
     return 1;
 }

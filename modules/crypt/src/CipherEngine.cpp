@@ -124,17 +124,34 @@ bool writeAll(fs::File& file, std::span<const std::byte> data) {
     return written && *written == data.size();
 }
 
+// A source file opened for reading, with what the engine needs to know of it.
+struct Source {
+    std::uint32_t attributes;
+    fs::File file;
+    std::uint64_t size;
+};
+
+std::optional<Source> openSource(WStringView path) {
+    const auto attributes = fs::getAttributes(path);
+    if (!attributes)
+        return std::nullopt;
+    auto file =
+        fs::File::open(path, fs::access::Read, fs::share::Read, fs::Disposition::OpenExisting);
+    if (!file)
+        return std::nullopt;
+    const std::uint64_t size = file->size().valueOr(0);
+    return Source{*attributes, std::move(file).value(), size};
+}
+
 }  // namespace
 
 int CipherEngine::encryptFile(WStringView source, const CipherRequest& request) const {
-    const auto attributes = fs::getAttributes(source);
-    if (!attributes)
+    auto opened = openSource(source);
+    if (!opened)
         return result::CannotOpen;
-    auto input =
-        fs::File::open(source, fs::access::Read, fs::share::Read, fs::Disposition::OpenExisting);
-    if (!input)
-        return result::CannotOpen;
-    const std::uint64_t size = input->size().valueOr(0);
+    const std::uint32_t attributes = opened->attributes;
+    std::optional<fs::File> input = std::move(opened->file);
+    const std::uint64_t size = opened->size;
 
     std::array<std::byte, 5> start{};
     const std::size_t startLength = readFully(*input, start).valueOr(0);
@@ -193,9 +210,9 @@ int CipherEngine::encryptFile(WStringView source, const CipherRequest& request) 
         if (!output->flush())
             return result::EncryptFailed;
     }
-    input = Failure{err::InvalidHandle};  // closed before the source is touched
+    input.reset();  // closed before the source is touched
 
-    if (!moveIntoPlace(temporary, encryptedName(source), *attributes))
+    if (!moveIntoPlace(temporary, encryptedName(source), attributes))
         return result::CannotWrite;
 
     if (request.deleteSource) {
@@ -214,14 +231,12 @@ int CipherEngine::encryptFile(WStringView source, const CipherRequest& request) 
 }
 
 int CipherEngine::decryptFile(WStringView source, const CipherRequest& request) const {
-    const auto attributes = fs::getAttributes(source);
-    if (!attributes)
+    auto opened = openSource(source);
+    if (!opened)
         return result::CannotOpen;
-    auto input =
-        fs::File::open(source, fs::access::Read, fs::share::Read, fs::Disposition::OpenExisting);
-    if (!input)
-        return result::CannotOpen;
-    const std::uint64_t size = input->size().valueOr(0);
+    const std::uint32_t attributes = opened->attributes;
+    std::optional<fs::File> input = std::move(opened->file);
+    const std::uint64_t size = opened->size;
 
     std::vector<std::byte> fixed(kMaxFixedHeader);
     fixed.resize(readFully(*input, fixed).valueOr(0));
@@ -310,9 +325,9 @@ int CipherEngine::decryptFile(WStringView source, const CipherRequest& request) 
         if (!output->flush())
             return result::CannotWrite;
     }
-    input = Failure{err::InvalidHandle};
+    input.reset();
 
-    if (!moveIntoPlace(temporary, decryptedName(source, header->extension), *attributes)) {
+    if (!moveIntoPlace(temporary, decryptedName(source, header->extension), attributes)) {
         return result::CannotWrite;
     }
     if (request.deleteSource) {

@@ -1,18 +1,3 @@
-#include "support/LanguageModule.h"
+#include "support/Deliverable.h"
 
-namespace zavro::support {
-
-LanguageNames deliverableLanguage() {
-    return {u"Explorer", LanguageFile::named(u"Lang\\Explorer")};
-}
-
-}  // namespace zavro::support
-
-namespace {
-
-// The library's language file goes with it when it is unloaded.
-[[gnu::destructor]] void detach() {
-    zavro::support::freeLanguageModule();
-}
-
-}  // namespace
+ZAVRO_DELIVERABLE_LANGUAGE(u"Explorer", zavro::support::LanguageFile::named(u"Lang\\Explorer"))

@@ -36,6 +36,15 @@ std::uint8_t* bytesOf(std::span<std::byte> buffer) noexcept {
     return reinterpret_cast<std::uint8_t*>(buffer.data());
 }
 
+// RC4 enciphers and deciphers alike.
+std::size_t streamCrypt(KeyState& state, std::span<std::byte> buffer, std::size_t length,
+                        bool final) noexcept {
+    arcfour_crypt(&state.rc4, length, bytesOf(buffer), bytesOf(buffer));
+    if (final)
+        state.restart();
+    return length;
+}
+
 }  // namespace
 
 void KeyState::restart() noexcept {
@@ -93,12 +102,8 @@ Result<std::size_t> Key::encrypt(std::span<std::byte> buffer, std::size_t length
     auto& state = *m_state;
     if (length > buffer.size())
         return Failure{err::InvalidParameter};
-    if (!isBlockCipher()) {
-        arcfour_crypt(&state.rc4, length, bytesOf(buffer), bytesOf(buffer));
-        if (final)
-            state.restart();
-        return length;
-    }
+    if (!isBlockCipher())
+        return streamCrypt(state, buffer, length, final);
     if (!final && length % kBlock != 0) {
         state.restart();
         return Failure{nte::BadData};
@@ -124,12 +129,8 @@ Result<std::size_t> Key::decrypt(std::span<std::byte> buffer, std::size_t length
     auto& state = *m_state;
     if (length > buffer.size())
         return Failure{err::InvalidParameter};
-    if (!isBlockCipher()) {
-        arcfour_crypt(&state.rc4, length, bytesOf(buffer), bytesOf(buffer));
-        if (final)
-            state.restart();
-        return length;
-    }
+    if (!isBlockCipher())
+        return streamCrypt(state, buffer, length, final);
     if (length % kBlock != 0) {
         state.restart();
         return Failure{nte::BadData};
