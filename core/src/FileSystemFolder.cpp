@@ -253,7 +253,7 @@ int FileSystemFolder::CreateItemObject(ZWindowHandle, std::uint32_t count, Pidl*
         case shell::object::PropertyPages:
             if (count > 0 && items && items[0] && !(items[0]->attributes & pidl::RecycleItem)) {
                 ZShellFolder* archive = archiveModule().folder();
-                return archive ? archive->CreateItemObject(nullptr, count, items, id, nullptr, out)
+                return archive ? archive->CreateItemObject(ui::kNoWindow, count, items, id, nullptr, out)
                                : -1;
             }
             return -1;

@@ -16,7 +16,7 @@ using DestroyModule = int(ZWindowHandle);
 
 std::optional<RootRecord> specialRoot(int id, std::uint16_t type) {
     Pidl* item = nullptr;
-    if (ZShellGetSpecialFolderLocation(nullptr, id, &item) != 0)
+    if (ZShellGetSpecialFolderLocation(zavro::ui::kNoWindow, id, &item) != 0)
         return std::nullopt;
     RootRecord record;
     record.item.reset(item);
@@ -93,7 +93,7 @@ std::vector<RootRecord> buildRootNamespace(RootMode mode) {
     }
     if (mode == RootMode::SingleModule && (roots.size() != 1 || roots[0].type != kRegistryType)) {
         for (RootRecord& root : roots)
-            tearDownRoot(root, nullptr);
+            tearDownRoot(root, zavro::ui::kNoWindow);
         roots.clear();
     }
     return roots;

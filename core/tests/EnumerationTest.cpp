@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(fs::setAttributes(u"\\F\\rofolder", fs::attr::ReadOnly).ok());
         ASSERT_TRUE(fs::setAttributes(u"\\F\\~Recycled", fs::attr::Hidden).ok());
         Pidl* root = nullptr;
-        ASSERT_EQ(ZShellGetSpecialFolderLocation(nullptr, 0, &root), 0);
+        ASSERT_EQ(ZShellGetSpecialFolderLocation(zavro::ui::kNoWindow, 0, &root), 0);
         m_root.reset(root);
         Pidl* item = nullptr;
         ASSERT_EQ(root->folder->ParsePath(u"\\F", nullptr, &item, nullptr), 0);

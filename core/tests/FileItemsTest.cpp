@@ -16,7 +16,7 @@ ItemPtr parse(WStringView path) {
     Pidl* item = nullptr;
     ZShellFolder* folder = nullptr;
     Pidl* root = nullptr;
-    if (ZShellGetSpecialFolderLocation(nullptr, 0, &root) != 0)
+    if (ZShellGetSpecialFolderLocation(zavro::ui::kNoWindow, 0, &root) != 0)
         return nullptr;
     folder = root->folder;
     ItemPtr rootItem(root);
@@ -64,14 +64,14 @@ TEST_F(FileItemsTest, SizesAndOffsets) {
 
 TEST_F(FileItemsTest, SpecialFolderLocations) {
     Pidl* root = nullptr;
-    ASSERT_EQ(ZShellGetSpecialFolderLocation(nullptr, 0, &root), 0);
+    ASSERT_EQ(ZShellGetSpecialFolderLocation(zavro::ui::kNoWindow, 0, &root), 0);
     ItemPtr rootItem(root);
     EXPECT_EQ(root->kind, pidl::FileSystem | pidl::FullPath | pidl::Root);
     EXPECT_TRUE(root->attributes & fs::attr::Directory);
     EXPECT_EQ(pidl::standardIcon(*root), pidl::icon::DeviceRoot);
 
     Pidl* bin = nullptr;
-    ASSERT_EQ(ZShellGetSpecialFolderLocation(nullptr, 10, &bin), 0);
+    ASSERT_EQ(ZShellGetSpecialFolderLocation(zavro::ui::kNoWindow, 10, &bin), 0);
     ItemPtr binItem(bin);
     EXPECT_EQ(bin->attributes, 0x10000010u);
     EXPECT_EQ(bin->iconIndex, 15);
@@ -79,7 +79,7 @@ TEST_F(FileItemsTest, SpecialFolderLocations) {
     EXPECT_EQ(WStringView(static_cast<FilePidl*>(bin)->name()), u"\\Корзина");
 
     Pidl* network = nullptr;
-    ASSERT_EQ(ZShellGetSpecialFolderLocation(nullptr, 18, &network), 0);
+    ASSERT_EQ(ZShellGetSpecialFolderLocation(zavro::ui::kNoWindow, 18, &network), 0);
     ItemPtr networkItem(network);
     EXPECT_EQ(network->kind, pidl::FileSystem | pidl::FullPath | pidl::Network | pidl::Root);
     EXPECT_EQ(network->attributes, fs::attr::Directory);
@@ -87,9 +87,9 @@ TEST_F(FileItemsTest, SpecialFolderLocations) {
     ASSERT_TRUE(
         registry::writeDword(registry::RootKey::LocalMachine, u"Comm\\Redir", u"RegisterFSRoot", 1)
             .ok());
-    EXPECT_EQ(ZShellGetSpecialFolderLocation(nullptr, 18, &network), -1);
+    EXPECT_EQ(ZShellGetSpecialFolderLocation(zavro::ui::kNoWindow, 18, &network), -1);
     EXPECT_EQ(network, nullptr);
-    EXPECT_EQ(ZShellGetSpecialFolderLocation(nullptr, 5, &network), -1);
+    EXPECT_EQ(ZShellGetSpecialFolderLocation(zavro::ui::kNoWindow, 5, &network), -1);
 
     ZShellMalloc* allocator = nullptr;
     EXPECT_EQ(ZShellGetMalloc(&allocator), 1);
@@ -98,7 +98,7 @@ TEST_F(FileItemsTest, SpecialFolderLocations) {
 
 TEST_F(FileItemsTest, ComputersOfTheNetworkFolderAreNamedLikeServerOnLan) {
     Pidl* network = nullptr;
-    ASSERT_EQ(ZShellGetSpecialFolderLocation(nullptr, 18, &network), 0);
+    ASSERT_EQ(ZShellGetSpecialFolderLocation(zavro::ui::kNoWindow, 18, &network), 0);
     ItemPtr networkItem(network);
     ASSERT_TRUE(
         std::filesystem::create_directories(m_device.store() / "Network" / "SERVER ON lan"));

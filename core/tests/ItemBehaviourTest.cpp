@@ -21,7 +21,7 @@ class ItemBehaviourTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Pidl* root = nullptr;
-        ASSERT_EQ(ZShellGetSpecialFolderLocation(nullptr, 0, &root), 0);
+        ASSERT_EQ(ZShellGetSpecialFolderLocation(zavro::ui::kNoWindow, 0, &root), 0);
         m_root.reset(root);
     }
 

@@ -18,7 +18,7 @@ protected:
         std::vector<std::uint16_t> types;
         for (RootRecord& root : roots) {
             types.push_back(root.type);
-            tearDownRoot(root, nullptr);
+            tearDownRoot(root, zavro::ui::kNoWindow);
         }
         return types;
     }
@@ -58,7 +58,7 @@ TEST_F(ModulesTest, TeardownCallsTheModulesDestroyAndReleasesTheRoot) {
     std::vector<RootRecord> roots = buildRootNamespace(RootMode::Normal);
     ASSERT_EQ(roots.size(), 4u);
     for (RootRecord& root : roots)
-        tearDownRoot(root, nullptr);
+        tearDownRoot(root, zavro::ui::kNoWindow);
     EXPECT_EQ(library->findFunction<int()>("TestModuleDestroyCount")(), 1);
     EXPECT_EQ(library->findFunction<int()>("TestModuleReleaseCount")(), 1);
 }
@@ -101,8 +101,8 @@ TEST_F(ModulesTest, EncryptionModuleBindingThroughItsRegistration) {
     char16_t path[300] = u"\\secret.txt";
     EXPECT_EQ(crypt->setEncryptionPath(engine, path), 1);
     EXPECT_EQ(WStringView(path), u"\\secret_txt.zxf");
-    EXPECT_EQ(crypt->encryptFile(engine, u"\\secret.txt", &record, nullptr, 0), 0);
-    EXPECT_EQ(crypt->decryptFile(engine, u"\\secret_txt.zxf", &record, nullptr, 0), 0);
+    EXPECT_EQ(crypt->encryptFile(engine, u"\\secret.txt", &record, zavro::ui::kNoWindow, 0), 0);
+    EXPECT_EQ(crypt->decryptFile(engine, u"\\secret_txt.zxf", &record, zavro::ui::kNoWindow, 0), 0);
     char16_t text[256];
     crypt->getErrString(1323, text, 256);
     EXPECT_EQ(WStringView(text), u"Неправильный пароль, или файл поврежден. ");

@@ -141,7 +141,7 @@ TEST_F(RecycleBinTest, StorageCardsHaveTheirOwnBinAndTheRootShowsEveryBin) {
               (std::vector<WString>{u"\\~Recycled", u"\\Card\\~Recycled"}));
 
     Pidl* root = nullptr;
-    ASSERT_EQ(ZShellGetSpecialFolderLocation(nullptr, 10, &root), 0);
+    ASSERT_EQ(ZShellGetSpecialFolderLocation(zavro::ui::kNoWindow, 10, &root), 0);
     ItemPtr rootItem(root);
     ZShellEnum* items = nullptr;
     root->folder->EnumItems(root, 0, &items, nullptr, nullptr);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/Pidl.h"
+#include "platform/ui/Types.h"
 
 // The folder interface: the handler of one namespace (the file system, an archive, an FTP server,
 // the registry). Every item points to the folder that understands it, and every operation takes
@@ -12,7 +13,7 @@
 // failure, unless said otherwise.
 
 // An owner window as the folder operations pass it on.
-using ZWindowHandle = void*;
+using ZWindowHandle = zavro::ui::WindowHandle;
 
 class ZShellEnum {
 public:

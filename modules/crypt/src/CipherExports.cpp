@@ -6,6 +6,7 @@
 #include "crypt/CipherEngine.h"
 #include "crypt/CipherNames.h"
 #include "platform/registry/Settings.h"
+#include "platform/ui/Window.h"
 #include "support/LanguageModule.h"
 
 struct ZCryptEngine {
@@ -31,11 +32,29 @@ WStringView passwordOf(const ZCryptPasswordRecord* record) {
     return WStringView(record->password, static_cast<std::size_t>(end - record->password));
 }
 
-crypt::CipherRequest requestOf(const ZCryptPasswordRecord* record, int rangeSetByCaller) {
-    // FIXME: progress goes to the given window once the window system exists; until then the
-    // operation runs without showing it.
-    return {passwordOf(record), record && record->deleteSource != 0, nullptr,
-            rangeSetByCaller != 0};
+// The progress messages go to the caller's progress window.
+class WindowProgress final : public support::ProgressSink {
+public:
+    explicit WindowProgress(ui::WindowHandle window) : m_window(window) {}
+    std::intptr_t send(std::uint32_t message, std::uintptr_t wParam,
+                       std::intptr_t lParam) noexcept override {
+        return ui::sendMessage(m_window, message, wParam, lParam);
+    }
+
+private:
+    ui::WindowHandle m_window;
+};
+
+int run(ZCryptEngine* engine, const char16_t* source, const ZCryptPasswordRecord* record,
+        ui::WindowHandle progressWindow, int rangeSetByCaller, bool encrypt) {
+    if (!engine || !source)
+        return crypt::result::CannotOpen;
+    WindowProgress progress(progressWindow);
+    const crypt::CipherRequest request{passwordOf(record), record && record->deleteSource != 0,
+                                       progressWindow != ui::kNoWindow ? &progress : nullptr,
+                                       rangeSetByCaller != 0};
+    return encrypt ? engine->engine.encryptFile(source, request)
+                   : engine->engine.decryptFile(source, request);
 }
 
 }  // namespace
@@ -50,7 +69,7 @@ void ZCryptDestroy(ZCryptEngine* engine) noexcept {
     std::unique_ptr<ZCryptEngine> owned(engine);
 }
 
-int ZCryptGetPasswordDlg(ZCryptPasswordRecord* record, int, void*, void*) noexcept {
+int ZCryptGetPasswordDlg(ZCryptPasswordRecord* record, int, ui::WindowHandle, void*) noexcept {
     // FIXME: the password dialog comes with the window system; a record that already holds a
     // password counts as confirmed.
     return record && record->password[0] != u'\0' ? 1 : 0;
@@ -78,17 +97,15 @@ int ZCryptSetDecryptionPath(ZCryptEngine*, char16_t* path) noexcept {
 }
 
 int ZCryptEncryptFile(ZCryptEngine* engine, const char16_t* source,
-                      const ZCryptPasswordRecord* record, void*, int rangeSetByCaller) noexcept {
-    if (!engine || !source)
-        return crypt::result::CannotOpen;
-    return engine->engine.encryptFile(source, requestOf(record, rangeSetByCaller));
+                      const ZCryptPasswordRecord* record, ui::WindowHandle progressWindow,
+                      int rangeSetByCaller) noexcept {
+    return run(engine, source, record, progressWindow, rangeSetByCaller, true);
 }
 
 int ZCryptDecryptFile(ZCryptEngine* engine, const char16_t* source,
-                      const ZCryptPasswordRecord* record, void*, int rangeSetByCaller) noexcept {
-    if (!engine || !source)
-        return crypt::result::CannotOpen;
-    return engine->engine.decryptFile(source, requestOf(record, rangeSetByCaller));
+                      const ZCryptPasswordRecord* record, ui::WindowHandle progressWindow,
+                      int rangeSetByCaller) noexcept {
+    return run(engine, source, record, progressWindow, rangeSetByCaller, false);
 }
 
 int ZCryptGetErrString(int code, char16_t* buffer, int capacity) noexcept {

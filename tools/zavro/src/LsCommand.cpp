@@ -89,7 +89,7 @@ ItemPtr resolve(WStringView path) {
             break;
         --known;
     }
-    if (known == 0 && ZShellGetSpecialFolderLocation(nullptr, 0, &item) != 0)
+    if (known == 0 && ZShellGetSpecialFolderLocation(zavro::ui::kNoWindow, 0, &item) != 0)
         return nullptr;
     ItemPtr current(item);
     std::vector<ItemPtr> parents;  // children point at their folder, which must outlive them

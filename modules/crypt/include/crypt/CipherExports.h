@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/ui/Types.h"
+
 // The exports of CipherFiles.dll, as the core's file operations and the explorer call them.
 extern "C" {
 
@@ -15,15 +17,15 @@ struct ZCryptEngine;
 
 ZCryptEngine* ZCryptCreate() noexcept;
 void ZCryptDestroy(ZCryptEngine* engine) noexcept;
-int ZCryptGetPasswordDlg(ZCryptPasswordRecord* record, int encrypt, void* owner,
+int ZCryptGetPasswordDlg(ZCryptPasswordRecord* record, int encrypt, zavro::ui::WindowHandle owner,
                          void* reserved) noexcept;
 int ZCryptSetEncryptionPath(ZCryptEngine* engine, char16_t* path) noexcept;
 int ZCryptSetDecryptionPath(ZCryptEngine* engine, char16_t* path) noexcept;
 int ZCryptEncryptFile(ZCryptEngine* engine, const char16_t* source,
-                      const ZCryptPasswordRecord* record, void* progressWindow,
+                      const ZCryptPasswordRecord* record, zavro::ui::WindowHandle progressWindow,
                       int rangeSetByCaller) noexcept;
 int ZCryptDecryptFile(ZCryptEngine* engine, const char16_t* source,
-                      const ZCryptPasswordRecord* record, void* progressWindow,
+                      const ZCryptPasswordRecord* record, zavro::ui::WindowHandle progressWindow,
                       int rangeSetByCaller) noexcept;
 int ZCryptGetErrString(int code, char16_t* buffer, int capacity) noexcept;
 int ZShellInstall(const char16_t* modulesPath, int install) noexcept;
