@@ -27,8 +27,9 @@ constexpr std::size_t kMaxSystemName = 31;
 constexpr int kLingerSeconds = 10;
 // Data moves in pieces this large; small pieces would cost a system call per packet.
 constexpr std::size_t kDataPiece = 64 * 1024;
-// How long to wait for the reply to ABOR after the transfer's own final reply.
-constexpr std::uint32_t kAbortReplyWaitMs = 1000;
+// How long to wait for a reply that may or may not come: the answer to ABOR after the
+// transfer's own final reply, or the end of a transfer whose data connection was refused.
+constexpr std::uint32_t kLateReplyWaitMs = 1000;
 
 std::string decimalText(std::uint64_t value) {
     std::array<char, 24> digits{};
@@ -129,6 +130,10 @@ bool FtpConnection::requireLogin() {
 }
 
 bool FtpConnection::send(Command command, std::optional<WStringView> argument) {
+    const int index = static_cast<int>(command);
+    const bool needsArgument = index <= static_cast<int>(Command::Appe) || command == Command::Rest;
+    if (!argument && needsArgument)
+        return fail(ftperr::InvalidArgument);
     std::string line(commandName(command));
     if (argument) {
         if (argument->empty())
@@ -462,12 +467,15 @@ int FtpConnection::awaitDataConnection() {
     m_listener.close();
     if (!accepted) {
         failSocket(accepted.error());
+        drainReply();
         return -1;
     }
     const auto peer = accepted->peerEndpoint();
     if (!peer || peer->address != m_server.address) {
         m_log.append(std::string_view("Data connection from a foreign address refused."));
+        accepted->close();
         failSocket(err::WsaEacces);
+        drainReply();
         return -1;
     }
     m_data = std::move(*accepted);
@@ -483,11 +491,21 @@ void FtpConnection::abortTransfer() {
         return;
     // An aborted transfer is answered with 426 and then the reply to ABOR. A transfer that
     // ended before ABOR arrived has its own final reply first; the reply to ABOR follows.
+    if (code == 426 || code == 451)
+        readReply();
+    else
+        drainReply();
+}
+
+void FtpConnection::drainReply() {
+    const int code = m_replyCode;
+    WString text = m_lastText;
     const std::uint32_t receiveTimeout = m_receiveTimeout;
-    if (code != 426 && code != 451)
-        m_receiveTimeout = std::min(receiveTimeout, kAbortReplyWaitMs);
+    m_receiveTimeout = std::min(receiveTimeout, kLateReplyWaitMs);
     readReply();
     m_receiveTimeout = receiveTimeout;
+    m_replyCode = code;
+    m_lastText = std::move(text);
 }
 
 bool FtpConnection::finishTransfer(bool complete) {

@@ -344,10 +344,9 @@ bool Transfers::upload(std::span<const WString> localPaths, WStringView remoteFo
     m_progress.begin(support::loadText(text_id::Upload), localPaths.size() > 1 || anyFolder, total);
     const WString folder(remoteFolder);
     FtpEntryList entries;
-    if (!m_connection.list(folder, entries) && m_connection.replyCode() != 0) {
-        // A folder that cannot be listed shows no conflicts; the store itself reports problems.
+    // A folder that cannot be listed shows no conflicts; the store itself reports problems.
+    if (!m_connection.list(folder, entries))
         entries.clear();
-    }
     for (const WString& path : localPaths) {
         const bool done =
             isFolder(path) ? uploadFolder(path, folder) : uploadFile(path, folder, entries);

@@ -176,8 +176,12 @@ TEST(FtpConnectionTest, SendsOnlyWhatChangesTheServerState) {
     EXPECT_TRUE(sent(server, "RNFR old"));
     EXPECT_TRUE(sent(server, "RNTO new"));
 
+    const std::size_t beforeEmpty = server.commands().size();
     EXPECT_FALSE(connection.changeDirectory(u""));
     EXPECT_EQ(connection.replyCode(), ftperr::InvalidArgument);
+    EXPECT_FALSE(connection.deleteFile(u""));
+    EXPECT_EQ(connection.replyCode(), ftperr::InvalidArgument);
+    EXPECT_EQ(server.commands().size(), beforeEmpty) << "an empty argument sends nothing";
     // A line end in an argument cannot start a second command.
     EXPECT_TRUE(connection.deleteFile(u"a\r\nDELE b"));
     EXPECT_TRUE(sent(server, "DELE a??DELE b"));
