@@ -151,6 +151,8 @@ TEST(FtpConnectionTest, FailsWithServerTimeoutWhenTheServerNeverSpeaks) {
     connection.setTimeout(TimeoutKind::Receive, 200);
     EXPECT_FALSE(connection.connect(settingsFor(server)));
     EXPECT_EQ(connection.replyCode(), ftperr::ServerTimeout);
+    EXPECT_EQ(text::toUtf8(connection.lastText()),
+              "Истекло время ожидания Сервера (при проверке Сокета)");
 }
 
 TEST(FtpConnectionTest, SendsOnlyWhatChangesTheServerState) {
@@ -316,7 +318,7 @@ TEST(FtpConnectionTest, BoundsTheWaitForAnActiveDataConnection) {
     FtpEntryList entries;
     EXPECT_FALSE(connection.list(u"", entries));
     EXPECT_EQ(connection.replyCode(), ftperr::SocketError);
-    EXPECT_EQ(connection.lastText(), socketErrorText(err::WsaEtimedout));
+    EXPECT_EQ(text::toUtf8(connection.lastText()), "Превышено время ожидания операции.");
 }
 
 }  // namespace

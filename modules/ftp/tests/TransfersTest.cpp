@@ -20,7 +20,7 @@ public:
     ConflictReply askConflict(ConflictKind kind, const ExistingFile& existing) override {
         asked.push_back(kind);
         askedSizes.push_back(existing.size);
-        return {answer, false};
+        return {answer, forAll};
     }
     bool reportError(WStringView, WStringView message, bool canContinue) override {
         errors.push_back(text::toUtf8(message));
@@ -28,6 +28,7 @@ public:
     }
 
     ConflictAnswer answer = ConflictAnswer::Overwrite;
+    bool forAll = false;
     bool continueAfterErrors = false;
     std::vector<ConflictKind> asked;
     std::vector<std::uint64_t> askedSizes;
@@ -172,8 +173,32 @@ TEST_F(TransfersTest, FailsAResumeThatTheServerRefuses) {
     options.downloadAction = DownloadAction::Resume;
     EXPECT_FALSE(download({file(u"/f.bin", 3000)}, options));
     EXPECT_EQ(m_connection.replyCode(), ftperr::ResumeRefused);
-    EXPECT_EQ(m_error, text::toUtf8(ftpErrorText(ftperr::ResumeRefused)));
+    EXPECT_EQ(m_error, "Продолжение загрузки невозможно");
     EXPECT_EQ(TestDevice::readHostFile(target("f.bin.ZFTP")), pattern(1000));
+    ASSERT_EQ(m_questions.errors.size(), 1u);
+    EXPECT_EQ(m_questions.errors[0],
+              "Файл:f.bin\nПричина: " + m_error + "\n\nВы хотите продолжить ?");
+}
+
+TEST_F(TransfersTest, RemembersAnAnswerGivenForAllFiles) {
+    ScriptedServer::Behaviour behaviour;
+    behaviour.files["/a.bin"] = "new a";
+    behaviour.files["/b.bin"] = "new b";
+    start(behaviour);
+    TestDevice::writeHostFile(target("a.bin"), "old a");
+    TestDevice::writeHostFile(target("b.bin"), "old b");
+    m_questions.answer = ConflictAnswer::Skip;
+    m_questions.forAll = true;
+    ASSERT_TRUE(download({file(u"/a.bin", 5), file(u"/b.bin", 5)}));
+    EXPECT_EQ(m_questions.asked.size(), 1u);
+    EXPECT_EQ(TestDevice::readHostFile(target("b.bin")), "old b");
+
+    // The next operation asks again.
+    m_questions.answer = ConflictAnswer::Overwrite;
+    m_questions.forAll = false;
+    ASSERT_TRUE(download({file(u"/a.bin", 5), file(u"/b.bin", 5)}));
+    EXPECT_EQ(m_questions.asked.size(), 3u);
+    EXPECT_EQ(TestDevice::readHostFile(target("b.bin")), "new b");
 }
 
 TEST_F(TransfersTest, ConvertsLineEndsOfAsciiFilesWithoutCuttingThemAtTheListedSize) {
