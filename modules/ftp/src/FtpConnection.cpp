@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <thread>
 
 #include "ftp/FtpError.h"
 #include "ftp/ListingParser.h"
@@ -30,12 +29,6 @@ constexpr std::size_t kDataPiece = 64 * 1024;
 // How long to wait for a reply that may or may not come: the answer to ABOR after the
 // transfer's own final reply, or the end of a transfer whose data connection was refused.
 constexpr std::uint32_t kLateReplyWaitMs = 1000;
-
-std::string decimalText(std::uint64_t value) {
-    std::array<char, 24> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    return std::string(digits.data(), end);
-}
 
 // The quoted path of a 257 reply (RFC 959, appendix II: a quote inside is doubled).
 std::optional<std::string> quotedPath(std::string_view text) {
@@ -564,7 +557,7 @@ bool FtpConnection::retrieve(fs::File& file, WStringView remotePath, TransferTyp
     if (!requireLogin() || !setType(type) || !openDataConnection())
         return false;
     if (offset > 0) {
-        if (execute(Command::Rest, text::fromUtf8(decimalText(offset))) != 350) {
+        if (execute(Command::Rest, text::fromUtf8(std::to_string(offset))) != 350) {
             closeData();
             return fail(ftperr::ResumeRefused);
         }
@@ -616,7 +609,7 @@ bool FtpConnection::store(fs::File& file, WStringView remotePath, TransferType t
     if (!requireLogin() || !setType(type) || !openDataConnection())
         return false;
     if (offset > 0) {
-        if (execute(Command::Rest, text::fromUtf8(decimalText(offset))) != 350) {
+        if (execute(Command::Rest, text::fromUtf8(std::to_string(offset))) != 350) {
             closeData();
             return fail(ftperr::ResumeRefused);
         }
