@@ -306,5 +306,51 @@ TEST_F(TransfersTest, UploadsFolderTreesAndResumesShortRemoteFiles) {
     EXPECT_EQ(m_progress.totals.back(), 3005u);
 }
 
+TEST_F(TransfersTest, AMoveDeletesWhatWasDownloadedAndNothingSkipped) {
+    ScriptedServer::Behaviour behaviour;
+    behaviour.listing = "-rw-r--r-- 1 u g 3 Jan 1 2000 inner.bin\r\n";
+    behaviour.files["/tree/inner.bin"] = "abc";
+    behaviour.files["/kept.bin"] = "remote";
+    behaviour.files["/moved.bin"] = "moved";
+    start(behaviour);
+    TestDevice::writeHostFile(target("kept.bin"), "local");
+    m_questions.answer = ConflictAnswer::Skip;
+
+    Transfers transfers(m_connection, m_progress, m_questions, {});
+    const std::vector<RemoteItem> items = {file(u"/kept.bin", 6),
+                                           file(u"/moved.bin", 5),
+                                           {u"/tree", true, std::nullopt, std::nullopt}};
+    ASSERT_TRUE(transfers.download(items, u"\\target", true))
+        << text::toUtf8(transfers.errorText());
+    EXPECT_EQ(TestDevice::readHostFile(target("moved.bin")), "moved");
+    EXPECT_EQ(TestDevice::readHostFile(target("tree/inner.bin")), "abc");
+    EXPECT_TRUE(sent("DELE /moved.bin"));
+    EXPECT_TRUE(sent("DELE /tree/inner.bin"));
+    EXPECT_TRUE(sent("RMD /tree"));
+    EXPECT_FALSE(sent("DELE /kept.bin")) << "a skipped file is not moved";
+    EXPECT_EQ(TestDevice::readHostFile(target("kept.bin")), "local");
+}
+
+TEST_F(TransfersTest, AMoveDeletesWhatWasUploadedAndKeepsSkippedFiles) {
+    ScriptedServer::Behaviour behaviour;
+    behaviour.listing = "-rw-r--r-- 1 u g 6 Jan 1 2000 kept.bin\r\n";
+    start(behaviour);
+    const auto source = m_device.store() / "src";
+    TestDevice::writeHostFile(source / "kept.bin", "kept!!");
+    TestDevice::writeHostFile(source / "inner" / "moved.bin", "moved");
+    TestDevice::writeHostFile(m_device.store() / "single.bin", "single");
+    m_questions.answer = ConflictAnswer::Skip;
+
+    Transfers transfers(m_connection, m_progress, m_questions, {});
+    const std::vector<WString> sources = {u"\\src", u"\\single.bin"};
+    ASSERT_TRUE(transfers.upload(sources, u"/up", true)) << text::toUtf8(transfers.errorText());
+    EXPECT_TRUE(m_server->file("/up/src/inner/moved.bin") == std::string("moved"));
+    EXPECT_TRUE(m_server->file("/up/single.bin") == std::string("single"));
+    EXPECT_FALSE(std::filesystem::exists(source / "inner"));
+    EXPECT_FALSE(std::filesystem::exists(m_device.store() / "single.bin"));
+    EXPECT_EQ(TestDevice::readHostFile(source / "kept.bin"), "kept!!");
+    EXPECT_FALSE(m_server->file("/up/src/kept.bin").has_value());
+}
+
 }  // namespace
 }  // namespace zavro::ftp
