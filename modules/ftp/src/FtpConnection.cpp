@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <thread>
 
 #include "ftp/FtpError.h"
 #include "ftp/ListingParser.h"
@@ -27,14 +26,9 @@ constexpr std::size_t kMaxSystemName = 31;
 constexpr int kLingerSeconds = 10;
 // Data moves in pieces this large; small pieces would cost a system call per packet.
 constexpr std::size_t kDataPiece = 64 * 1024;
-// How long to wait for the reply to ABOR after the transfer's own final reply.
-constexpr std::uint32_t kAbortReplyWaitMs = 1000;
-
-std::string decimalText(std::uint64_t value) {
-    std::array<char, 24> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    return std::string(digits.data(), end);
-}
+// How long to wait for a reply that may or may not come: the answer to ABOR after the
+// transfer's own final reply, or the end of a transfer whose data connection was refused.
+constexpr std::uint32_t kLateReplyWaitMs = 1000;
 
 // The quoted path of a 257 reply (RFC 959, appendix II: a quote inside is doubled).
 std::optional<std::string> quotedPath(std::string_view text) {
@@ -129,6 +123,10 @@ bool FtpConnection::requireLogin() {
 }
 
 bool FtpConnection::send(Command command, std::optional<WStringView> argument) {
+    const int index = static_cast<int>(command);
+    const bool needsArgument = index <= static_cast<int>(Command::Appe) || command == Command::Rest;
+    if (!argument && needsArgument)
+        return fail(ftperr::InvalidArgument);
     std::string line(commandName(command));
     if (argument) {
         if (argument->empty())
@@ -462,12 +460,15 @@ int FtpConnection::awaitDataConnection() {
     m_listener.close();
     if (!accepted) {
         failSocket(accepted.error());
+        drainReply();
         return -1;
     }
     const auto peer = accepted->peerEndpoint();
     if (!peer || peer->address != m_server.address) {
         m_log.append(std::string_view("Data connection from a foreign address refused."));
+        accepted->close();
         failSocket(err::WsaEacces);
+        drainReply();
         return -1;
     }
     m_data = std::move(*accepted);
@@ -483,11 +484,21 @@ void FtpConnection::abortTransfer() {
         return;
     // An aborted transfer is answered with 426 and then the reply to ABOR. A transfer that
     // ended before ABOR arrived has its own final reply first; the reply to ABOR follows.
+    if (code == 426 || code == 451)
+        readReply();
+    else
+        drainReply();
+}
+
+void FtpConnection::drainReply() {
+    const int code = m_replyCode;
+    WString text = m_lastText;
     const std::uint32_t receiveTimeout = m_receiveTimeout;
-    if (code != 426 && code != 451)
-        m_receiveTimeout = std::min(receiveTimeout, kAbortReplyWaitMs);
+    m_receiveTimeout = std::min(receiveTimeout, kLateReplyWaitMs);
     readReply();
     m_receiveTimeout = receiveTimeout;
+    m_replyCode = code;
+    m_lastText = std::move(text);
 }
 
 bool FtpConnection::finishTransfer(bool complete) {
@@ -546,7 +557,7 @@ bool FtpConnection::retrieve(fs::File& file, WStringView remotePath, TransferTyp
     if (!requireLogin() || !setType(type) || !openDataConnection())
         return false;
     if (offset > 0) {
-        if (execute(Command::Rest, text::fromUtf8(decimalText(offset))) != 350) {
+        if (execute(Command::Rest, text::fromUtf8(std::to_string(offset))) != 350) {
             closeData();
             return fail(ftperr::ResumeRefused);
         }
@@ -598,7 +609,7 @@ bool FtpConnection::store(fs::File& file, WStringView remotePath, TransferType t
     if (!requireLogin() || !setType(type) || !openDataConnection())
         return false;
     if (offset > 0) {
-        if (execute(Command::Rest, text::fromUtf8(decimalText(offset))) != 350) {
+        if (execute(Command::Rest, text::fromUtf8(std::to_string(offset))) != 350) {
             closeData();
             return fail(ftperr::ResumeRefused);
         }

@@ -22,6 +22,7 @@ constexpr std::uint32_t Continue = 213;
 constexpr std::uint32_t Reason = 214;
 constexpr std::uint32_t DownloadError = 216;
 constexpr std::uint32_t UploadError = 217;
+constexpr std::uint32_t DeleteError = 218;
 constexpr std::uint32_t TargetMissing = 247;
 constexpr std::uint32_t CannotCreateLocal = 27502;
 constexpr std::uint32_t CannotOpenLocal = 27505;
@@ -81,6 +82,11 @@ bool Transfers::fail(WString text) {
     return false;
 }
 
+Transfers::Outcome Transfers::failed(WString text) {
+    fail(std::move(text));
+    return Outcome::Failed;
+}
+
 bool Transfers::failWithConnection() {
     return fail(m_connection.lastText());
 }
@@ -109,13 +115,15 @@ ConflictAnswer Transfers::ask(ConflictKind kind, const ExistingFile& existing) {
 }
 
 bool Transfers::collectFolder(const WString& remotePath, const WString& localFolder,
-                              std::vector<TransferJob>& jobs, std::uint64_t& listed) {
+                              std::vector<TransferJob>& jobs, std::vector<WString>& folders,
+                              std::uint64_t& listed) {
+    folders.push_back(remotePath);
     if (!isFolder(localFolder) && !fs::createDirectory(localFolder))
         return fail(support::loadText(text_id::CannotCreateLocal));
     FtpEntryList entries;
     if (!m_connection.changeDirectory(remotePath) || !m_connection.list(u"", entries))
         return failWithConnection();
-    std::vector<const FtpEntry*> folders;
+    std::vector<const FtpEntry*> subfolders;
     for (const FtpEntry& entry : entries) {
         if (!isSafeEntryName(entry.name))
             return fail(ftpErrorText(ftperr::UnsafeName) + u": " + entry.name);
@@ -124,23 +132,24 @@ bool Transfers::collectFolder(const WString& remotePath, const WString& localFol
         if (++listed % kListingCycle == 0)
             m_progress.advance(ProgressKind::SetRange, kListingCycle);
         if (entry.isDirectory())
-            folders.push_back(&entry);
+            subfolders.push_back(&entry);
         else
             jobs.push_back({remoteChild(remotePath, entry.name), localFolder, entry.size,
                             entry.lastWriteTime});
     }
-    for (const FtpEntry* folder : folders) {
+    for (const FtpEntry* folder : subfolders) {
         if (!collectFolder(remoteChild(remotePath, folder->name),
-                           localChild(localFolder, folder->name), jobs, listed)) {
+                           localChild(localFolder, folder->name), jobs, folders, listed)) {
             return false;
         }
     }
     return true;
 }
 
-bool Transfers::download(std::span<const RemoteItem> items, WStringView localFolder) {
+bool Transfers::download(std::span<const RemoteItem> items, WStringView localFolder, bool move) {
     m_answerForAll.reset();
     m_cancelled = false;
+    m_move = move;
     m_errorText.clear();
     if (!isFolder(localFolder)) {
         fail(support::loadText(text_id::TargetMissing));
@@ -148,6 +157,7 @@ bool Transfers::download(std::span<const RemoteItem> items, WStringView localFol
         return false;
     }
     std::vector<TransferJob> jobs;
+    std::vector<WString> folders;
     std::uint64_t listed = 0;
     const WString target(localFolder);
     for (const RemoteItem& item : items) {
@@ -160,7 +170,7 @@ bool Transfers::download(std::span<const RemoteItem> items, WStringView localFol
         } else {
             if (listed == 0)
                 m_progress.begin(support::loadText(text_id::LoadingList), false, 0);
-            if (collectFolder(item.path, localChild(target, name), jobs, listed))
+            if (collectFolder(item.path, localChild(target, name), jobs, folders, listed))
                 continue;
         }
         m_questions.reportError(support::loadText(text_id::DownloadError), m_errorText, false);
@@ -172,17 +182,30 @@ bool Transfers::download(std::span<const RemoteItem> items, WStringView localFol
     m_progress.begin(support::loadText(text_id::Download), jobs.size() > 1, total);
     bool allDone = true;
     for (const TransferJob& job : jobs) {
-        if (downloadJob(job))
+        const Outcome outcome = downloadJob(job);
+        if (outcome == Outcome::Done && m_move && !m_connection.deleteFile(job.remotePath)) {
+            allDone = false;
+            failWithConnection();
+            if (!reportFileError(text_id::DeleteError, job.remotePath, true))
+                break;
+            continue;
+        }
+        if (outcome != Outcome::Failed)
             continue;
         allDone = false;
         const bool cancelled = m_cancelled || m_connection.cancelled();
         if (!reportFileError(text_id::DownloadError, job.remotePath, !cancelled) || cancelled)
             break;
     }
+    if (m_move && allDone) {
+        // Deepest first; a folder that still holds something stays.
+        for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+            m_connection.removeDirectory(*folder);
+    }
     return allDone;
 }
 
-bool Transfers::downloadJob(const TransferJob& job) {
+Transfers::Outcome Transfers::downloadJob(const TransferJob& job) {
     const WString name = nameOf(job.remotePath);
     const WString localPath = localChild(job.localFolder, name);
     const WString partialPath = localPath + WString(kPartialSuffix);
@@ -204,15 +227,15 @@ bool Transfers::downloadJob(const TransferJob& job) {
                 break;
             const ConflictAnswer answer = ask(*kind, {name, existingSize.value_or(0), {}});
             if (answer == ConflictAnswer::Skip)
-                return true;
+                return Outcome::Skipped;
             if (answer == ConflictAnswer::Cancel)
-                return fail(ftpErrorText(ftperr::Cancelled));
+                return failed(ftpErrorText(ftperr::Cancelled));
             resume = answer == ConflictAnswer::Resume && kind == ConflictKind::PartialDownload;
             break;
         }
         case DownloadAction::Skip:
             if (finalAttributes)
-                return true;
+                return Outcome::Skipped;
             break;
         case DownloadAction::Overwrite:
             break;
@@ -224,7 +247,7 @@ bool Transfers::downloadJob(const TransferJob& job) {
         fs::File::open(partialPath, fs::access::Read | fs::access::Write, fs::share::Read,
                        resume ? fs::Disposition::OpenExisting : fs::Disposition::CreateAlways);
     if (!opened)
-        return fail(support::loadText(text_id::CannotCreateLocal));
+        return failed(support::loadText(text_id::CannotCreateLocal));
     std::optional<fs::File> file(std::move(opened).value());
     std::uint64_t offset = resume ? *partialSize : 0;
     static_cast<void>(file->seek(static_cast<std::int64_t>(offset), fs::SeekFrom::Begin));
@@ -257,21 +280,30 @@ bool Transfers::downloadJob(const TransferJob& job) {
         if (fs::getAttributes(localPath))
             static_cast<void>(fs::deleteFile(localPath));
         if (!fs::moveFile(partialPath, localPath))
-            return fail(support::loadText(text_id::CannotCreateLocal));
-        return true;
+            return failed(support::loadText(text_id::CannotCreateLocal));
+        return Outcome::Done;
     }
     if (m_options.incompleteAction == IncompleteAction::Delete)
         static_cast<void>(fs::deleteFile(partialPath));
-    return failWithConnection();
+    return failed(m_connection.lastText());
 }
 
-bool Transfers::uploadFile(const WString& localPath, const WString& remoteFolder,
-                           const FtpEntryList& remoteEntries) {
+Transfers::Outcome Transfers::uploadFile(const WString& localPath, const WString& remoteFolder,
+                                         const FtpEntryList& remoteEntries) {
+    const Outcome outcome = storeFile(localPath, remoteFolder, remoteEntries);
+    // In a move the local file goes once it is on the server.
+    if (outcome == Outcome::Done && m_move && !fs::deleteFile(localPath))
+        return failed(support::loadText(text_id::CannotOpenLocal));
+    return outcome;
+}
+
+Transfers::Outcome Transfers::storeFile(const WString& localPath, const WString& remoteFolder,
+                                        const FtpEntryList& remoteEntries) {
     const WString name = nameOf(localPath);
     auto file =
         fs::File::open(localPath, fs::access::Read, fs::share::Read, fs::Disposition::OpenExisting);
     if (!file)
-        return fail(support::loadText(text_id::CannotOpenLocal));
+        return failed(support::loadText(text_id::CannotOpenLocal));
     const std::uint64_t localSize = file->size().valueOr(0);
     std::uint64_t offset = 0;
     if (const FtpEntry* existing = findEntry(remoteEntries, name);
@@ -281,18 +313,18 @@ bool Transfers::uploadFile(const WString& localPath, const WString& remoteFolder
             ask(resumable ? ConflictKind::PartialUpload : ConflictKind::Exists,
                 {name, existing->size, existing->lastWriteTime});
         if (answer == ConflictAnswer::Skip)
-            return true;
+            return Outcome::Skipped;
         if (answer == ConflictAnswer::Cancel)
-            return fail(ftpErrorText(ftperr::Cancelled));
+            return failed(ftpErrorText(ftperr::Cancelled));
         if (answer == ConflictAnswer::Resume && resumable)
             offset = existing->size;
     }
     m_progress.fileStarted(name, localSize);
     if (!m_connection.store(*file, remoteChild(remoteFolder, name),
                             transferTypeFor(m_options.type, name), offset)) {
-        return failWithConnection();
+        return failed(m_connection.lastText());
     }
-    return true;
+    return Outcome::Done;
 }
 
 bool Transfers::uploadFolder(const WString& localPath, const WString& remoteFolder) {
@@ -310,7 +342,7 @@ bool Transfers::uploadFolder(const WString& localPath, const WString& remoteFold
         return fail(support::loadText(text_id::CannotOpenLocal));
     for (const fs::FindData& item : *items) {
         if ((item.attributes & attr::Directory) == 0 &&
-            !uploadFile(localChild(localPath, item.name), remotePath, entries))
+            uploadFile(localChild(localPath, item.name), remotePath, entries) == Outcome::Failed)
             return false;
     }
     for (const fs::FindData& item : *items) {
@@ -318,12 +350,16 @@ bool Transfers::uploadFolder(const WString& localPath, const WString& remoteFold
             !uploadFolder(localChild(localPath, item.name), remotePath))
             return false;
     }
+    // A folder that still holds a skipped file stays.
+    if (m_move)
+        static_cast<void>(fs::removeDirectory(localPath));
     return true;
 }
 
-bool Transfers::upload(std::span<const WString> localPaths, WStringView remoteFolder) {
+bool Transfers::upload(std::span<const WString> localPaths, WStringView remoteFolder, bool move) {
     m_answerForAll.reset();
     m_cancelled = false;
+    m_move = move;
     m_errorText.clear();
     std::uint64_t total = 0;
     bool anyFolder = false;
@@ -344,13 +380,12 @@ bool Transfers::upload(std::span<const WString> localPaths, WStringView remoteFo
     m_progress.begin(support::loadText(text_id::Upload), localPaths.size() > 1 || anyFolder, total);
     const WString folder(remoteFolder);
     FtpEntryList entries;
-    if (!m_connection.list(folder, entries) && m_connection.replyCode() != 0) {
-        // A folder that cannot be listed shows no conflicts; the store itself reports problems.
+    // A folder that cannot be listed shows no conflicts; the store itself reports problems.
+    if (!m_connection.list(folder, entries))
         entries.clear();
-    }
     for (const WString& path : localPaths) {
-        const bool done =
-            isFolder(path) ? uploadFolder(path, folder) : uploadFile(path, folder, entries);
+        const bool done = isFolder(path) ? uploadFolder(path, folder)
+                                         : uploadFile(path, folder, entries) != Outcome::Failed;
         if (!done) {
             reportFileError(text_id::UploadError, path, false);
             return false;

@@ -151,6 +151,8 @@ TEST(FtpConnectionTest, FailsWithServerTimeoutWhenTheServerNeverSpeaks) {
     connection.setTimeout(TimeoutKind::Receive, 200);
     EXPECT_FALSE(connection.connect(settingsFor(server)));
     EXPECT_EQ(connection.replyCode(), ftperr::ServerTimeout);
+    EXPECT_EQ(text::toUtf8(connection.lastText()),
+              "Истекло время ожидания Сервера (при проверке Сокета)");
 }
 
 TEST(FtpConnectionTest, SendsOnlyWhatChangesTheServerState) {
@@ -176,8 +178,12 @@ TEST(FtpConnectionTest, SendsOnlyWhatChangesTheServerState) {
     EXPECT_TRUE(sent(server, "RNFR old"));
     EXPECT_TRUE(sent(server, "RNTO new"));
 
+    const std::size_t beforeEmpty = server.commands().size();
     EXPECT_FALSE(connection.changeDirectory(u""));
     EXPECT_EQ(connection.replyCode(), ftperr::InvalidArgument);
+    EXPECT_FALSE(connection.deleteFile(u""));
+    EXPECT_EQ(connection.replyCode(), ftperr::InvalidArgument);
+    EXPECT_EQ(server.commands().size(), beforeEmpty) << "an empty argument sends nothing";
     // A line end in an argument cannot start a second command.
     EXPECT_TRUE(connection.deleteFile(u"a\r\nDELE b"));
     EXPECT_TRUE(sent(server, "DELE a??DELE b"));
@@ -312,7 +318,7 @@ TEST(FtpConnectionTest, BoundsTheWaitForAnActiveDataConnection) {
     FtpEntryList entries;
     EXPECT_FALSE(connection.list(u"", entries));
     EXPECT_EQ(connection.replyCode(), ftperr::SocketError);
-    EXPECT_EQ(connection.lastText(), socketErrorText(err::WsaEtimedout));
+    EXPECT_EQ(text::toUtf8(connection.lastText()), "Превышено время ожидания операции.");
 }
 
 }  // namespace

@@ -229,5 +229,26 @@ TEST(RealServerLoginTest, LogsInWithTheUserAndPasswordOfTheUrl) {
     EXPECT_NE(bad.err.find("530"), std::string::npos) << bad.err;
 }
 
+TEST(FtpCommandLineTest, RefusesBadUrlsAndReportsUnreachableServers) {
+    zavro::testing::TempDir device;
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "ftp");
+        return zavro::testing::runProgram(zavro::testing::builtProgram("zavro"), args,
+                                          {{"ZAVRO_DEVICE", (device / "device").string()}});
+    };
+    for (const char* url : {"http://127.0.0.1/", "ftp://", "ftp://127.0.0.1:0/",
+                            "ftp://127.0.0.1:70000/", "ftp://127.0.0.1:21x/", "ftp://u:%zz@h/"}) {
+        EXPECT_EQ(run({"ls", url}).exitCode, 2) << url;
+    }
+    EXPECT_EQ(run({"ls"}).exitCode, 2);
+    EXPECT_EQ(run({"get", "ftp://127.0.0.1/a"}).exitCode, 2);
+    EXPECT_EQ(run({"ls", "ftp://127.0.0.1/", "--type", "ebcdic"}).exitCode, 2);
+
+    const auto refused =
+        run({"ls", "ftp://127.0.0.1:" + std::to_string(testing::freeLoopbackPort()) + "/"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("В соединении отказано."), std::string::npos) << refused.err;
+}
+
 }  // namespace
 }  // namespace zavro::ftp

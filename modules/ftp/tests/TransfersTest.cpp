@@ -20,7 +20,7 @@ public:
     ConflictReply askConflict(ConflictKind kind, const ExistingFile& existing) override {
         asked.push_back(kind);
         askedSizes.push_back(existing.size);
-        return {answer, false};
+        return {answer, forAll};
     }
     bool reportError(WStringView, WStringView message, bool canContinue) override {
         errors.push_back(text::toUtf8(message));
@@ -28,6 +28,7 @@ public:
     }
 
     ConflictAnswer answer = ConflictAnswer::Overwrite;
+    bool forAll = false;
     bool continueAfterErrors = false;
     std::vector<ConflictKind> asked;
     std::vector<std::uint64_t> askedSizes;
@@ -172,8 +173,32 @@ TEST_F(TransfersTest, FailsAResumeThatTheServerRefuses) {
     options.downloadAction = DownloadAction::Resume;
     EXPECT_FALSE(download({file(u"/f.bin", 3000)}, options));
     EXPECT_EQ(m_connection.replyCode(), ftperr::ResumeRefused);
-    EXPECT_EQ(m_error, text::toUtf8(ftpErrorText(ftperr::ResumeRefused)));
+    EXPECT_EQ(m_error, "Продолжение загрузки невозможно");
     EXPECT_EQ(TestDevice::readHostFile(target("f.bin.ZFTP")), pattern(1000));
+    ASSERT_EQ(m_questions.errors.size(), 1u);
+    EXPECT_EQ(m_questions.errors[0],
+              "Файл:f.bin\nПричина: " + m_error + "\n\nВы хотите продолжить ?");
+}
+
+TEST_F(TransfersTest, RemembersAnAnswerGivenForAllFiles) {
+    ScriptedServer::Behaviour behaviour;
+    behaviour.files["/a.bin"] = "new a";
+    behaviour.files["/b.bin"] = "new b";
+    start(behaviour);
+    TestDevice::writeHostFile(target("a.bin"), "old a");
+    TestDevice::writeHostFile(target("b.bin"), "old b");
+    m_questions.answer = ConflictAnswer::Skip;
+    m_questions.forAll = true;
+    ASSERT_TRUE(download({file(u"/a.bin", 5), file(u"/b.bin", 5)}));
+    EXPECT_EQ(m_questions.asked.size(), 1u);
+    EXPECT_EQ(TestDevice::readHostFile(target("b.bin")), "old b");
+
+    // The next operation asks again.
+    m_questions.answer = ConflictAnswer::Overwrite;
+    m_questions.forAll = false;
+    ASSERT_TRUE(download({file(u"/a.bin", 5), file(u"/b.bin", 5)}));
+    EXPECT_EQ(m_questions.asked.size(), 3u);
+    EXPECT_EQ(TestDevice::readHostFile(target("b.bin")), "new b");
 }
 
 TEST_F(TransfersTest, ConvertsLineEndsOfAsciiFilesWithoutCuttingThemAtTheListedSize) {
@@ -279,6 +304,52 @@ TEST_F(TransfersTest, UploadsFolderTreesAndResumesShortRemoteFiles) {
     // ASCII uploads send CR LF line ends, which the server stores as its own.
     EXPECT_EQ(m_server->file("/up/src/inner/notes.txt"), "a\nb\n");
     EXPECT_EQ(m_progress.totals.back(), 3005u);
+}
+
+TEST_F(TransfersTest, AMoveDeletesWhatWasDownloadedAndNothingSkipped) {
+    ScriptedServer::Behaviour behaviour;
+    behaviour.listing = "-rw-r--r-- 1 u g 3 Jan 1 2000 inner.bin\r\n";
+    behaviour.files["/tree/inner.bin"] = "abc";
+    behaviour.files["/kept.bin"] = "remote";
+    behaviour.files["/moved.bin"] = "moved";
+    start(behaviour);
+    TestDevice::writeHostFile(target("kept.bin"), "local");
+    m_questions.answer = ConflictAnswer::Skip;
+
+    Transfers transfers(m_connection, m_progress, m_questions, {});
+    const std::vector<RemoteItem> items = {file(u"/kept.bin", 6),
+                                           file(u"/moved.bin", 5),
+                                           {u"/tree", true, std::nullopt, std::nullopt}};
+    ASSERT_TRUE(transfers.download(items, u"\\target", true))
+        << text::toUtf8(transfers.errorText());
+    EXPECT_EQ(TestDevice::readHostFile(target("moved.bin")), "moved");
+    EXPECT_EQ(TestDevice::readHostFile(target("tree/inner.bin")), "abc");
+    EXPECT_TRUE(sent("DELE /moved.bin"));
+    EXPECT_TRUE(sent("DELE /tree/inner.bin"));
+    EXPECT_TRUE(sent("RMD /tree"));
+    EXPECT_FALSE(sent("DELE /kept.bin")) << "a skipped file is not moved";
+    EXPECT_EQ(TestDevice::readHostFile(target("kept.bin")), "local");
+}
+
+TEST_F(TransfersTest, AMoveDeletesWhatWasUploadedAndKeepsSkippedFiles) {
+    ScriptedServer::Behaviour behaviour;
+    behaviour.listing = "-rw-r--r-- 1 u g 6 Jan 1 2000 kept.bin\r\n";
+    start(behaviour);
+    const auto source = m_device.store() / "src";
+    TestDevice::writeHostFile(source / "kept.bin", "kept!!");
+    TestDevice::writeHostFile(source / "inner" / "moved.bin", "moved");
+    TestDevice::writeHostFile(m_device.store() / "single.bin", "single");
+    m_questions.answer = ConflictAnswer::Skip;
+
+    Transfers transfers(m_connection, m_progress, m_questions, {});
+    const std::vector<WString> sources = {u"\\src", u"\\single.bin"};
+    ASSERT_TRUE(transfers.upload(sources, u"/up", true)) << text::toUtf8(transfers.errorText());
+    EXPECT_TRUE(m_server->file("/up/src/inner/moved.bin") == std::string("moved"));
+    EXPECT_TRUE(m_server->file("/up/single.bin") == std::string("single"));
+    EXPECT_FALSE(std::filesystem::exists(source / "inner"));
+    EXPECT_FALSE(std::filesystem::exists(m_device.store() / "single.bin"));
+    EXPECT_EQ(TestDevice::readHostFile(source / "kept.bin"), "kept!!");
+    EXPECT_FALSE(m_server->file("/up/src/kept.bin").has_value());
 }
 
 }  // namespace

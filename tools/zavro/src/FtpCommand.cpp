@@ -2,6 +2,7 @@
 
 #include "FtpCommand.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 
@@ -119,21 +120,23 @@ int listFolder(ftp::FtpTransferConnection& connection, const FtpUrl& url) {
     return 0;
 }
 
-// The item a download URL names: a folder when it ends with "/", else a file, sized by its
-// listing when the server lists it.
-std::vector<ftp::RemoteItem> downloadItems(ftp::FtpTransferConnection& connection,
-                                           const WString& path) {
+// The items a download URL names: a folder when it ends with "/" (the server's root: what it
+// holds), else a file, sized by its listing when the server lists it. Nothing when the root
+// cannot be listed.
+std::optional<std::vector<ftp::RemoteItem>> downloadItems(ftp::FtpTransferConnection& connection,
+                                                          const WString& path) {
     if (path == u"/") {
         ftp::FtpEntryList entries;
+        if (!connection.list(u"/", entries))
+            return std::nullopt;
         std::vector<ftp::RemoteItem> items;
-        if (connection.list(u"/", entries)) {
-            for (const ftp::FtpEntry& entry : entries)
-                items.push_back(ftp::RemoteItem::fromEntry(u"/", entry));
-        }
+        for (const ftp::FtpEntry& entry : entries)
+            items.push_back(ftp::RemoteItem::fromEntry(u"/", entry));
         return items;
     }
     if (path.ends_with(u'/'))
-        return {{path.substr(0, path.size() - 1), true, std::nullopt, std::nullopt}};
+        return std::vector{
+            ftp::RemoteItem{path.substr(0, path.size() - 1), true, std::nullopt, std::nullopt}};
     ftp::RemoteItem item{path, false, std::nullopt, std::nullopt};
     ftp::FtpEntryList entries;
     const WString name = path.substr(path.rfind(u'/') + 1);
@@ -144,7 +147,7 @@ std::vector<ftp::RemoteItem> downloadItems(ftp::FtpTransferConnection& connectio
             item.lastWrite = entry->lastWriteTime;
         }
     }
-    return {item};
+    return std::vector{item};
 }
 
 }  // namespace
@@ -246,7 +249,9 @@ int runFtpCommand(std::span<const std::string_view> args) {
             if (!target)
                 return failure(u"the local folder cannot be reached");
             const auto items = downloadItems(connection, url->path);
-            if (!transfers.download(items, *target))
+            if (!items)
+                status = failure(connection.lastText());
+            else if (!transfers.download(*items, *target))
                 status = failure(transfers.errorText());
         } else {
             const auto source = devicePathOf(positional[1]);

@@ -156,6 +156,8 @@ private:
     void closeData();
     // Closes the data connection and sends ABOR, reading the replies it brings.
     void abortTransfer();
+    // Reads a reply that may come late or not at all, keeping the recorded failure.
+    void drainReply();
     // The final reply after the data connection closed; 226 or 250 succeed.
     bool finishTransfer(bool complete);
 

@@ -40,25 +40,33 @@ public:
               TransferQuestions& questions, const FtpOptions& options);
 
     // Downloads the items into an existing local folder (a device path); folders come with
-    // everything in them. A failure asks whether to go on with the next file.
-    bool download(std::span<const RemoteItem> items, WStringView localFolder);
+    // everything in them. A failure asks whether to go on with the next file. A move deletes
+    // each downloaded remote file, then the emptied remote folders.
+    bool download(std::span<const RemoteItem> items, WStringView localFolder, bool move = false);
     // Uploads local files and folders (device paths) into a remote folder; stops at the first
-    // failure.
-    bool upload(std::span<const WString> localPaths, WStringView remoteFolder);
+    // failure. A move deletes each uploaded local file, then the emptied local folders.
+    bool upload(std::span<const WString> localPaths, WStringView remoteFolder, bool move = false);
 
     // Why the last operation failed.
     [[nodiscard]] const WString& errorText() const noexcept { return m_errorText; }
 
 private:
+    // How one file went; a skipped file stays where it is, also in a move.
+    enum class Outcome { Done, Skipped, Failed };
+
     bool fail(WString text);
+    Outcome failed(WString text);
     bool failWithConnection();
     bool collectFolder(const WString& remotePath, const WString& localFolder,
-                       std::vector<TransferJob>& jobs, std::uint64_t& listed);
-    bool downloadJob(const TransferJob& job);
+                       std::vector<TransferJob>& jobs, std::vector<WString>& folders,
+                       std::uint64_t& listed);
+    Outcome downloadJob(const TransferJob& job);
     // The answer to a conflict, remembering answers given for all files.
     ConflictAnswer ask(ConflictKind kind, const ExistingFile& existing);
-    bool uploadFile(const WString& localPath, const WString& remoteFolder,
-                    const FtpEntryList& remoteEntries);
+    Outcome uploadFile(const WString& localPath, const WString& remoteFolder,
+                       const FtpEntryList& remoteEntries);
+    Outcome storeFile(const WString& localPath, const WString& remoteFolder,
+                      const FtpEntryList& remoteEntries);
     bool uploadFolder(const WString& localPath, const WString& remoteFolder);
     // The error box of a failed file; true when the user wants to go on.
     bool reportFileError(std::uint32_t caption, WStringView name, bool canContinue);
@@ -69,6 +77,7 @@ private:
     FtpOptions m_options;
     std::optional<ConflictAnswer> m_answerForAll;
     bool m_cancelled = false;
+    bool m_move = false;
     WString m_errorText;
 };
 
