@@ -182,6 +182,8 @@ WindowObject* nextWindowToPaint();
 void paintDesktop();
 // Draws the frame (border, caption) of a window.
 void paintFrame(WindowObject& window);
+// Where the caption's "ok" button lies, in window coordinates; empty when it has none.
+Rect captionOkRect(const WindowObject& window);
 
 // Turns one backend event into window messages.
 void handleInput(const InputEvent& event);
