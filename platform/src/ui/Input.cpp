@@ -109,6 +109,8 @@ void penMoveOrUp(Point screenPoint, bool up) {
 }
 
 WindowHandle keyTarget() {
+    if (const WindowHandle menu = detail::menuKeyTarget(); menu != kNoWindow)
+        return menu;
     const WindowHandle focus = getFocus();
     if (isWindow(focus))
         return focus;

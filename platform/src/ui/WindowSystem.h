@@ -195,6 +195,9 @@ bool takeDueTimer(Message& message);
 int timeToNextTimer();
 void dropTimersOf(WindowHandle window);
 
+// The open pop-up menu that takes the keys while a menu is tracked, else kNoWindow.
+WindowHandle menuKeyTarget() noexcept;
+
 // Gives the dialog manager the first look at a message for modeless dialogs.
 bool routeToDialog(const Message& message);
 
