@@ -97,6 +97,18 @@ TEST_F(ZipTest, StoresCompressedFormatsAndLevelZero) {
     ASSERT_EQ(add({u"a.txt"}, action::Add, 0), zipresult::Ok);
     EXPECT_EQ(listed(u"a.txt")->record.packedSize, 15000u);
     expectPeersAccept();
+
+    // Data that deflate cannot shrink is stored, whatever its name; empty files too.
+    TestDevice::writeHostFile(source() / "noise.bin", m_bigContent.substr(0, 40000));
+    TestDevice::writeHostFile(source() / "empty.txt", "");
+    ASSERT_EQ(add({u"noise.bin", u"empty.txt"}, action::Add, 9), zipresult::Ok);
+    EXPECT_EQ(listed(u"noise.bin")->record.packedSize, 40000u);
+    EXPECT_EQ(listed(u"empty.txt")->record.packedSize, 0u);
+    expectPeersAccept();
+    std::filesystem::remove(docs() / "t.zip");
+    ASSERT_EQ(add({u"noise.bin"}, action::Add, 9, u"pw"), zipresult::Ok);
+    EXPECT_EQ(listed(u"noise.bin")->record.packedSize, 40012u);
+    expectPeersAccept({"pw"});
 }
 
 TEST_F(ZipTest, EncryptsNewEntriesWithAPassword) {

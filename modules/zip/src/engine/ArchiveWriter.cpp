@@ -187,6 +187,14 @@ Result<void> ArchiveWriter::patch(std::uint64_t offset, std::string_view bytes) 
     return {};
 }
 
+Result<void> ArchiveWriter::truncate(std::uint64_t offset) {
+    ZTRY(flush());
+    ZTRY(m_file->seek(static_cast<std::int64_t>(offset), fs::SeekFrom::Begin));
+    ZTRY(m_file->setEndOfFile());
+    m_offset = offset;
+    return {};
+}
+
 Result<void> ArchiveWriter::copyFrom(const ArchiveFile& source, std::uint64_t offset,
                                      std::uint64_t length) {
     ZTRY(flush());
