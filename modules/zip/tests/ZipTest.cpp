@@ -97,6 +97,18 @@ TEST_F(ZipTest, StoresCompressedFormatsAndLevelZero) {
     ASSERT_EQ(add({u"a.txt"}, action::Add, 0), zipresult::Ok);
     EXPECT_EQ(listed(u"a.txt")->record.packedSize, 15000u);
     expectPeersAccept();
+
+    // Data that deflate cannot shrink is stored, whatever its name; empty files too.
+    TestDevice::writeHostFile(source() / "noise.bin", m_bigContent.substr(0, 40000));
+    TestDevice::writeHostFile(source() / "empty.txt", "");
+    ASSERT_EQ(add({u"noise.bin", u"empty.txt"}, action::Add, 9), zipresult::Ok);
+    EXPECT_EQ(listed(u"noise.bin")->record.packedSize, 40000u);
+    EXPECT_EQ(listed(u"empty.txt")->record.packedSize, 0u);
+    expectPeersAccept();
+    std::filesystem::remove(docs() / "t.zip");
+    ASSERT_EQ(add({u"noise.bin"}, action::Add, 9, u"pw"), zipresult::Ok);
+    EXPECT_EQ(listed(u"noise.bin")->record.packedSize, 40012u);
+    expectPeersAccept({"pw"});
 }
 
 TEST_F(ZipTest, EncryptsNewEntriesWithAPassword) {
@@ -202,10 +214,28 @@ TEST_F(ZipTest, RenameRefusesEntriesWithDataDescriptors) {
     const std::string before = archiveBytes();
     EXPECT_EQ(ZipRenameEntry(kArchive, u"a.txt", u"b.txt"), zipresult::CannotRename);
     EXPECT_EQ(archiveBytes(), before);
-    // Deleting around such entries copies their descriptors along.
+    // Deleting around such entries copies their descriptors along, 8-byte sizes included.
     runTool(source(), {"bsdtar", "--format", "zip", "-cf", "../t.zip", "a.txt", "sub"});
     ASSERT_EQ(ZipDeleteEntries(kArchive, std::vector<WString>{u"a.txt"}), zipresult::Ok);
     expectPeersAccept();
+    runPython(docs(), R"(
+import io, sys, zipfile
+class Stream(io.RawIOBase):  # not seekable: Python writes data descriptors
+    def __init__(self, f): self.f = f
+    def writable(self): return True
+    def write(self, b): return self.f.write(b)
+with open(sys.argv[1] + '/t.zip', 'wb') as f, zipfile.ZipFile(Stream(f), 'w') as z:
+    with z.open('wide.txt', 'w', force_zip64=True) as e:
+        e.write(b'zip64 descriptor' * 100)
+    z.writestr('other.txt', 'other')
+)");
+    const std::string written = archiveBytes();
+    const std::string wideEntry = written.substr(0, written.find("PK\3\4", 4));
+    ASSERT_EQ(ZipDeleteEntries(kArchive, std::vector<WString>{u"other.txt"}), zipresult::Ok);
+    expectPeersAccept();
+    EXPECT_EQ(listing(), std::vector<WString>{u"wide.txt"});
+    // The whole entry, its 24-byte descriptor included, and then the directory.
+    EXPECT_EQ(archiveBytes().substr(0, wideEntry.size() + 4), wideEntry + "PK\1\2");
 }
 
 TEST_F(ZipTest, AFailedRewriteLeavesTheArchiveAsItWas) {

@@ -51,6 +51,17 @@ Result<WString> temporaryFolder(const WString& archive, std::uint64_t required) 
     return fs::parentPath(archive);
 }
 
+bool hasZip64Field(std::string_view extra) {
+    std::size_t at = 0;
+    while (at + 4 <= extra.size()) {
+        const auto* p = reinterpret_cast<const unsigned char*>(extra.data() + at);
+        if (get16(p) == kExtraZip64)
+            return true;
+        at += 4 + get16(p + 2);
+    }
+    return false;
+}
+
 // Removes a ZIP64 field from an extra block; it is written anew when the entry needs one.
 std::string withoutZip64(std::string_view extra) {
     std::string kept;
@@ -176,6 +187,14 @@ Result<void> ArchiveWriter::patch(std::uint64_t offset, std::string_view bytes) 
     return {};
 }
 
+Result<void> ArchiveWriter::truncate(std::uint64_t offset) {
+    ZTRY(flush());
+    ZTRY(m_file->seek(static_cast<std::int64_t>(offset), fs::SeekFrom::Begin));
+    ZTRY(m_file->setEndOfFile());
+    m_offset = offset;
+    return {};
+}
+
 Result<void> ArchiveWriter::copyFrom(const ArchiveFile& source, std::uint64_t offset,
                                      std::uint64_t length) {
     ZTRY(flush());
@@ -228,11 +247,17 @@ Result<void> ArchiveWriter::copyEntry(const ArchiveFile& source, const ZipEntry&
     const std::uint64_t dataStart = entry.localOffset + kLocalHeaderSize + nameLength + extraLength;
     std::uint64_t dataEnd = dataStart + entry.packedSize;
     if (entry.flags & kFlagDataDescriptor) {
-        // The descriptor may carry its signature; ZIP64 entries keep 8-byte sizes in it.
+        // The descriptor may carry its signature; its sizes take 8 bytes each when the local
+        // header has a ZIP64 field (APPNOTE.TXT 4.3.9.2), whatever the sizes are.
         unsigned char signature[4] = {};
         const bool signed_ =
             source.readAt(dataEnd, signature).ok() && get32(signature) == kDataDescriptor;
-        const bool wide = entry.size >= kMax32 || entry.packedSize >= kMax32;
+        std::string localExtra(extraLength, '\0');
+        if (!source.readAt(dataStart - extraLength,
+                           {reinterpret_cast<unsigned char*>(localExtra.data()), extraLength})) {
+            return Failure{err::ReadFault};
+        }
+        const bool wide = hasZip64Field(localExtra);
         dataEnd += (signed_ ? 4 : 0) + 4 + (wide ? 16 : 8);
     }
     if (dataEnd > source.size())

@@ -37,6 +37,9 @@ public:
     // Overwrites bytes already written (the sizes and CRC of a local header).
     Result<void> patch(std::uint64_t offset, std::string_view bytes);
 
+    // Drops everything written from offset on.
+    Result<void> truncate(std::uint64_t offset);
+
     // Copies bytes of the old archive unchanged, reporting them as kept bytes.
     Result<void> copyFrom(const ArchiveFile& source, std::uint64_t offset, std::uint64_t length);
 

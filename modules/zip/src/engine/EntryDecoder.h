@@ -37,8 +37,8 @@ struct EntryData {
     std::uint32_t crc = 0;
 };
 
-// Receives decoded bytes; a failure stops decoding with SinkFailed. A non-empty result of
-// stopped() ends it with Stopped.
+// Receives decoded bytes; a failure stops decoding with SinkFailed, and stopped() answering
+// true ends it with Stopped.
 struct DecodeSink {
     std::function<Result<void>(std::span<const unsigned char>)> write;
     std::function<bool()> stopped;

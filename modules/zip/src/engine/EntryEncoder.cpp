@@ -88,6 +88,82 @@ private:
     std::uint64_t m_written = 0;
 };
 
+struct WrittenData {
+    std::uint32_t crc;
+    std::uint64_t size;
+    std::uint64_t packed;
+};
+
+// Writes the data of a file (stored or deflated, encrypted with a password) and returns its CRC
+// and sizes. Progress is reported only when report is set.
+Result<WrittenData> writeData(ArchiveWriter& writer, const NewEntry& source, std::uint16_t method,
+                              int level, const std::optional<std::string>& password, bool report) {
+    std::uint32_t crc = crc32(0, nullptr, 0);
+    std::uint64_t size = 0;
+    std::uint64_t packed = 0;
+    const bool encrypted = password.has_value();
+    std::optional<TraditionalCipher> cipher;
+    if (encrypted) {
+        // The header's last byte lets a reader check the password: the CRC's high byte.
+        const std::uint32_t expectedCrc = ZTRY(fileCrc(source.sourcePath));
+        cipher.emplace(*password);
+        std::array<unsigned char, TraditionalCipher::kHeaderSize> header;
+        std::random_device random;
+        for (unsigned char& byte : header)
+            byte = static_cast<unsigned char>(random());
+        header.back() = static_cast<unsigned char>(expectedCrc >> 24);
+        cipher->encrypt(header);
+        ZTRY(writer.write({reinterpret_cast<const char*>(header.data()), header.size()}));
+        packed += header.size();
+    }
+    auto file = fs::File::open(source.sourcePath, fs::access::Read, fs::share::Read,
+                               fs::Disposition::OpenExisting);
+    if (!file)
+        return Failure{err::OpenFailed};
+    DataWriter data(writer, std::move(cipher));
+    z_stream stream{};
+    std::unique_ptr<z_stream, DeflateEnd> deflater;
+    if (method == kMethodDeflated) {
+        if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+            return Failure{err::NotEnoughMemory};
+        }
+        deflater.reset(&stream);
+    }
+    std::vector<unsigned char> input(kChunk);
+    std::vector<unsigned char> output(kChunk);
+    std::vector<char16_t> name(source.storedName.begin(), source.storedName.end());
+    name.push_back(0);
+    if (report && !reportZipProgress(name.data(), source.info.size))
+        return Failure{err::Cancelled};
+    for (bool last = false; !last;) {
+        auto n = file->read(std::as_writable_bytes(std::span(input)));
+        if (!n)
+            return Failure{err::ReadFault};
+        last = *n == 0;
+        crc = crc32_z(crc, input.data(), *n);
+        size += *n;
+        if (!deflater) {
+            ZTRY(data.write({input.data(), *n}));
+        } else {
+            stream.next_in = input.data();
+            stream.avail_in = static_cast<uInt>(*n);
+            int status;
+            do {
+                stream.next_out = output.data();
+                stream.avail_out = static_cast<uInt>(output.size());
+                status = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+                ZTRY(data.write({output.data(), output.size() - stream.avail_out}));
+            } while (stream.avail_out == 0 || (last && status != Z_STREAM_END));
+        }
+        if (report && *n > 0 && !reportZipProgress(nullptr, *n))
+            return Failure{err::Cancelled};
+    }
+    if (report && !reportZipProgress(name.data(), 0))
+        return Failure{err::Cancelled};
+    packed += data.written();
+    return WrittenData{crc, size, packed};
+}
+
 }  // namespace
 
 bool isStoredByName(WStringView name) noexcept {
@@ -135,71 +211,26 @@ Result<void> writeNewEntry(ArchiveWriter& writer, const NewEntry& source,
     entry.localOffset = writer.offset();
     ZTRY(writer.write(localHeader(entry, localExtra)));
 
-    std::uint32_t crc = crc32(0, nullptr, 0);
-    std::uint64_t size = 0;
-    std::uint64_t packed = 0;
+    WrittenData written{static_cast<std::uint32_t>(crc32(0, nullptr, 0)), 0, 0};
     if (!folder) {
-        std::optional<TraditionalCipher> cipher;
-        if (encrypted) {
-            // The header's last byte lets a reader check the password: the CRC's high byte.
-            const std::uint32_t expectedCrc = ZTRY(fileCrc(source.sourcePath));
-            cipher.emplace(*options.password);
-            std::array<unsigned char, TraditionalCipher::kHeaderSize> header;
-            std::random_device random;
-            for (unsigned char& byte : header)
-                byte = static_cast<unsigned char>(random());
-            header.back() = static_cast<unsigned char>(expectedCrc >> 24);
-            cipher->encrypt(header);
-            ZTRY(writer.write({reinterpret_cast<const char*>(header.data()), header.size()}));
-            packed += header.size();
+        const std::uint64_t dataStart = writer.offset();
+        const std::optional<std::string> password =
+            encrypted ? options.password : std::optional<std::string>();
+        written = ZTRY(writeData(writer, source, entry.method, options.level, password, true));
+        const std::uint64_t header = encrypted ? TraditionalCipher::kHeaderSize : 0;
+        if (entry.method == kMethodDeflated && written.packed - header >= written.size) {
+            // Deflate only made it larger (data compressed already): store it instead.
+            ZTRY(writer.truncate(dataStart));
+            entry.method = kMethodStored;
+            std::string method;
+            put16(method, kMethodStored);
+            ZTRY(writer.patch(entry.localOffset + 8, method));
+            written = ZTRY(writeData(writer, source, kMethodStored, 0, password, false));
         }
-        auto file = fs::File::open(source.sourcePath, fs::access::Read, fs::share::Read,
-                                   fs::Disposition::OpenExisting);
-        if (!file)
-            return Failure{err::OpenFailed};
-        DataWriter data(writer, std::move(cipher));
-        z_stream stream{};
-        std::unique_ptr<z_stream, DeflateEnd> deflater;
-        if (entry.method == kMethodDeflated) {
-            if (deflateInit2(&stream, options.level, Z_DEFLATED, -MAX_WBITS, 8,
-                             Z_DEFAULT_STRATEGY) != Z_OK) {
-                return Failure{err::NotEnoughMemory};
-            }
-            deflater.reset(&stream);
-        }
-        std::vector<unsigned char> input(kChunk);
-        std::vector<unsigned char> output(kChunk);
-        std::vector<char16_t> name(source.storedName.begin(), source.storedName.end());
-        name.push_back(0);
-        if (!reportZipProgress(name.data(), source.info.size))
-            return Failure{err::Cancelled};
-        for (bool last = false; !last;) {
-            auto n = file->read(std::as_writable_bytes(std::span(input)));
-            if (!n)
-                return Failure{err::ReadFault};
-            last = *n == 0;
-            crc = crc32_z(crc, input.data(), *n);
-            size += *n;
-            if (!deflater) {
-                ZTRY(data.write({input.data(), *n}));
-            } else {
-                stream.next_in = input.data();
-                stream.avail_in = static_cast<uInt>(*n);
-                int status;
-                do {
-                    stream.next_out = output.data();
-                    stream.avail_out = static_cast<uInt>(output.size());
-                    status = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
-                    ZTRY(data.write({output.data(), output.size() - stream.avail_out}));
-                } while (stream.avail_out == 0 || (last && status != Z_STREAM_END));
-            }
-            if (*n > 0 && !reportZipProgress(nullptr, *n))
-                return Failure{err::Cancelled};
-        }
-        if (!reportZipProgress(name.data(), 0))
-            return Failure{err::Cancelled};
-        packed += data.written();
     }
+    const std::uint32_t crc = written.crc;
+    const std::uint64_t size = written.size;
+    const std::uint64_t packed = written.packed;
 
     entry.crc = crc;
     entry.size = size;
