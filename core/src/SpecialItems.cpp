@@ -18,7 +18,7 @@ using namespace zavro::core;
 
 constexpr std::size_t kMaxRecycleName = 63;
 
-// Network folders exist from the platform of Pocket PC 2002 on.
+// Network folders exist from platform version 4 on (older builds numbered 1 to 9999 lack them).
 bool hasNetworkSupport() {
     const sys::PlatformVersion version = sys::platformVersion();
     return !(version.major < 4 && version.build >= 1 && version.build <= 9999);
