@@ -1,0 +1,186 @@
+#include "core/ProgressWindow.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/ui/DeviceContext.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Window.h"
+#include "support/LanguageModule.h"
+#include "support/ProgressMessages.h"
+#include "support/WindowClasses.h"
+
+namespace zavro::core {
+
+namespace {
+
+using namespace progressWindow;
+namespace pm = support::msg;
+
+constexpr std::size_t kMaxLabel = 30;
+
+struct ProgressState final : ui::WindowState {
+    bool multi = false;
+    bool cancelled = false;
+    WString firstLabel;
+    WString secondLabel;
+};
+
+struct InitData {
+    std::uint32_t range;
+    bool multi;
+};
+
+ui::LResult bar(ui::WindowHandle dialog, int id, std::uint32_t message, ui::WParam wParam = 0,
+                ui::LParam lParam = 0) {
+    return ui::sendDialogItemMessage(dialog, id, message, wParam, lParam);
+}
+
+// Moves a bar: -1 steps by one; otherwise the value is added (mode 1) or set, unless it is not
+// below the bar's maximum.
+void moveBar(ui::WindowHandle dialog, int id, ui::WParam value, ui::LParam mode) {
+    if (static_cast<std::intptr_t>(value) == -1) {
+        bar(dialog, id, support::progress::StepIt);
+        return;
+    }
+    support::ProgressRange range;
+    bar(dialog, id, support::progress::GetRange, 0, reinterpret_cast<ui::LParam>(&range));
+    if (mode != support::progress::kAdd && static_cast<std::int64_t>(value) >= range.high)
+        return;
+    bar(dialog, id, support::progress::SetPos, value, mode);
+}
+
+void setRange(ui::WindowHandle dialog, int id, ui::WParam position, ui::LParam maximum) {
+    support::ProgressRange range;
+    bar(dialog, id, support::progress::GetRange, 0, reinterpret_cast<ui::LParam>(&range));
+    const auto current = bar(dialog, id, support::progress::GetPos);
+    if (range.high == maximum && current == static_cast<ui::LResult>(position))
+        return;
+    bar(dialog, id, support::progress::SetRange, 0, maximum);
+    bar(dialog, id, support::progress::SetPos, position);
+}
+
+WString label(const char16_t* text) {
+    WString value = text ? WString(text) : WString();
+    if (value.size() > kMaxLabel)
+        value.resize(kMaxLabel);
+    if (!value.empty() && value.size() < kMaxLabel)
+        value += u": ";
+    return value;
+}
+
+// How many characters a line holds: its width over the width of an "x", less five.
+std::size_t lineCharacters(ui::WindowHandle dialog, int id) {
+    const ui::WindowHandle line = ui::getDialogItem(dialog, id);
+    auto dc = ui::DeviceContext::forWindow(line);
+    const int x = std::max(1, dc.textExtent(u"x").cx);
+    const int width = ui::clientRect(line).width();
+    return static_cast<std::size_t>(std::max(0, width / x - 5));
+}
+
+void setLine(ui::WindowHandle dialog, int id, const WString& labelText, const char16_t* path) {
+    ui::setDialogItemText(dialog, id,
+                          lineText(labelText, path ? path : u"", lineCharacters(dialog, id)));
+}
+
+bool handleProgress(ui::WindowHandle dialog, ProgressState& state, std::uint32_t message,
+                    ui::WParam wParam, ui::LParam lParam) {
+    const auto* text = reinterpret_cast<const char16_t*>(lParam);
+    switch (message) {
+        case pm::ProgressOverallPos:
+            moveBar(dialog, OverallBar, wParam, lParam);
+            break;
+        case pm::ProgressOverallRange:
+            setRange(dialog, OverallBar, wParam, lParam);
+            break;
+        case pm::ProgressMainPos:
+            moveBar(dialog, MainBar, wParam, lParam);
+            break;
+        case pm::ProgressMainRange:
+            setRange(dialog, MainBar, wParam, lParam);
+            break;
+        case pm::ProgressSecondLine:
+            setLine(dialog, SecondLine, state.secondLabel, text);
+            break;
+        case pm::ProgressFirstLine:
+            setLine(dialog, FirstLine, state.firstLabel, text);
+            break;
+        case pm::ProgressSecondLabel:
+            state.secondLabel = label(text);
+            break;
+        case pm::ProgressFirstLabel:
+            state.firstLabel = label(text);
+            break;
+        case pm::ProgressStatus:
+            ui::setDialogItemText(dialog, Status, text ? text : u"");
+            break;
+        default:
+            return false;
+    }
+    return true;
+}
+
+ui::LResult dialogProc(ui::WindowHandle dialog, std::uint32_t message, ui::WParam wParam,
+                       ui::LParam lParam) {
+    if (message == ui::msg::InitDialog) {
+        const auto& init = *reinterpret_cast<const InitData*>(lParam);
+        auto state = std::make_unique<ProgressState>();
+        state->multi = init.multi;
+        ui::setWindowState(dialog, std::move(state));
+        bar(dialog, MainBar, support::progress::SetRange, 0, init.range);
+        bar(dialog, OverallBar, support::progress::SetRange, 0, 100);
+        ui::showWindow(ui::getDialogItem(dialog, OverallBar),
+                       init.multi ? ui::sw::Show : ui::sw::Hide);
+        return 1;
+    }
+    auto* state = ui::stateOf<ProgressState>(dialog);
+    if (!state)
+        return 0;
+    if (message == ui::msg::Command && (wParam & 0xFFFF) == Cancel) {
+        state->cancelled = true;
+        return 1;
+    }
+    if (!handleProgress(dialog, *state, message, wParam, lParam))
+        return 0;
+    ui::setWindowLong(dialog, ui::wl::MessageResult, state->cancelled ? 1 : 0);
+    return 1;
+}
+
+ui::WindowHandle createProgressWindow(const ZProgressWindowRecord* record, bool multi) {
+    if (!record || record->size != sizeof(ZProgressWindowRecord))
+        return ui::kNoWindow;
+    support::registerSupportWindowClasses(support::kRegisterProgress);
+    const res::ResourceModule& module =
+        record->useModuleTemplate && record->module ? *record->module : support::ownModule();
+    InitData init{record->range, multi};
+    const ui::WindowHandle dialog = ui::createDialog(module, kTemplate, record->parent, &dialogProc,
+                                                     reinterpret_cast<ui::LParam>(&init));
+    if (dialog != ui::kNoWindow)
+        ui::showWindow(dialog, ui::sw::Show);
+    return dialog;
+}
+
+}  // namespace
+
+namespace progressWindow {
+
+WString lineText(WStringView labelText, WStringView path, std::size_t characters) {
+    const std::size_t room = characters > labelText.size() ? characters - labelText.size() : 0;
+    if (path.size() <= room)
+        return WString(labelText) + WString(path);
+    const std::size_t tail = room > 3 ? room - 3 : 0;
+    return WString(labelText) + u"..." + WString(path.substr(path.size() - tail));
+}
+
+}  // namespace progressWindow
+
+}  // namespace zavro::core
+
+zavro::ui::WindowHandle ZShellCreateSinglProgressWnd(const ZProgressWindowRecord* record) noexcept {
+    return zavro::core::createProgressWindow(record, false);
+}
+
+zavro::ui::WindowHandle ZShellCreateMultiProgressWnd(const ZProgressWindowRecord* record) noexcept {
+    return zavro::core::createProgressWindow(record, true);
+}
