@@ -26,9 +26,10 @@ struct Font::Data {
 namespace {
 
 // The platform's faces are not installed on a Linux desktop; these stand in for them with the
-// same widths (Liberation) or the same humanist look (DejaVu Sans for Tahoma).
+// same widths (Liberation) or the same narrow humanist look (DejaVu Sans Condensed for Tahoma;
+// fontconfig falls back to DejaVu Sans where the condensed faces are not installed).
 constexpr std::array<std::pair<std::u16string_view, const char*>, 6> kSubstitutes{{
-    {u"Tahoma", "DejaVu Sans"},
+    {u"Tahoma", "DejaVu Sans Condensed"},
     {u"MS Sans Serif", "DejaVu Sans"},
     {u"System", "DejaVu Sans"},
     {u"Courier New", "Liberation Mono"},

@@ -41,7 +41,7 @@ void cutSiblingsAbove(cairo_region_t* region, const std::vector<WindowHandle>& s
         if (sibling == handle)
             break;
         const WindowObject* s = windowObject(sibling);
-        if (s && (s->style & style::Visible))
+        if (s && (s->style & style::Visible) && !(s->exStyle & exstyle::Transparent))
             subtract(region, screenRectOf(*s));
     }
 }
@@ -135,7 +135,7 @@ Region visibleRegion(const WindowObject& window, bool frame) {
     intersect(region.get(), {0, 0, s.screenSize().cx, s.screenSize().cy});
     for (const WindowHandle child : window.children) {
         const WindowObject* c = windowObject(child);
-        if (c && (c->style & style::Visible))
+        if (c && (c->style & style::Visible) && !(c->exStyle & exstyle::Transparent))
             subtract(region.get(), screenRectOf(*c));
     }
     const WindowObject* w = &window;

@@ -504,14 +504,12 @@ bool moveWindow(WindowHandle window, const Rect& rect, bool repaint) noexcept {
     if (repaint)
         invalidateWhole(*w);
     if (before.left != rect.left || before.top != rect.top) {
-        const Rect client = clientRect(window);
         const Point origin = detail::clientOriginOnScreen(*w);
         const Point parentOrigin = (w->style & style::Child)
                                        ? detail::clientOriginOnScreen(*windowObject(w->parent))
                                        : Point{};
         sendMessage(window, msg::Move, 0,
                     makeLParam(origin.x - parentOrigin.x, origin.y - parentOrigin.y));
-        static_cast<void>(client);
     }
     if (before.width() != rect.width() || before.height() != rect.height()) {
         const Rect client = clientRect(window);
@@ -566,17 +564,20 @@ Point screenToClient(WindowHandle window, Point point) noexcept {
 namespace {
 
 WindowHandle deepestChildAt(const WindowObject& w, Point screenPoint) {
+    WindowHandle transparent = kNoWindow;
     for (const WindowHandle child : w.children) {
         const WindowObject* c = windowObject(child);
-        if (c && (c->style & style::Visible) && detail::screenRectOf(*c).contains(screenPoint)) {
-            const Point origin = detail::clientOriginOnScreen(w);
-            const Rect client = detail::clientAreaOf(w);
-            static_cast<void>(origin);
-            static_cast<void>(client);
-            return deepestChildAt(*c, screenPoint);
+        if (!c || !(c->style & style::Visible) || !detail::screenRectOf(*c).contains(screenPoint))
+            continue;
+        // A transparent window takes the pen only where no sibling below it does.
+        if (c->exStyle & exstyle::Transparent) {
+            if (transparent == kNoWindow)
+                transparent = child;
+            continue;
         }
+        return deepestChildAt(*c, screenPoint);
     }
-    return w.handle;
+    return transparent != kNoWindow ? transparent : w.handle;
 }
 
 }  // namespace

@@ -99,6 +99,8 @@ inline constexpr std::uint32_t TabStop = 0x00010000;
 namespace exstyle {
 inline constexpr std::uint32_t DialogModalFrame = 0x00000001;
 inline constexpr std::uint32_t Topmost = 0x00000008;
+// Siblings below show through (group boxes): it neither hides them nor takes their taps.
+inline constexpr std::uint32_t Transparent = 0x00000020;
 inline constexpr std::uint32_t ClientEdge = 0x00000200;
 inline constexpr std::uint32_t ControlParent = 0x00010000;
 inline constexpr std::uint32_t NoActivate = 0x08000000;

@@ -124,9 +124,9 @@ void paint(WindowHandle w, ButtonState& state) {
     }
     const Brush background =
         controlBackground(w, dc, msg::CtlColorStatic, Brush::system(color::Static));
-    dc.fillRect(r, background);
     dc.setBackgroundMode(BackgroundMode::Transparent);
     if (type == bs::GroupBox) {
+        // Only the frame and the label: the controls inside show through.
         const int lineY = state.font.metrics().height / 2;
         dc.frameRect({r.left, r.top + lineY, r.right, r.bottom}, Brush::system(color::WindowFrame));
         const WString& text = windowTextOf(w);
@@ -139,6 +139,7 @@ void paint(WindowHandle w, ButtonState& state) {
         }
         return;
     }
+    dc.fillRect(r, background);
     const int size = std::min(r.height() - 2, scaled(13));
     const bool leftText = (getWindowLong(w, wl::Style) & bs::LeftText) != 0;
     const int top = r.top + (r.height() - size) / 2;
@@ -200,6 +201,8 @@ LResult buttonProc(WindowHandle w, std::uint32_t message, WParam wParam, LParam 
     auto* state = stateOf<ButtonState>(w);
     if (message == msg::Create) {
         setWindowState(w, std::make_unique<ButtonState>());
+        if (typeOf(w) == bs::GroupBox)
+            setWindowLong(w, wl::ExStyle, getWindowLong(w, wl::ExStyle) | exstyle::Transparent);
         return 0;
     }
     if (!state)
