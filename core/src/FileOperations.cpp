@@ -295,21 +295,20 @@ bool onSameVolume(WStringView a, WStringView b) {
 
 WString duplicateName(WStringView folder, WStringView name) {
     const WString copy = support::loadText(strings::CopyOf);
-    WStringView base = name;
-    if (text::startsWithNoCase(base, copy + u" "))
-        base.remove_prefix(copy.size() + 1);
-    // "Копия (3) name" loses its numbered prefix too.
     const WString numbered = support::loadText(strings::CopyOfNumbered);
-    const std::size_t open = numbered.find(u"%d");
-    if (open != WString::npos &&
-        text::startsWithNoCase(base, WStringView(numbered).substr(0, open))) {
-        const std::size_t close = base.find(u") ");
-        if (close != WStringView::npos)
-            base.remove_prefix(close + 2);
+    // A copy of a copy loses the prefix it had: "Копия (3) name" first, then "Копия name".
+    WStringView base = name;
+    const std::size_t number = numbered.find(u"%d");
+    const std::size_t close = base.find(u") ");
+    if (number != WString::npos && close != WStringView::npos &&
+        text::startsWithNoCase(base, WStringView(numbered).substr(0, number))) {
+        base.remove_prefix(close + 2);
+    } else if (text::startsWithNoCase(base, copy + u" ")) {
+        base.remove_prefix(copy.size() + 1);
     }
     WString candidate = copy + u" " + WString(base);
-    for (int number = 2; fs::getAttributes(fs::joinPath(folder, candidate)).ok(); ++number) {
-        candidate = text::format(numbered, number) + u" " + WString(base);
+    for (int n = 2; fs::getAttributes(fs::joinPath(folder, candidate)).ok(); ++n) {
+        candidate = text::format(numbered, n) + u" " + WString(base);
     }
     return candidate;
 }

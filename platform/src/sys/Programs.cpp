@@ -29,6 +29,25 @@ std::vector<std::string> mailArgs(const std::vector<WString>& args) {
     return {};
 }
 
+// The help viewer takes "file:<device path>#<topic>"; the desktop's browser takes a file URL of
+// the host file.
+std::vector<std::string> helpArgs(const std::vector<WString>& args) {
+    if (args.empty())
+        return {};
+    WStringView link = args[0];
+    constexpr WStringView kScheme = u"file:";
+    if (!text::startsWithNoCase(link, kScheme))
+        return {text::toUtf8(link)};
+    link.remove_prefix(kScheme.size());
+    const std::size_t hash = link.find(u'#');
+    const WStringView file = link.substr(0, hash);
+    const WStringView topic = hash == WStringView::npos ? WStringView() : link.substr(hash);
+    const auto location = fs::MountTable::current()->resolve(WString(file));
+    if (!location)
+        return {text::toUtf8(args[0])};
+    return {"file://" + location->hostPath.string() + text::toUtf8(topic)};
+}
+
 struct DesktopCounterpart {
     WStringView program;
     const char* hostProgram;
@@ -39,6 +58,7 @@ constexpr DesktopCounterpart kCounterparts[] = {
     {u"iexplore.exe", "xdg-open", &utf8Args},
     {u"TMail.exe", "xdg-email", &mailArgs},
     {u"PMail.exe", "xdg-email", &mailArgs},
+    {u"PegHelp.exe", "xdg-open", &helpArgs},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/Trackbar.h"
@@ -22,6 +23,8 @@ void registerBuiltinClasses() {
         {WString(scrollbar::kClassName), scrollBarWindowProc(), 0, 0, std::nullopt},
         {WString(staticctl::kClassName), staticWindowProc(), cs::DoubleClicks, 0, std::nullopt},
         {WString(trackbar::kClassName), trackbarWindowProc(), 0, 0, std::nullopt},
+        {WString(u"PopupMenu"), popupMenuWindowProc(), 0, 0, std::nullopt},
+        {WString(kMenuBarClass), menuBarWindowProc(), 0, 0, std::nullopt},
     };
     for (const auto& windowClass : classes)
         registerClass(windowClass);

@@ -13,5 +13,7 @@ WindowProc listBoxWindowProc();
 WindowProc scrollBarWindowProc();
 WindowProc staticWindowProc();
 WindowProc trackbarWindowProc();
+WindowProc popupMenuWindowProc();
+WindowProc menuBarWindowProc();
 
 }  // namespace zavro::ui::detail

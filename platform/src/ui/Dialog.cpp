@@ -235,15 +235,17 @@ std::intptr_t dialogBoxIndirect(const DialogTemplate& t, WindowHandle owner, Dia
     if (!state->ended)
         showWindow(dialog, sw::Show);
     Message message;
-    while (isWindow(dialog) && !stateOf<DialogState>(dialog)->ended) {
-        if (!getMessage(message)) {
-            // The quit message belongs to the outer loop.
-            postQuitMessage(static_cast<int>(message.wParam));
-            break;
-        }
+    const auto finished = [dialog] {
+        const auto* current = stateOf<DialogState>(dialog);
+        return !current || current->ended;
+    };
+    while (getMessageUntil(message, finished)) {
         if (!isDialogMessage(dialog, message))
             dispatchMessage(message);
     }
+    // The quit message belongs to the outer loop.
+    if (message.message == msg::Quit)
+        postQuitMessage(static_cast<int>(message.wParam));
     std::intptr_t result = -1;
     if (const auto* ended = stateOf<DialogState>(dialog))
         result = ended->ended ? ended->result : id::Cancel;
@@ -275,7 +277,6 @@ bool endDialog(WindowHandle dialog, std::intptr_t result) noexcept {
     state->ended = true;
     state->result = result;
     showWindow(dialog, sw::Hide);
-    postMessage(dialog, msg::Null);
     return true;
 }
 

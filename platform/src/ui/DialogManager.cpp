@@ -12,8 +12,9 @@ namespace zavro::ui {
 
 namespace {
 
+// The control's own visibility: a dialog being set up is not shown yet.
 bool canTakeFocus(WindowHandle w) {
-    return isVisible(w) && isEnabled(w);
+    return (getWindowLong(w, wl::Style) & style::Visible) && isEnabled(w);
 }
 
 bool isContainer(WindowHandle w) {
@@ -24,7 +25,7 @@ bool isContainer(WindowHandle w) {
 void collectControls(WindowHandle parent, std::vector<WindowHandle>& out) {
     for (const WindowHandle child : childWindows(parent)) {
         if (isContainer(child)) {
-            if (isVisible(child))
+            if (getWindowLong(child, wl::Style) & style::Visible)
                 collectControls(child, out);
         } else {
             out.push_back(child);

@@ -1,8 +1,17 @@
 #include "Metrics.h"
 #include "WindowSystem.h"
 #include "platform/ui/DeviceContext.h"
+#include "platform/ui/Dialog.h"
 
 namespace zavro::ui::detail {
+
+Rect captionOkRect(const WindowObject& w) {
+    if (!(w.exStyle & kCaptionOkButton) || (w.style & style::Caption) != style::Caption)
+        return {};
+    const Rect client = clientAreaOf(w);
+    const int height = client.top - 1;
+    return {w.rect.width() - 1 - height * 3 / 2, 1, w.rect.width() - 1, client.top};
+}
 
 // The non-client part of a window: its border and, for captioned windows, the blue title strip.
 void paintFrame(WindowObject& w) {
@@ -23,6 +32,13 @@ void paintFrame(WindowObject& w) {
         Rect text = strip;
         text.left += scaled(6);
         text.right -= scaled(6);
+        const Rect ok = captionOkRect(w);
+        if (!ok.empty()) {
+            text.right = ok.left - scaled(4);
+            Rect label = ok.inflate(-scaled(3), -scaled(4));
+            dc.frameRect(label, Brush::solid(sysColor(color::CaptionText)));
+            dc.drawText(u"ok", label, dt::SingleLine | dt::VCenter | dt::Center | dt::NoPrefix);
+        }
         dc.drawText(w.text, text, dt::SingleLine | dt::VCenter | dt::NoPrefix | dt::EndEllipsis);
     }
     if (client.left > 0) {

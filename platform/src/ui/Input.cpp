@@ -24,6 +24,7 @@ struct PenState {
     WindowHandle lastTapWindow = kNoWindow;
     Point lastTapPoint;
     std::uint32_t lastTapTime = 0;
+    WindowHandle okButtonOf = kNoWindow;  // the window whose caption "ok" the pen went down on
 };
 PenState g_pen;
 std::bitset<256> g_keys;
@@ -45,8 +46,21 @@ WindowHandle penTarget(Point screenPoint) {
     return windowFromPoint(screenPoint);
 }
 
+// The top-level window whose caption "ok" button lies under the point.
+WindowHandle okButtonAt(Point screenPoint) {
+    const WindowHandle top = rootWindow(windowFromPoint(screenPoint));
+    const auto* w = detail::windowObject(top);
+    if (!w)
+        return kNoWindow;
+    const Rect ok = detail::captionOkRect(*w).offset(w->rect.left, w->rect.top);
+    return ok.contains(screenPoint) ? top : kNoWindow;
+}
+
 void penDown(Point screenPoint) {
     g_pen.down = true;
+    g_pen.okButtonOf = isWindow(getCapture()) ? kNoWindow : okButtonAt(screenPoint);
+    if (g_pen.okButtonOf != kNoWindow)
+        return;
     const WindowHandle target = penTarget(screenPoint);
     if (target == kNoWindow || !isEnabled(target))
         return;
@@ -77,6 +91,13 @@ void penMoveOrUp(Point screenPoint, bool up) {
     const bool wasDown = g_pen.down;
     if (up)
         g_pen.down = false;
+    if (g_pen.okButtonOf != kNoWindow) {
+        if (up && okButtonAt(screenPoint) == g_pen.okButtonOf)
+            post(g_pen.okButtonOf, msg::Command, makeWParam(id::Ok, 0), 0);
+        if (up)
+            g_pen.okButtonOf = kNoWindow;
+        return;
+    }
     const WindowHandle target = penTarget(screenPoint);
     if (target == kNoWindow || (!up && !wasDown && !isEnabled(target)))
         return;
@@ -88,6 +109,8 @@ void penMoveOrUp(Point screenPoint, bool up) {
 }
 
 WindowHandle keyTarget() {
+    if (const WindowHandle menu = detail::menuKeyTarget(); menu != kNoWindow)
+        return menu;
     const WindowHandle focus = getFocus();
     if (isWindow(focus))
         return focus;

@@ -92,17 +92,27 @@ bool peekMessage(Message& message, bool remove) noexcept {
     return takeMessage(message, remove);
 }
 
-bool getMessage(Message& message) noexcept {
+bool getMessageUntil(Message& message, const std::function<bool()>& finished) noexcept {
     auto& s = system();
     for (;;) {
+        if (finished && finished()) {
+            message = {kNoWindow, msg::Null, 0, 0, tickCount()};
+            return false;
+        }
         if (takeMessage(message, true))
             return message.message != msg::Quit;
         if (runIdleActions())
+            continue;
+        if (finished && finished())
             continue;
         detail::paintDesktop();
         s.present();
         waitForMessages();
     }
+}
+
+bool getMessage(Message& message) noexcept {
+    return getMessageUntil(message, nullptr);
 }
 
 LResult dispatchMessage(const Message& message) noexcept {

@@ -46,7 +46,23 @@ void destroyTree(WindowHandle handle) {
     auto& s = system();
     if (s.capture == handle)
         releaseCapture();
+    // Owned windows (dialogs, menu bars, dropped lists) go with their owner.
+    if (!(w->style & style::Child)) {
+        for (const WindowHandle top : std::vector(s.topLevels())) {
+            const WindowObject* owned = windowObject(top);
+            if (owned && owned->owner == handle && !owned->destroying) {
+                const Rect area = detail::screenRectOf(*owned);
+                const bool shown = detail::isShown(*owned);
+                destroyTree(top);
+                if (shown)
+                    detail::invalidateScreen(area);
+            }
+        }
+    }
     sendMessage(handle, msg::Destroy);
+    w = windowObject(handle);
+    if (!w)
+        return;
     for (const WindowHandle child : std::vector(w->children))
         destroyTree(child);
     w = windowObject(handle);

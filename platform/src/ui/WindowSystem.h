@@ -182,6 +182,8 @@ WindowObject* nextWindowToPaint();
 void paintDesktop();
 // Draws the frame (border, caption) of a window.
 void paintFrame(WindowObject& window);
+// Where the caption's "ok" button lies, in window coordinates; empty when it has none.
+Rect captionOkRect(const WindowObject& window);
 
 // Turns one backend event into window messages.
 void handleInput(const InputEvent& event);
@@ -192,6 +194,9 @@ bool takeDueTimer(Message& message);
 // Milliseconds to the next timer of this thread, or -1 for none.
 int timeToNextTimer();
 void dropTimersOf(WindowHandle window);
+
+// The open pop-up menu that takes the keys while a menu is tracked, else kNoWindow.
+WindowHandle menuKeyTarget() noexcept;
 
 // Gives the dialog manager the first look at a message for modeless dialogs.
 bool routeToDialog(const Message& message);

@@ -7,7 +7,17 @@
 #include <string>
 
 #include "ScriptLexer.h"
+#include "StyleNames.h"
 #include "platform/text/Utf.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/Static.h"
 
 namespace zavro::rc {
 
@@ -105,7 +115,257 @@ private:
         } else {
             const int line = m_token.line;
             const std::uint32_t resourceId = id();
-            fileResource(resourceId, line);
+            if (isWord("DIALOG") || isWord("DIALOGEX"))
+                dialog(resourceId, line);
+            else if (isWord("MENU") || isWord("MENUEX"))
+                menu(resourceId, line);
+            else
+                fileResource(resourceId, line);
+        }
+    }
+
+    void expectPunct(std::string_view punct) {
+        if (m_token.kind != Token::Kind::Punct || m_token.text != punct)
+            fail("expected '" + std::string(punct) + "'");
+        advance();
+    }
+
+    bool skipComma() {
+        if (m_token.kind == Token::Kind::Punct && m_token.text == ",") {
+            advance();
+            return true;
+        }
+        return false;
+    }
+
+    bool isBegin() const { return isWord("BEGIN") || m_token.text == "{"; }
+    bool isEnd() const { return isWord("END") || m_token.text == "}"; }
+
+    // A number, a defined name or a style name; negative numbers are allowed (IDC_STATIC).
+    std::int64_t value() {
+        std::int64_t result = 0;
+        if (m_token.kind == Token::Kind::Number) {
+            result = m_token.number;
+        } else if (m_token.kind == Token::Kind::Word && m_defines.contains(m_token.text)) {
+            result = m_defines.at(m_token.text);
+        } else if (const auto named =
+                       m_token.kind == Token::Kind::Word ? styleName(m_token.text) : std::nullopt) {
+            result = static_cast<std::int32_t>(*named);
+        } else {
+            fail("expected a number or a name, found '" + m_token.text + "'");
+        }
+        advance();
+        return result;
+    }
+
+    // Style flags joined with '|'; "NOT X" takes flags away from the defaults.
+    std::uint32_t styleExpression(std::uint32_t defaults) {
+        std::uint32_t bits = defaults;
+        for (;;) {
+            if (isWord("NOT")) {
+                advance();
+                bits &= ~static_cast<std::uint32_t>(value());
+            } else {
+                bits |= static_cast<std::uint32_t>(value());
+            }
+            if (m_token.kind == Token::Kind::Punct && m_token.text == "|") {
+                advance();
+                continue;
+            }
+            return bits;
+        }
+    }
+
+    ui::Rect rectangle() {
+        const auto x = static_cast<int>(value());
+        expectPunct(",");
+        const auto y = static_cast<int>(value());
+        expectPunct(",");
+        const auto cx = static_cast<int>(value());
+        expectPunct(",");
+        const auto cy = static_cast<int>(value());
+        return ui::Rect::fromSize(x, y, cx, cy);
+    }
+
+    WString text() { return text::fromUtf8(quoted()); }
+
+    void dialog(std::uint32_t resourceId, int line) {
+        advance();
+        while (m_token.kind == Token::Kind::Word && !isWord("STYLE") && !isBegin() &&
+               m_token.kind != Token::Kind::Number)
+            advance();  // memory options
+        ui::DialogTemplate t;
+        t.rect = rectangle();
+        if (skipComma())
+            value();  // the help id of DIALOGEX
+        t.style = ui::style::Popup | ui::style::Border | ui::style::SysMenu;
+        while (!isBegin()) {
+            if (isWord("STYLE")) {
+                advance();
+                t.style = styleExpression(0);
+            } else if (isWord("EXSTYLE")) {
+                advance();
+                t.exStyle = styleExpression(0);
+            } else if (isWord("CAPTION")) {
+                advance();
+                t.caption = text();
+                t.style |= ui::style::Caption;
+            } else if (isWord("FONT")) {
+                advance();
+                t.fontPoints = static_cast<int>(value());
+                expectPunct(",");
+                t.fontFace = text();
+                while (skipComma())
+                    value();  // weight, italic, character set
+                t.style |= ui::ds::SetFont;
+            } else if (isWord("MENU") || isWord("CLASS")) {
+                advance();
+                advance();
+            } else {
+                fail("unexpected '" + m_token.text + "' in a dialog");
+            }
+        }
+        advance();
+        while (!isEnd()) {
+            if (m_token.kind == Token::Kind::End)
+                fail("DIALOG without END");
+            t.items.push_back(control());
+        }
+        advance();
+        add(ResourceType::Dialog, resourceId, t.encode(), line);
+    }
+
+    struct ControlKind {
+        const char16_t* className;
+        std::uint32_t style;
+        bool hasText;
+    };
+
+    ui::DialogItemTemplate control() {
+        using namespace ui;
+        static const std::map<std::string, ControlKind, std::less<>> kKinds = {
+            {"LTEXT", {u"Static", staticctl::style::Left | style::Group, true}},
+            {"RTEXT", {u"Static", staticctl::style::Right | style::Group, true}},
+            {"CTEXT", {u"Static", staticctl::style::Center | style::Group, true}},
+            {"ICON", {u"Static", staticctl::style::Icon, true}},
+            {"EDITTEXT", {u"Edit", edit::style::Left | style::Border | style::TabStop, false}},
+            {"PUSHBUTTON", {u"Button", button::style::PushButton | style::TabStop, true}},
+            {"DEFPUSHBUTTON", {u"Button", button::style::DefPushButton | style::TabStop, true}},
+            {"CHECKBOX", {u"Button", button::style::CheckBox | style::TabStop, true}},
+            {"AUTOCHECKBOX", {u"Button", button::style::AutoCheckBox | style::TabStop, true}},
+            {"STATE3", {u"Button", button::style::ThreeState | style::TabStop, true}},
+            {"AUTO3STATE", {u"Button", button::style::AutoThreeState | style::TabStop, true}},
+            {"RADIOBUTTON", {u"Button", button::style::RadioButton, true}},
+            {"AUTORADIOBUTTON", {u"Button", button::style::AutoRadioButton, true}},
+            {"GROUPBOX", {u"Button", button::style::GroupBox, true}},
+            {"LISTBOX", {u"ListBox", listbox::style::Notify | style::Border, false}},
+            {"COMBOBOX", {u"ComboBox", combobox::style::Simple | style::TabStop, false}},
+            {"SCROLLBAR", {u"ScrollBar", scrollbar::style::Horizontal, false}},
+        };
+        DialogItemTemplate item;
+        const std::uint32_t base = style::Child | style::Visible;
+        if (isWord("CONTROL")) {
+            advance();
+            item.text = text();
+            expectPunct(",");
+            item.id = static_cast<int>(value());
+            expectPunct(",");
+            item.className = text();
+            expectPunct(",");
+            item.style = styleExpression(base);
+            expectPunct(",");
+            item.rect = rectangle();
+            if (skipComma())
+                item.exStyle = styleExpression(0);
+            return item;
+        }
+        if (m_token.kind != Token::Kind::Word)
+            fail("expected a control");
+        const auto kind = kKinds.find(m_token.text);
+        if (kind == kKinds.end())
+            fail("unknown control '" + m_token.text + "'");
+        advance();
+        item.className = kind->second.className;
+        if (kind->second.hasText) {
+            item.text = m_token.kind == Token::Kind::String
+                            ? text()
+                            : text::fromUtf8(std::to_string(value()));
+            expectPunct(",");
+        }
+        item.id = static_cast<int>(value());
+        expectPunct(",");
+        item.rect = rectangle();
+        item.style = base | kind->second.style;
+        if (skipComma())
+            item.style = styleExpression(item.style);
+        if (skipComma())
+            item.exStyle = styleExpression(0);
+        return item;
+    }
+
+    void menu(std::uint32_t resourceId, int line) {
+        advance();
+        while (m_token.kind == Token::Kind::Word && !isBegin())
+            advance();  // memory options
+        add(ResourceType::Menu, resourceId, ui::encodeMenuTemplate(menuItems()), line);
+    }
+
+    std::vector<ui::MenuTemplateItem> menuItems() {
+        if (!isBegin())
+            fail("expected BEGIN");
+        advance();
+        std::vector<ui::MenuTemplateItem> items;
+        while (!isEnd()) {
+            if (m_token.kind == Token::Kind::End)
+                fail("MENU without END");
+            ui::MenuTemplateItem item;
+            if (isWord("POPUP")) {
+                advance();
+                item.flags = ui::mf::Popup | menuOptions(true);
+                item.text = text();
+                item.flags |= menuOptions(false);
+                item.items = menuItems();
+            } else if (isWord("MENUITEM")) {
+                advance();
+                if (isWord("SEPARATOR")) {
+                    advance();
+                    item.flags = ui::mf::Separator;
+                } else {
+                    item.text = text();
+                    expectPunct(",");
+                    item.id = static_cast<std::uint32_t>(value());
+                    item.flags = menuOptions(false);
+                }
+            } else {
+                fail("expected POPUP or MENUITEM, found '" + m_token.text + "'");
+            }
+            items.push_back(std::move(item));
+        }
+        advance();
+        return items;
+    }
+
+    // The options after an item: ", GRAYED, CHECKED" (or joined with blanks).
+    std::uint32_t menuOptions(bool before) {
+        static const std::map<std::string, std::uint32_t, std::less<>> kOptions = {
+            {"GRAYED", ui::mf::Grayed},   {"INACTIVE", ui::mf::Disabled},
+            {"CHECKED", ui::mf::Checked}, {"MENUBREAK", 0},
+            {"MENUBARBREAK", 0},          {"HELP", 0},
+        };
+        if (before)
+            return 0;
+        std::uint32_t flags = 0;
+        for (;;) {
+            if (m_token.kind == Token::Kind::Punct && m_token.text == ",") {
+                advance();
+                continue;
+            }
+            const auto option =
+                m_token.kind == Token::Kind::Word ? kOptions.find(m_token.text) : kOptions.end();
+            if (option == kOptions.end())
+                return flags;
+            flags |= option->second;
+            advance();
         }
     }
 

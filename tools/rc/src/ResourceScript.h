@@ -22,6 +22,10 @@ struct Resource {
 //   #define NAME 123                      names for numbers
 //   STRINGTABLE BEGIN 710 "text" ... END  strings (BEGIN/END or braces)
 //   4018 PNG "icons16.png"                a file's bytes (PNG, BITMAP, ICON, RCDATA)
+//   200 DIALOG 0, 0, 160, 100             a dialog template: STYLE, EXSTYLE, CAPTION, FONT,
+//     BEGIN LTEXT ... CONTROL ... END     then controls in dialog units (DIALOGEX alike)
+//   300 MENU BEGIN POPUP "&File"          a menu template: POPUP with nested items, MENUITEM
+//     BEGIN MENUITEM "&Open", 101 END END  "text", id [, GRAYED, CHECKED, INACTIVE], SEPARATOR
 [[nodiscard]] std::vector<Resource> compileScript(std::string_view source,
                                                   const std::filesystem::path& folder);
 

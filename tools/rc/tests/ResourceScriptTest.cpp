@@ -6,6 +6,12 @@
 #include "ResourceScript.h"
 #include "ScriptLexer.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Messages.h"
 #include "testing/TempDir.h"
 
 namespace zavro::rc {
@@ -56,6 +62,82 @@ TEST(ResourceScript, FilesAreIncludedByType) {
     EXPECT_EQ(png->size(), 10u);
     EXPECT_TRUE(module.find(res::ResourceType::Data, 1).has_value());
     EXPECT_FALSE(module.find(res::ResourceType::Bitmap, 4018).has_value());
+}
+
+TEST(ResourceScript, DialogsKeepTheirControlsStylesAndFont) {
+    std::vector<std::byte> blob;
+    const auto module = compileToModule(R"(
+        #define IDC_NAME 1001
+        200 DIALOG DISCARDABLE 0, 0, 160, 100
+        STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION
+        EXSTYLE WS_EX_CAPTIONOKBTN
+        CAPTION "Свойства"
+        FONT 8, "Tahoma"
+        BEGIN
+            LTEXT "&Name:", IDC_STATIC, 4, 4, 40, 10
+            EDITTEXT IDC_NAME, 44, 4, 110, 12, ES_AUTOHSCROLL | NOT WS_BORDER
+            AUTOCHECKBOX "Hidden", 1002, 4, 20, 80, 10
+            DEFPUSHBUTTON "OK", IDOK, 40, 80, 50, 14, WS_GROUP
+            CONTROL "", 1003, "msctls_trackbar32", TBS_HORZ | WS_TABSTOP, 4, 40, 150, 12
+        END
+        201 DIALOGEX 0, 0, 10, 10, 0
+        BEGIN
+        END
+    )",
+                                        blob);
+    const auto bytes = module.find(res::ResourceType::Dialog, 200);
+    ASSERT_TRUE(bytes.has_value());
+    const auto t = ui::DialogTemplate::decode(*bytes);
+    ASSERT_TRUE(t.ok());
+    EXPECT_EQ(t->caption, u"Свойства");
+    EXPECT_EQ(t->fontFace, u"Tahoma");
+    EXPECT_EQ(t->fontPoints, 8);
+    EXPECT_EQ(t->rect, ui::Rect::fromSize(0, 0, 160, 100));
+    EXPECT_TRUE(t->style & ui::style::Caption);
+    EXPECT_EQ(t->exStyle, ui::kCaptionOkButton);
+    ASSERT_EQ(t->items.size(), 5u);
+    EXPECT_EQ(t->items[0].id, -1);
+    EXPECT_EQ(t->items[0].className, u"Static");
+    const auto& name = t->items[1];
+    EXPECT_EQ(name.id, 1001);
+    EXPECT_EQ(name.style & ui::style::Border, 0u);
+    EXPECT_TRUE(name.style & ui::edit::style::AutoHScroll);
+    EXPECT_TRUE(name.style & ui::style::TabStop);
+    EXPECT_TRUE(name.style & ui::style::Visible);
+    EXPECT_EQ(t->items[3].style & 0xF, ui::button::style::DefPushButton);
+    EXPECT_TRUE(t->items[3].style & ui::style::Group);
+    EXPECT_EQ(t->items[4].className, u"msctls_trackbar32");
+    EXPECT_EQ(t->items[4].rect, ui::Rect::fromSize(4, 40, 150, 12));
+    EXPECT_TRUE(module.find(res::ResourceType::Dialog, 201).has_value());
+}
+
+TEST(ResourceScript, MenusNestPopupsAndOptions) {
+    std::vector<std::byte> blob;
+    const auto module = compileToModule(R"(
+        300 MENU DISCARDABLE
+        BEGIN
+            MENUITEM "Done", IDOK
+            POPUP "&Menu"
+            BEGIN
+                MENUITEM "&Copy", 101, CHECKED
+                MENUITEM SEPARATOR
+                POPUP "View" { MENUITEM "Small", 110 GRAYED }
+            END
+        END
+    )",
+                                        blob);
+    const auto bytes = module.find(res::ResourceType::Menu, 300);
+    ASSERT_TRUE(bytes.has_value());
+    const auto items = ui::decodeMenuTemplate(*bytes);
+    ASSERT_TRUE(items.ok());
+    ASSERT_EQ(items->size(), 2u);
+    EXPECT_EQ((*items)[0].id, 1u);
+    const auto& popup = (*items)[1];
+    EXPECT_TRUE(popup.flags & ui::mf::Popup);
+    ASSERT_EQ(popup.items.size(), 3u);
+    EXPECT_EQ(popup.items[0].flags, ui::mf::Checked);
+    EXPECT_EQ(popup.items[1].flags, ui::mf::Separator);
+    EXPECT_EQ(popup.items[2].items.at(0).flags, ui::mf::Grayed);
 }
 
 TEST(ResourceScript, MistakesNameTheirLine) {

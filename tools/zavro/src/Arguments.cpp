@@ -1,6 +1,7 @@
 #include "Arguments.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zavro::cli {
 
@@ -35,11 +36,11 @@ std::optional<Arguments> Arguments::parse(std::span<const std::string_view> args
                 error = "option '--" + std::string(name) + "' takes no value";
                 return std::nullopt;
             }
-            parsed.m_values[std::string(name)] = "";
+            parsed.m_values.emplace(std::string(name), "");
         } else if (inlineValue) {
-            parsed.m_values[std::string(name)] = std::string(*inlineValue);
+            parsed.m_values.emplace(std::string(name), std::string(*inlineValue));
         } else if (i + 1 < args.size()) {
-            parsed.m_values[std::string(name)] = std::string(args[++i]);
+            parsed.m_values.emplace(std::string(name), std::string(args[++i]));
         } else {
             error = "option '--" + std::string(name) + "' needs a value";
             return std::nullopt;
@@ -49,10 +50,18 @@ std::optional<Arguments> Arguments::parse(std::span<const std::string_view> args
 }
 
 std::optional<std::string> Arguments::value(std::string_view name) const {
-    const auto found = m_values.find(std::string(name));
-    if (found == m_values.end())
+    const auto [first, last] = m_values.equal_range(std::string(name));
+    if (first == last)
         return std::nullopt;
-    return found->second;
+    return std::prev(last)->second;
+}
+
+std::vector<std::string> Arguments::values(std::string_view name) const {
+    std::vector<std::string> out;
+    const auto [first, last] = m_values.equal_range(std::string(name));
+    for (auto it = first; it != last; ++it)
+        out.push_back(it->second);
+    return out;
 }
 
 }  // namespace zavro::cli

@@ -28,11 +28,14 @@ public:
     [[nodiscard]] bool has(std::string_view name) const {
         return m_values.contains(std::string(name));
     }
+    // The option's value (its last one, when given more than once).
     [[nodiscard]] std::optional<std::string> value(std::string_view name) const;
+    // Every value of an option given more than once, in order.
+    [[nodiscard]] std::vector<std::string> values(std::string_view name) const;
 
 private:
     std::vector<std::string> m_positional;
-    std::map<std::string, std::string> m_values;
+    std::multimap<std::string, std::string> m_values;
 };
 
 }  // namespace zavro::cli

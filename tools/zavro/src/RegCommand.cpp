@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Arguments.h"
 #include "platform/registry/Key.h"
 #include "platform/registry/Store.h"
 #include "platform/text/Case.h"
@@ -78,37 +79,18 @@ std::string errorText(ErrorCode code) {
     }
 }
 
+constexpr Arguments::Option kOptions[] = {
+    {"help", false}, {"registry", true}, {"type", true}, {"data", true}};
+
 std::optional<Options> parseOptions(std::span<const std::string_view> args) {
-    Options options;
-    bool onlyPositional = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (onlyPositional || !arg.starts_with("--")) {
-            options.positional.emplace_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            onlyPositional = true;
-        } else if (arg == "--help") {
-            options.help = true;
-        } else if (arg == "--registry" || arg == "--type" || arg == "--data") {
-            if (i + 1 == args.size()) {
-                printError(std::string(arg) + " needs a value");
-                return std::nullopt;
-            }
-            const std::string value(args[++i]);
-            if (arg == "--registry")
-                options.registryFile = value;
-            if (arg == "--type")
-                options.type = value;
-            if (arg == "--data")
-                options.data.push_back(value);
-        } else {
-            printError("unknown option '" + std::string(arg) + "'");
-            return std::nullopt;
-        }
+    std::string error;
+    const auto arguments = Arguments::parse(args, kOptions, error);
+    if (!arguments) {
+        printError(error);
+        return std::nullopt;
     }
-    return options;
+    return Options{arguments->value("registry"), arguments->value("type"),
+                   arguments->values("data"), arguments->positional(), arguments->has("help")};
 }
 
 struct KeyPath {

@@ -7,7 +7,8 @@
 // Starting a device program by name or device path with a command line, as the system does.
 // A bare name is a program of \Windows. The platform's own programs that have a desktop
 // counterpart start that instead: "iexplore.exe" opens its argument with xdg-open, the mail
-// programs "TMail.exe" and "PMail.exe" write a message with xdg-email.
+// programs "TMail.exe" and "PMail.exe" write a message with xdg-email, and the help viewer
+// "PegHelp.exe" opens "file:<device path>#<topic>" as a file URL with xdg-open.
 namespace zavro::sys {
 
 [[nodiscard]] Result<Process> startProgram(WStringView program, WStringView commandLine);

@@ -20,6 +20,10 @@ struct Message {
 
 // Waits for the next message; false when it is the quit message (its code in wParam).
 bool getMessage(Message& message) noexcept;
+// getMessage for modal loops: false also as soon as `finished` answers true (then the message is
+// msg::Null), checked whenever the queue runs dry, so that a loop ended by nested message
+// handling never waits for one more message.
+bool getMessageUntil(Message& message, const std::function<bool()>& finished) noexcept;
 // The next message without waiting; with remove false it stays in the queue.
 bool peekMessage(Message& message, bool remove = true) noexcept;
 LResult dispatchMessage(const Message& message) noexcept;
