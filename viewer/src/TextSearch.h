@@ -11,6 +11,8 @@
 namespace zavro::viewer {
 
 struct SearchRequest {
+    friend bool operator==(const SearchRequest&, const SearchRequest&) = default;
+
     WString text;
     bool matchCase = false;
     // The match must stand as a whole word: no letter or digit right before or after it.
