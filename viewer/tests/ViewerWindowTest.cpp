@@ -1,0 +1,231 @@
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "MenuCommands.h"
+#include "ViewerStart.h"
+#include "ViewerWindow.h"
+#include "platform/registry/Settings.h"
+#include "platform/ui/DeviceContext.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TestDriver.h"
+#include "testing/TestDevice.h"
+
+namespace zavro::viewer {
+namespace {
+
+using testing::TestDevice;
+
+class ViewerWindowTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (ui::WindowHandle window : ui::topLevelWindows())
+            ui::destroyWindow(window);
+    }
+
+    void writeFile(const std::string& name, const std::string& content) {
+        TestDevice::writeHostFile(device.store() / name, content);
+    }
+
+    // A PNG picture of one colour.
+    void writePicture(const std::string& name, int width, int height) {
+        ui::Bitmap bitmap = ui::Bitmap::create(width, height);
+        ui::DeviceContext dc(bitmap);
+        dc.fillSolidRect({0, 0, width, height}, ui::rgb(200, 0, 0));
+        ASSERT_TRUE(bitmap.savePng(device.store() / name));
+    }
+
+    ViewerWindow& open(WStringView commandLine) {
+        start = startViewer(commandLine);
+        EXPECT_NE(start.window, ui::kNoWindow);
+        driver.waitForIdle();
+        return *ViewerWindow::of(start.window);
+    }
+
+    // Runs the action and answers the message box it shows with the button, keeping the text.
+    template <class Action>
+    WString answerMessage(WStringView button, Action&& action) {
+        WString shown;
+        ui::whenIdle([&] {
+            for (ui::WindowHandle window : ui::topLevelWindows()) {
+                for (ui::WindowHandle child : ui::childWindows(window)) {
+                    const WString text = ui::getWindowText(child);
+                    if (text.size() > shown.size() && text != button)
+                        shown = text;
+                }
+            }
+            driver.tap(driver.findByText(ui::kNoWindow, button));
+        });
+        action();
+        driver.waitForIdle();
+        return shown;
+    }
+
+    TestDevice device;
+    ui::TestDriver driver;
+    Start start;
+};
+
+TEST_F(ViewerWindowTest, AutomaticChoiceOnOpening) {
+    writePicture("photo.png", 8, 8);
+    writeFile("broken.png", "\x89PNG not really");
+    writeFile("wide.txt", std::string("\xFF\xFEh\0i\0", 6));
+    writeFile("high.txt", std::string(90, 'a') + std::string(10, '\xE0'));
+    writeFile("page.htm", "<html><body>hi</body></html>");
+    writeFile("letter.dat", "{\\rtf1 hello}");
+    const struct {
+        WStringView file;
+        ViewMode mode;
+    } cases[] = {
+        {u"\\photo.png", ViewMode::Picture},
+        {u"\\broken.png", ViewMode::AnsiText},  // the failed decode leaves the picture out
+        {u"\\wide.txt", ViewMode::UnicodeText},
+        {u"\\high.txt", ViewMode::Hex},
+        {u"\\page.htm", ViewMode::AnsiText},    // no HTML control here: shown as text
+        {u"\\letter.dat", ViewMode::AnsiText},  // nor a rich-text control
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::utf8(c.file));
+        ViewerWindow& viewer = open(c.file);
+        EXPECT_EQ(viewer.mode(), c.mode);
+        EXPECT_EQ(ui::getWindowText(start.window), WString(c.file.substr(1)));
+        ui::destroyWindow(start.window);
+    }
+}
+
+TEST_F(ViewerWindowTest, ViewModesFromTheMenuCommands) {
+    writeFile("five.bin", std::string("\x01\x02\x03\x04\x05", 5));
+    ViewerWindow& viewer = open(u"\\five.bin");
+    ASSERT_EQ(viewer.mode(), ViewMode::Hex);
+    EXPECT_EQ(viewer.lineCount(), 2u);
+    EXPECT_EQ(viewer.lineText(1), u"00000004: 05            | \u0452");
+    // Unicode without the mark falls back to ANSI text.
+    ui::sendMessage(start.window, ui::msg::Command, command::FirstViewMode + 1);
+    EXPECT_EQ(viewer.requestedMode(), ViewMode::UnicodeText);
+    EXPECT_EQ(viewer.mode(), ViewMode::AnsiText);
+    ui::sendMessage(start.window, ui::msg::Command, command::FirstViewMode + 2);
+    EXPECT_EQ(viewer.mode(), ViewMode::Binary);
+    EXPECT_EQ(viewer.lineCount(), 1u);
+}
+
+TEST_F(ViewerWindowTest, KeysScrollByLineAndPage) {
+    std::string text;
+    for (int i = 0; i < 500; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    writeFile("long.txt", text);
+    ViewerWindow& viewer = open(u"\\long.txt");
+    const std::size_t page = viewer.linesPerPage();
+    ASSERT_GT(page, 5u);
+    ui::setFocus(start.window);
+    driver.key(ui::vk::Next);
+    EXPECT_EQ(viewer.firstLine(), page);
+    driver.key(ui::vk::Up);
+    EXPECT_EQ(viewer.firstLine(), page - 1);
+    driver.key(ui::vk::End);
+    EXPECT_EQ(viewer.firstLine(), viewer.lineCount() - page);
+    driver.key(ui::vk::Down);
+    EXPECT_EQ(viewer.firstLine(), viewer.lineCount() - page);
+    driver.key(ui::vk::Home);
+    EXPECT_EQ(viewer.firstLine(), 0u);
+}
+
+TEST_F(ViewerWindowTest, FindAsksBeforeWrappingToTheStart) {
+    std::string text = "needle at the top\n";
+    for (int i = 0; i < 300; ++i)
+        text += "hay\n";
+    writeFile("hay.txt", text);
+    ViewerWindow& viewer = open(u"\\hay.txt");
+    ui::setFocus(start.window);
+    driver.key(ui::vk::End);
+    const std::size_t bottom = viewer.firstLine();
+    ASSERT_GT(bottom, 0u);
+
+    const SearchRequest needle{u"NEEDLE", false, false};
+    EXPECT_EQ(answerMessage(u"No", [&] { viewer.find(needle); }),
+              u"End of file reached.\nStart from beginning?");
+    EXPECT_FALSE(viewer.lastMatch());
+    EXPECT_EQ(viewer.firstLine(), bottom);
+
+    answerMessage(u"Yes", [&] { viewer.find(needle); });
+    ASSERT_TRUE(viewer.lastMatch());
+    EXPECT_EQ(viewer.lastMatch()->offset, 0u);
+    EXPECT_EQ(viewer.firstLine(), 0u);
+
+    EXPECT_EQ(answerMessage(u"OK", [&] { viewer.find({u"thread", false, false}); }), u"thread");
+}
+
+TEST_F(ViewerWindowTest, PictureZoomAndFit) {
+    writePicture("wide.png", 1200, 100);
+    ViewerWindow& viewer = open(u"\\wide.png");
+    ASSERT_EQ(viewer.mode(), ViewMode::Picture);
+    const ui::Rect client = ui::clientRect(start.window);
+    EXPECT_DOUBLE_EQ(viewer.scale(), static_cast<double>(client.width()) / 1200);
+    // The picture is drawn from the top left corner in its colour.
+    EXPECT_EQ(driver.pixel(ui::clientToScreen(start.window, {2, 2})), ui::rgb(200, 0, 0));
+
+    ui::sendMessage(start.window, ui::msg::Command, command::OriginalSize);
+    EXPECT_DOUBLE_EQ(viewer.scale(), 1.0);
+    EXPECT_EQ(viewer.settings().startupShrinkMode, ShrinkMode::OriginalSize);
+    ui::sendMessage(start.window, ui::msg::Command, command::ZoomIn);
+    EXPECT_DOUBLE_EQ(viewer.scale(), 1.1);
+    for (int i = 0; i < 200; ++i)
+        ui::sendMessage(start.window, ui::msg::Command, command::ZoomOut);
+    EXPECT_GE(static_cast<int>(100 * viewer.scale()), 4);
+    EXPECT_LT(static_cast<int>(100 * viewer.scale() / 1.1), 4);
+
+    // The shrink mode is kept when the window goes.
+    ui::destroyWindow(start.window);
+    EXPECT_EQ(
+        registry::readDword(registry::RootKey::LocalMachine, kSettingsKey, u"StartupShrinkMode"),
+        1u);
+    ViewerWindow& again = open(u"\\wide.png");
+    EXPECT_DOUBLE_EQ(again.scale(), 1.0);
+}
+
+TEST_F(ViewerWindowTest, WordWrapIsSavedAndBreaksLongLines) {
+    writeFile("para.txt", std::string(400, 'w') + "\nshort\n");
+    ViewerWindow& viewer = open(u"\\para.txt");
+    EXPECT_EQ(viewer.lineCount(), 3u);
+    ui::sendMessage(start.window, ui::msg::Command, command::WordWrap);
+    EXPECT_TRUE(viewer.settings().wrap);
+    EXPECT_GT(viewer.lineCount(), 4u);
+    EXPECT_EQ(registry::readDword(registry::RootKey::LocalMachine, kSettingsKey, u"WrapMode"), 1u);
+    const WString first = viewer.lineText(0);
+    EXPECT_EQ(first, WString(first.size(), u'w'));
+}
+
+TEST_F(ViewerWindowTest, SecondStartBringsTheFirstWindowForward) {
+    writeFile("first.txt", "first");
+    writeFile("second.txt", "second");
+    open(u"-t \\first.txt");
+    const Start first = start;
+    const Start second = startViewer(u"-t \\second.txt");
+    EXPECT_EQ(second.window, ui::kNoWindow);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(ui::getActiveWindow(), first.window);
+    finishViewer(second);
+    EXPECT_TRUE(std::filesystem::exists(device.store() / "second.txt"));
+
+    ui::destroyWindow(first.window);
+    finishViewer(first);
+    EXPECT_FALSE(std::filesystem::exists(device.store() / "first.txt"));
+}
+
+TEST_F(ViewerWindowTest, StartRefusals) {
+    std::filesystem::create_directories(device.store() / "folder");
+    for (WStringView line : {u"", u"\\missing.txt", u"\\folder", u"-t"}) {
+        SCOPED_TRACE(testing::utf8(line));
+        const Start refused = startViewer(line);
+        EXPECT_EQ(refused.exitCode, -1);
+        EXPECT_EQ(refused.window, ui::kNoWindow);
+        EXPECT_TRUE(ui::topLevelWindows().empty());
+    }
+    EXPECT_EQ(startViewer(u"-I Software\\Kinds\\txt").exitCode, 0);
+    EXPECT_EQ(startViewer(u"-u Software\\Kinds\\txt").exitCode, 0);
+    EXPECT_EQ(startViewer(u"-u Software\\Kinds\\txt").exitCode, -1);
+}
+
+}  // namespace
+}  // namespace zavro::viewer
