@@ -14,6 +14,7 @@
 #include "FileItems.h"
 #include "FileSystemEnum.h"
 #include "RecycleBinEnum.h"
+#include "core/ImageLists.h"
 #include "core/ShellMalloc.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/FileFinder.h"
@@ -247,6 +248,11 @@ int FileSystemFolder::CreateItemObject(ZWindowHandle, std::uint32_t count, Pidl*
         return -1;
     *out = nullptr;
     switch (shell::object::numberOf(id)) {
+        case shell::object::ImageLists:
+            if (count > 0 && items && items[0] && (items[0]->kind & pidl::Network))
+                return -1;
+            *out = makeImageLists();
+            return 0;
         case shell::object::ColumnProvider:
             *out = &columnProvider();
             return 0;
@@ -257,8 +263,8 @@ int FileSystemFolder::CreateItemObject(ZWindowHandle, std::uint32_t count, Pidl*
                                : -1;
             }
             return -1;
-        // FIXME: image lists (1) come with the window system's image lists, file operations (3),
-        // recycle-bin pages (4) and network drives (5) with their own parts of the core.
+        // FIXME: file operations (3), recycle-bin pages (4) and network drives (5) come with their
+        // own parts of the core.
         default:
             return -1;
     }
