@@ -1,8 +1,16 @@
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "platform/device/DeviceFolders.h"
+#include "platform/sys/Process.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Window.h"
 #include "testing/RunProgram.h"
 #include "testing/TempDir.h"
 
@@ -39,6 +47,34 @@ TEST(Gallery, HeadlessScreenshotsShowBothOrientations) {
 TEST(Gallery, RefusesMalformedDeviceOptions) {
     const auto result = runProgram(builtProgram("zavro-gallery"), {"--screen", "wide"});
     EXPECT_EQ(result.exitCode, 2);
+}
+
+// Another program of the device finds the gallery's window by class and posts it a command.
+TEST(Gallery, WindowsOfAnotherProgramAreFoundAndPostedTo) {
+    zavro::testing::TempDir temp;
+    device::setDeviceFolder(temp / "device");
+    auto gallery = sys::Process::startHost(builtProgram("zavro-gallery"),
+                                           {"--device", (temp / "device").string(), "--headless"});
+    ASSERT_TRUE(gallery.ok());
+    // The gallery runs until told to stop: stop it whatever the outcome.
+    const std::unique_ptr<sys::Process, void (*)(sys::Process*)> stop(
+        &*gallery, [](sys::Process* p) {
+            if (!p->wait(0))
+                kill(p->id(), SIGTERM);
+        });
+    WindowHandle found = kNoWindow;
+    for (int i = 0; i < 500 && found == kNoWindow; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        found = findWindow(u"ZavroGallery");
+    }
+    ASSERT_NE(found, kNoWindow);
+    EXPECT_EQ(findWindow(u"ZavroGallery", u"Control gallery"), found);
+    EXPECT_EQ(findWindow(u"ZavroGallery", u"Another title"), kNoWindow);
+    EXPECT_TRUE(postMessage(found, msg::Command, id::Ok, 0));
+    EXPECT_TRUE(gallery->wait(10000));
+    EXPECT_EQ(gallery->exitCode(), 0u);
+    // Once the program is gone its window is no longer found.
+    EXPECT_EQ(findWindow(u"ZavroGallery"), kNoWindow);
 }
 
 // The same on the SDL backend under a virtual X server.

@@ -49,8 +49,23 @@ bool fillAddress(sockaddr_un& address, const std::filesystem::path& path) {
     return true;
 }
 
+// Removes this program's socket and window descriptions when it ends normally; those of a
+// program that died are removed by the next search that meets them.
+struct Publication {
+    ~Publication() {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(windowsFolder(), ignored)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(std::to_string(getpid()) + "-") ||
+                name == std::to_string(getpid()) + ".sock")
+                std::filesystem::remove(entry.path(), ignored);
+        }
+    }
+};
+
 // Starts the receiver once: a thread that hands each packet to the window's queue.
 void ensureReceiver() {
+    static Publication publication;
     static const bool started = [] {
         const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
@@ -102,19 +117,17 @@ WindowHandle findRemoteWindow(WStringView className, WStringView title) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(windowsFolder(), error)) {
         const std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".win")
-            continue;
-        const auto dash = name.find('-');
-        if (dash == std::string::npos)
-            continue;
         const pid_t pid = static_cast<pid_t>(std::strtol(name.c_str(), nullptr, 10));
-        const auto local = std::strtoull(name.c_str() + dash + 1, nullptr, 10);
         if (pid <= 0 || pid == getpid())
             continue;
         if (kill(pid, 0) != 0 && errno == ESRCH) {
             std::filesystem::remove(entry.path(), error);
             continue;
         }
+        const auto dash = name.find('-');
+        if (entry.path().extension() != ".win" || dash == std::string::npos)
+            continue;
+        const auto local = std::strtoull(name.c_str() + dash + 1, nullptr, 10);
         std::ifstream in(entry.path());
         std::string storedClass;
         std::string storedTitle;

@@ -122,7 +122,8 @@ WindowHandle createWindow(const CreateParams& params) noexcept {
         return kNoWindow;
     }
     if (WindowObject* made = windowObject(handle)) {
-        if (!child && !windowClass->name.empty())
+        // The system's own pop-ups (menus, dropped lists, the menu bar) are never looked for.
+        if (!child && !(made->exStyle & exstyle::NoActivate))
             detail::publishWindow(*made);
         invalidateWhole(*made);
         if ((made->style & style::Visible) && !child && !(made->exStyle & exstyle::NoActivate))
@@ -238,6 +239,9 @@ LResult defWindowProc(WindowHandle window, std::uint32_t message, WParam wParam,
                 w->frameDirty = true;
                 invalidateRect(window, nullptr, false);
             }
+            // Other programs look top-level windows up by title too.
+            if (!(w->style & style::Child) && !(w->exStyle & exstyle::NoActivate))
+                detail::publishWindow(*w);
             return 1;
         }
         case msg::GetText: {

@@ -3,6 +3,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/PropertyPage.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Static.h"
 
@@ -196,6 +197,43 @@ TEST_F(DialogTest, TemplatesRoundTripAndBrokenOnesAreRefused) {
     EXPECT_EQ(back->items[6].style, t.items[6].style);
     for (const std::size_t cut : {std::size_t{3}, bytes.size() / 2, bytes.size() - 1})
         EXPECT_FALSE(DialogTemplate::decode(std::span(bytes).first(cut)).ok()) << cut;
+}
+
+TEST_F(DialogTest, PagesJoinTheTabOrderAndAnswerNotifications) {
+    // A sheet-like dialog holding a page made from a child template.
+    const WindowHandle sheet = modeless();
+    DialogTemplate page;
+    page.style = style::Child | style::Visible;
+    page.rect = {0, 62, 160, 78};
+    page.items = {{WString(edit::kClassName),
+                   u"",
+                   style::Visible | style::Border | style::TabStop,
+                   0,
+                   {4, 2, 100, 14},
+                   50}};
+    static LResult s_apply = pspret::NoError;
+    const WindowHandle p = createDialogIndirect(
+        page, sheet, [](WindowHandle w, std::uint32_t m, WParam, LParam l) noexcept -> LResult {
+            if (m == msg::Notify && fromLParam<PageNotify>(l)->header.code == psn::Apply) {
+                setWindowLong(w, wl::MessageResult, s_apply);
+                return 1;
+            }
+            return 0;
+        });
+    ASSERT_NE(p, kNoWindow);
+    EXPECT_EQ(getParent(p), sheet);
+    // The page comes after the sheet's own controls (it was made after them).
+    setFocus(getDialogItem(sheet, id::Cancel));
+    driver.key(vk::Tab);
+    EXPECT_EQ(getFocus(), getDialogItem(p, 50));
+    driver.key(vk::Tab);
+    EXPECT_EQ(focusedId(), kName);
+    driver.key(vk::Tab, true);
+    EXPECT_EQ(getFocus(), getDialogItem(p, 50));
+    EXPECT_EQ(notifyPage(sheet, p, psn::Apply), pspret::NoError);
+    s_apply = pspret::Invalid;
+    EXPECT_EQ(notifyPage(sheet, p, psn::Apply), pspret::Invalid);
+    EXPECT_EQ(notifyPage(sheet, p, psn::SetActive), 0);
 }
 
 TEST_F(DialogTest, FullScreenInitialisationFillsTheWorkArea) {

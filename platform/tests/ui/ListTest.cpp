@@ -1,5 +1,7 @@
 #include "UiFixture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/DeviceContext.h"
 #include "platform/ui/ListBox.h"
 
 namespace zavro::ui {
@@ -85,6 +87,70 @@ TEST_F(ListTest, DropDownListPicksFromItsList) {
     setFocus(combo);
     driver.key(vk::Down);
     EXPECT_EQ(getWindowText(combo), u"three");
+}
+
+// Owner-drawn items reach the parent as msg::DrawItem records with the item's state and data.
+TEST_F(ListTest, OwnerDrawnItemsAreDrawnByTheParent) {
+    struct Drawn {
+        std::uint32_t type;
+        std::uint32_t item;
+        std::uint32_t state;
+        std::uintptr_t data;
+    };
+    static std::vector<Drawn> s_drawn;
+    s_drawn.clear();
+    registerClass(
+        {u"OwnerDrawHost",
+         [](WindowHandle w, std::uint32_t m, WParam wp, LParam lp) noexcept -> LResult {
+             if (m == msg::DrawItem) {
+                 const auto* r = fromLParam<DrawItemRecord>(lp);
+                 s_drawn.push_back({r->controlType, r->itemId, r->itemState, r->itemData});
+                 r->dc->fillSolidRect(r->rect, rgb(200, 0, 0));
+                 return 1;
+             }
+             return defWindowProc(w, m, wp, lp);
+         },
+         0, 0, std::nullopt});
+    const WindowHandle owner = createWindow(
+        {u"OwnerDrawHost", u"", style::Child | style::Visible, 0, {0, 0, 480, 600}, parent});
+    const WindowHandle list =
+        createWindow({listbox::kClassName,
+                      u"",
+                      style::Child | style::Visible | listbox::style::OwnerDrawFixed,
+                      0,
+                      {10, 10, 200, 200},
+                      owner,
+                      21});
+    for (const auto* name : {u"a", u"b"})
+        add(list, listbox::msg::AddString, name);
+    sendMessage(list, listbox::msg::SetItemData, 1, 77);
+    sendMessage(list, listbox::msg::SetCurSel, 1);
+    const WindowHandle button =
+        createWindow({u"Button",
+                      u"",
+                      style::Child | style::Visible | button::style::OwnerDraw,
+                      0,
+                      {210, 10, 300, 40},
+                      owner,
+                      22});
+    driver.waitForIdle();
+    const auto find = [](std::uint32_t type, std::uint32_t item) {
+        for (auto it = s_drawn.rbegin(); it != s_drawn.rend(); ++it) {
+            if (it->type == type && it->item == item)
+                return *it;
+        }
+        return Drawn{};
+    };
+    EXPECT_EQ(find(odt::ListBox, 1).data, 77u);
+    EXPECT_TRUE(find(odt::ListBox, 1).state & ods::Selected);
+    EXPECT_FALSE(find(odt::ListBox, 0).state & ods::Selected);
+    EXPECT_EQ(find(odt::Button, 0).type, odt::Button);
+    EXPECT_EQ(driver.pixel(driver.centreOf(button)), rgb(200, 0, 0));
+    // Pressing the button draws it pressed.
+    driver.penDown(driver.centreOf(button));
+    EXPECT_TRUE(find(odt::Button, 0).state & ods::Selected);
+    driver.penUp(driver.centreOf(button));
+    EXPECT_FALSE(find(odt::Button, 0).state & ods::Selected);
 }
 
 TEST_F(ListTest, DropDownComboEditsItsText) {

@@ -175,6 +175,34 @@ TEST_F(WindowTest, TapHoldAndDoubleTapAreTellApart) {
     static_cast<void>(w);
 }
 
+TEST_F(WindowTest, HeldPenCanNotifyTheParent) {
+    static std::vector<Point> s_points;
+    s_points.clear();
+    registerClass({u"GestureParent",
+                   [](WindowHandle w, std::uint32_t m, WParam wp, LParam lp) noexcept -> LResult {
+                       if (m == msg::Notify &&
+                           fromLParam<NotifyHeader>(lp)->code == gn::ContextMenu)
+                           s_points.push_back(fromLParam<GestureNotify>(lp)->point);
+                       return defWindowProc(w, m, wp, lp);
+                   },
+                   0, 0, std::nullopt});
+    registerClass({u"GestureChild",
+                   [](WindowHandle w, std::uint32_t m, WParam wp, LParam lp) noexcept -> LResult {
+                       if (m == msg::LButtonDown)
+                           recognizeGesture({w, pointFromLParam(lp), rg::NotifyParent});
+                       return defWindowProc(w, m, wp, lp);
+                   },
+                   0, 0, std::nullopt});
+    const WindowHandle top =
+        createWindow({u"GestureParent", u"", style::Visible, 0, {0, 0, 480, 600}});
+    createWindow(
+        {u"GestureChild", u"", style::Child | style::Visible, 0, {100, 100, 200, 200}, top, 3});
+    driver.tapAndHold({150, 160});
+    EXPECT_EQ(s_points, (std::vector<Point>{{150, 160}}));
+    driver.tapAndHold({150, 160}, kHoldMs - 100);
+    EXPECT_EQ(s_points.size(), 1u);
+}
+
 TEST_F(WindowTest, RotationResizesFullScreenWindowsWithSwappedSides) {
     const WindowHandle full = makeWindow(workArea());
     const WindowHandle small = makeWindow({10, 10, 100, 100});
