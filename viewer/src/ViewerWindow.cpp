@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "FindDialog.h"
 #include "LineText.h"
 #include "MenuCommands.h"
 #include "ViewerMenu.h"
@@ -399,6 +400,12 @@ void ViewerWindow::command(std::uint32_t id) {
     switch (id) {
         case command::WordWrap:
             setWrap(!m_settings.wrap);
+            break;
+        case command::Find:
+            if (m_mode == ViewMode::Picture)
+                break;
+            if (const auto request = askSearchRequest(m_window, m_search))
+                find(*request);
             break;
         case command::FindNext:
             if (m_search)

@@ -49,14 +49,13 @@ protected:
     WString answerMessage(WStringView button, Action&& action) {
         WString shown;
         ui::whenIdle([&] {
-            for (ui::WindowHandle window : ui::topLevelWindows()) {
-                for (ui::WindowHandle child : ui::childWindows(window)) {
-                    const WString text = ui::getWindowText(child);
-                    if (text.size() > shown.size() && text != button)
-                        shown = text;
-                }
+            const ui::WindowHandle target = driver.findByText(ui::kNoWindow, button);
+            for (ui::WindowHandle child : ui::childWindows(ui::rootWindow(target))) {
+                const WString text = ui::getWindowText(child);
+                if (text.size() > shown.size() && text != button)
+                    shown = text;
             }
-            driver.tap(driver.findByText(ui::kNoWindow, button));
+            driver.tap(target);
         });
         action();
         driver.waitForIdle();
@@ -154,6 +153,28 @@ TEST_F(ViewerWindowTest, FindAsksBeforeWrappingToTheStart) {
     EXPECT_EQ(viewer.firstLine(), 0u);
 
     EXPECT_EQ(answerMessage(u"OK", [&] { viewer.find({u"thread", false, false}); }), u"thread");
+}
+
+TEST_F(ViewerWindowTest, FindDialogSearchesWithItsOptions) {
+    writeFile("words.txt", "Alpha alphabet\nALPHA\n");
+    ViewerWindow& viewer = open(u"\\words.txt");
+    ui::whenIdle([&] {
+        driver.type(u"alpha");
+        driver.tap(driver.findByText(ui::kNoWindow, u"Учитывать  регистр символов"));
+        driver.key(ui::vk::Return);
+    });
+    ui::sendMessage(start.window, ui::msg::Command, command::Find);
+    ASSERT_TRUE(viewer.lastMatch());
+    EXPECT_EQ(viewer.lastMatch()->offset, 6u);  // match case passes over "Alpha"
+    // Find next goes on after the match and comes round to it again.
+    EXPECT_EQ(
+        answerMessage(u"No",
+                      [&] { ui::sendMessage(start.window, ui::msg::Command, command::FindNext); }),
+        u"End of file reached.\nStart from beginning?");
+    // Cancel searches nothing.
+    ui::whenIdle([&] { driver.key(ui::vk::Escape); });
+    ui::sendMessage(start.window, ui::msg::Command, command::Find);
+    EXPECT_EQ(viewer.lastMatch()->offset, 6u);
 }
 
 TEST_F(ViewerWindowTest, PictureZoomAndFit) {
