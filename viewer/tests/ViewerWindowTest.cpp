@@ -10,6 +10,7 @@
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/TestDriver.h"
 #include "testing/TestDevice.h"
 
@@ -128,6 +129,22 @@ TEST_F(ViewerWindowTest, KeysScrollByLineAndPage) {
     EXPECT_EQ(viewer.firstLine(), viewer.lineCount() - page);
     driver.key(ui::vk::Home);
     EXPECT_EQ(viewer.firstLine(), 0u);
+
+    // The scroll bar follows and pages too.
+    ui::WindowHandle bar = ui::kNoWindow;
+    for (ui::WindowHandle child : ui::childWindows(start.window)) {
+        if (ui::getClassName(child) == ui::scrollbar::kClassName)
+            bar = child;
+    }
+    ASSERT_NE(bar, ui::kNoWindow);
+    const ui::Rect barRect = ui::windowRect(bar);
+    driver.tap({barRect.left + barRect.width() / 2, barRect.bottom - barRect.width() * 2});
+    EXPECT_EQ(viewer.firstLine(), page);
+    driver.key(ui::vk::Down);
+    ui::scrollbar::ScrollInfo info;
+    info.mask = ui::scrollbar::sif::Pos;
+    ui::sendMessage(bar, ui::scrollbar::msg::GetScrollInfo, 0, reinterpret_cast<ui::LParam>(&info));
+    EXPECT_EQ(info.pos, static_cast<int>(page + 1));
 }
 
 TEST_F(ViewerWindowTest, FindAsksBeforeWrappingToTheStart) {
