@@ -4,11 +4,14 @@
 #include <array>
 #include <unordered_map>
 
+#include "FindDialog.h"
 #include "LineText.h"
 #include "MenuCommands.h"
+#include "ScrollRange.h"
 #include "ViewerMenu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/WindowClass.h"
 
 namespace zavro::viewer {
@@ -19,6 +22,8 @@ namespace {
 constexpr int kRightMargin = 16;
 // Sideways scrolling moves by this many average characters.
 constexpr int kSidewaysStepChars = 8;
+// The vertical scroll bar's width at 96 dots per inch.
+constexpr int kScrollBarWidth = 13;
 // Arrow keys move a picture by this many pixels.
 constexpr int kPictureStep = 16;
 
@@ -66,6 +71,14 @@ ui::WindowHandle ViewerWindow::create(WStringView path) {
     if (self == nullptr)
         return ui::kNoWindow;
     self->m_menuBar = createViewerMenuBar(window);
+    self->m_scrollBar =
+        ui::createWindow({.className = ui::scrollbar::kClassName,
+                          .text = {},
+                          .style = ui::style::Child | ui::scrollbar::style::Vertical,
+                          .exStyle = 0,
+                          .rect = {},
+                          .parent = window});
+    self->placeScrollBar();
     if (!self->open(ViewMode::Automatic)) {
         ui::destroyWindow(window);
         return ui::kNoWindow;
@@ -99,8 +112,11 @@ bool ViewerWindow::open(ViewMode requested) {
     m_firstLine = 0;
     m_firstPixel = 0;
     m_match.reset();
+    // The bar is shown first: the text views break their lines to the width it leaves.
+    ui::showWindow(m_scrollBar, m_mode == ViewMode::Picture ? ui::sw::Hide : ui::sw::Show);
     if (m_mode != ViewMode::Picture)
         buildLines();
+    updateScrollBar();
     updateViewerMenu(m_menuBar, m_requested, m_mode, m_settings.wrap);
     ui::invalidateRect(m_window, nullptr, true);
     m_opening = false;
@@ -134,7 +150,7 @@ void ViewerWindow::buildLines() {
     ui::Bitmap scratch = ui::Bitmap::create(1, 1);
     ui::DeviceContext dc(scratch);
     dc.selectFont(m_textFont);
-    const int limit = ui::clientRect(m_window).width() - kRightMargin;
+    const int limit = textWidth() - kRightMargin;
     if (unicode) {
         std::unordered_map<char16_t, int> widths;
         m_lines = indexWrappedLines(bytes, true, limit, [&](char16_t c) {
@@ -162,8 +178,7 @@ std::size_t ViewerWindow::bytesPerLine() const noexcept {
     if (m_mode == ViewMode::Hex)
         return kHexBytesPerLine;
     const int charWidth = std::max(1, m_fixedFont.metrics().averageCharWidth);
-    return static_cast<std::size_t>(
-        std::max(1, (ui::clientRect(m_window).width() - kRightMargin) / charWidth));
+    return static_cast<std::size_t>(std::max(1, (textWidth() - kRightMargin) / charWidth));
 }
 
 std::size_t ViewerWindow::lineCount() const noexcept {
@@ -297,6 +312,7 @@ void ViewerWindow::scrollTo(std::size_t line) {
     const std::size_t page = linesPerPage();
     const std::size_t lastFirst = count > page ? count - page : 0;
     m_firstLine = std::min(line, lastFirst);
+    updateScrollBar();
     ui::invalidateRect(m_window, nullptr, true);
 }
 
@@ -347,14 +363,77 @@ void ViewerWindow::onKey(std::uint32_t key) {
     }
 }
 
+int ViewerWindow::textWidth() const noexcept {
+    const ui::Rect client = ui::clientRect(m_window);
+    return ui::isVisible(m_scrollBar) ? client.width() - ui::windowRect(m_scrollBar).width()
+                                      : client.width();
+}
+
+void ViewerWindow::placeScrollBar() {
+    const ui::Rect client = ui::clientRect(m_window);
+    ui::moveWindow(m_scrollBar,
+                   {client.right - ui::scaled(kScrollBarWidth), 0, client.right, client.bottom});
+}
+
 void ViewerWindow::onSize() {
-    // Wrapped lines and fixed-length lines follow the window's width.
-    if ((m_settings.wrap && m_mode != ViewMode::Picture) || m_mode == ViewMode::Binary) {
+    placeScrollBar();
+    // Wrapped lines and fixed-length lines follow the width.
+    if (m_mode != ViewMode::Picture) {
         const std::size_t offset = offsetOfLine(m_firstLine);
         buildLines();
-        m_firstLine = lineOf(offset);
+        m_firstLine = std::min(lineOf(offset), lineCount() > 0 ? lineCount() - 1 : 0);
     }
+    updateScrollBar();
     ui::invalidateRect(m_window, nullptr, true);
+}
+
+void ViewerWindow::updateScrollBar() {
+    if (m_mode == ViewMode::Picture)
+        return;
+    const std::size_t count = lineCount();
+    const ScrollRange range = ScrollRange::forRange(count);
+    ui::scrollbar::ScrollInfo info;
+    info.mask = ui::scrollbar::sif::Range | ui::scrollbar::sif::Page | ui::scrollbar::sif::Pos;
+    info.max = range.toBar(count > 0 ? count - 1 : 0);
+    info.page = static_cast<unsigned>(std::max<std::size_t>(1, linesPerPage() / range.factor));
+    info.pos = range.toBar(m_firstLine);
+    ui::sendMessage(m_scrollBar, ui::scrollbar::msg::SetScrollInfo, 1,
+                    reinterpret_cast<ui::LParam>(&info));
+}
+
+void ViewerWindow::onVerticalScroll(std::uint16_t code) {
+    const std::size_t page = linesPerPage();
+    switch (code) {
+        case ui::scrollbar::sb::LineUp:
+            scrollTo(m_firstLine > 0 ? m_firstLine - 1 : 0);
+            break;
+        case ui::scrollbar::sb::LineDown:
+            scrollTo(m_firstLine + 1);
+            break;
+        case ui::scrollbar::sb::PageUp:
+            scrollTo(m_firstLine > page ? m_firstLine - page : 0);
+            break;
+        case ui::scrollbar::sb::PageDown:
+            scrollTo(m_firstLine + page);
+            break;
+        case ui::scrollbar::sb::Top:
+            scrollTo(0);
+            break;
+        case ui::scrollbar::sb::Bottom:
+            scrollTo(lineCount());
+            break;
+        case ui::scrollbar::sb::ThumbTrack:
+        case ui::scrollbar::sb::ThumbPosition: {
+            ui::scrollbar::ScrollInfo info;
+            info.mask = ui::scrollbar::sif::TrackPos;
+            ui::sendMessage(m_scrollBar, ui::scrollbar::msg::GetScrollInfo, 0,
+                            reinterpret_cast<ui::LParam>(&info));
+            scrollTo(ScrollRange::forRange(lineCount()).fromBar(info.trackPos));
+            break;
+        }
+        default:
+            break;
+    }
 }
 
 void ViewerWindow::find(const SearchRequest& request) {
@@ -399,6 +478,12 @@ void ViewerWindow::command(std::uint32_t id) {
     switch (id) {
         case command::WordWrap:
             setWrap(!m_settings.wrap);
+            break;
+        case command::Find:
+            if (m_mode == ViewMode::Picture)
+                break;
+            if (const auto request = askSearchRequest(m_window, m_search))
+                find(*request);
             break;
         case command::FindNext:
             if (m_search)
@@ -470,6 +555,9 @@ ui::LResult ViewerWindow::procedure(ui::WindowHandle window, std::uint32_t messa
             return 0;
         case ui::msg::KeyDown:
             self->onKey(static_cast<std::uint32_t>(wParam));
+            return 0;
+        case ui::msg::VScroll:
+            self->onVerticalScroll(static_cast<std::uint16_t>(wParam & 0xFFFF));
             return 0;
         case ui::msg::GetDialogCode:
             return ui::dlgc::WantAllKeys;

@@ -59,6 +59,10 @@ private:
     bool loadPicture();
     void applyScale(double scale);
     void scrollTo(std::size_t line);
+    void onVerticalScroll(std::uint16_t code);
+    void updateScrollBar();
+    void placeScrollBar();
+    [[nodiscard]] int textWidth() const noexcept;
     void setWrap(bool wrap);
     [[nodiscard]] std::size_t lineOf(std::size_t offset) const noexcept;
     [[nodiscard]] std::size_t offsetOfLine(std::size_t line) const noexcept;
@@ -71,6 +75,7 @@ private:
 
     ui::WindowHandle m_window;
     ui::WindowHandle m_menuBar = ui::kNoWindow;
+    ui::WindowHandle m_scrollBar = ui::kNoWindow;
     WString m_path;
     ViewerSettings m_settings;
     ui::Font m_textFont;

@@ -10,6 +10,7 @@
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/TestDriver.h"
 #include "testing/TestDevice.h"
 
@@ -49,14 +50,13 @@ protected:
     WString answerMessage(WStringView button, Action&& action) {
         WString shown;
         ui::whenIdle([&] {
-            for (ui::WindowHandle window : ui::topLevelWindows()) {
-                for (ui::WindowHandle child : ui::childWindows(window)) {
-                    const WString text = ui::getWindowText(child);
-                    if (text.size() > shown.size() && text != button)
-                        shown = text;
-                }
+            const ui::WindowHandle target = driver.findByText(ui::kNoWindow, button);
+            for (ui::WindowHandle child : ui::childWindows(ui::rootWindow(target))) {
+                const WString text = ui::getWindowText(child);
+                if (text.size() > shown.size() && text != button)
+                    shown = text;
             }
-            driver.tap(driver.findByText(ui::kNoWindow, button));
+            driver.tap(target);
         });
         action();
         driver.waitForIdle();
@@ -129,6 +129,22 @@ TEST_F(ViewerWindowTest, KeysScrollByLineAndPage) {
     EXPECT_EQ(viewer.firstLine(), viewer.lineCount() - page);
     driver.key(ui::vk::Home);
     EXPECT_EQ(viewer.firstLine(), 0u);
+
+    // The scroll bar follows and pages too.
+    ui::WindowHandle bar = ui::kNoWindow;
+    for (ui::WindowHandle child : ui::childWindows(start.window)) {
+        if (ui::getClassName(child) == ui::scrollbar::kClassName)
+            bar = child;
+    }
+    ASSERT_NE(bar, ui::kNoWindow);
+    const ui::Rect barRect = ui::windowRect(bar);
+    driver.tap({barRect.left + barRect.width() / 2, barRect.bottom - barRect.width() * 2});
+    EXPECT_EQ(viewer.firstLine(), page);
+    driver.key(ui::vk::Down);
+    ui::scrollbar::ScrollInfo info;
+    info.mask = ui::scrollbar::sif::Pos;
+    ui::sendMessage(bar, ui::scrollbar::msg::GetScrollInfo, 0, reinterpret_cast<ui::LParam>(&info));
+    EXPECT_EQ(info.pos, static_cast<int>(page + 1));
 }
 
 TEST_F(ViewerWindowTest, FindAsksBeforeWrappingToTheStart) {
@@ -154,6 +170,28 @@ TEST_F(ViewerWindowTest, FindAsksBeforeWrappingToTheStart) {
     EXPECT_EQ(viewer.firstLine(), 0u);
 
     EXPECT_EQ(answerMessage(u"OK", [&] { viewer.find({u"thread", false, false}); }), u"thread");
+}
+
+TEST_F(ViewerWindowTest, FindDialogSearchesWithItsOptions) {
+    writeFile("words.txt", "Alpha alphabet\nALPHA\n");
+    ViewerWindow& viewer = open(u"\\words.txt");
+    ui::whenIdle([&] {
+        driver.type(u"alpha");
+        driver.tap(driver.findByText(ui::kNoWindow, u"Учитывать  регистр символов"));
+        driver.key(ui::vk::Return);
+    });
+    ui::sendMessage(start.window, ui::msg::Command, command::Find);
+    ASSERT_TRUE(viewer.lastMatch());
+    EXPECT_EQ(viewer.lastMatch()->offset, 6u);  // match case passes over "Alpha"
+    // Find next goes on after the match and comes round to it again.
+    EXPECT_EQ(
+        answerMessage(u"No",
+                      [&] { ui::sendMessage(start.window, ui::msg::Command, command::FindNext); }),
+        u"End of file reached.\nStart from beginning?");
+    // Cancel searches nothing.
+    ui::whenIdle([&] { driver.key(ui::vk::Escape); });
+    ui::sendMessage(start.window, ui::msg::Command, command::Find);
+    EXPECT_EQ(viewer.lastMatch()->offset, 6u);
 }
 
 TEST_F(ViewerWindowTest, PictureZoomAndFit) {
