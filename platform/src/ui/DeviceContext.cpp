@@ -54,42 +54,40 @@ DeviceContext::DeviceContext(cairo_t* cairo, Rect clipBox) : m_cairo(cairo), m_c
     cairo_font_options_destroy(options);
 }
 
-DeviceContext DeviceContext::forWindow(WindowHandle window) {
+namespace {
+
+// A context drawing on the screen where the window shows (its client area, or with `frame` the
+// whole window), with the origin at the area's top-left corner.
+std::pair<cairo_t*, Rect> screenContext(WindowHandle window, bool frame) {
     auto& s = detail::system();
     cairo_t* cr = cairo_create(s.screenSurface());
     const detail::WindowObject* w = detail::windowObject(window);
     if (!w || !detail::isShown(*w)) {
         cairo_rectangle(cr, 0, 0, 0, 0);
         cairo_clip(cr);
-        return DeviceContext(cr, {});
+        return {cr, {}};
     }
-    const detail::Region region = detail::visibleRegion(*w, false);
+    const detail::Region region = detail::visibleRegion(*w, frame);
     clipToRegion(cr, region.get());
     cairo_rectangle_int_t extents;
     cairo_region_get_extents(region.get(), &extents);
     s.markScreenDirty(detail::toRect(extents));
-    const Point origin = detail::clientOriginOnScreen(*w);
+    const Point origin = frame ? Point{detail::screenRectOf(*w).left, detail::screenRectOf(*w).top}
+                               : detail::clientOriginOnScreen(*w);
     cairo_translate(cr, origin.x, origin.y);
-    return DeviceContext(cr, detail::toRect(extents).offset(-origin.x, -origin.y));
+    return {cr, detail::toRect(extents).offset(-origin.x, -origin.y)};
+}
+
+}  // namespace
+
+DeviceContext DeviceContext::forWindow(WindowHandle window) {
+    const auto [cr, clip] = screenContext(window, false);
+    return DeviceContext(cr, clip);
 }
 
 DeviceContext DeviceContext::forWindowFrame(WindowHandle window) {
-    auto& s = detail::system();
-    cairo_t* cr = cairo_create(s.screenSurface());
-    const detail::WindowObject* w = detail::windowObject(window);
-    if (!w || !detail::isShown(*w)) {
-        cairo_rectangle(cr, 0, 0, 0, 0);
-        cairo_clip(cr);
-        return DeviceContext(cr, {});
-    }
-    const detail::Region region = detail::visibleRegion(*w, true);
-    clipToRegion(cr, region.get());
-    cairo_rectangle_int_t extents;
-    cairo_region_get_extents(region.get(), &extents);
-    s.markScreenDirty(detail::toRect(extents));
-    const Rect whole = detail::screenRectOf(*w);
-    cairo_translate(cr, whole.left, whole.top);
-    return DeviceContext(cr, detail::toRect(extents).offset(-whole.left, -whole.top));
+    const auto [cr, clip] = screenContext(window, true);
+    return DeviceContext(cr, clip);
 }
 
 DeviceContext::DeviceContext(const Bitmap& target)
