@@ -5,6 +5,11 @@
 
 namespace zavro::core {
 
+bool cryptModuleInstalled() {
+    const auto path = registeredLibrary(u"Crypting");
+    return path && fs::getAttributes(*path).ok();
+}
+
 Result<CryptModule> CryptModule::load() {
     const auto path = registeredLibrary(u"Crypting");
     if (!path || !fs::getAttributes(*path))

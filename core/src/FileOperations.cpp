@@ -1,5 +1,6 @@
 #include "core/FileOperations.h"
 
+#include <algorithm>
 #include <set>
 
 #include "core/CoreStrings.h"
@@ -21,26 +22,41 @@ using support::msg::ProgressMainPos;
 class OperationRun {
 public:
     OperationRun(Operation operation, FileOperationHost& host)
-        : m_operation(operation), m_host(host), m_recycle(recycle::Settings::load()) {}
+        : m_operation(operation), m_host(host), m_recycle(recycle::Settings::load()) {
+        m_recycle.disabled = m_recycle.disabled || host.permanentDelete();
+    }
 
     bool run(std::span<const WString> sources, WStringView destinationFolder);
+    bool moveOne(const WString& source, const WString& destination) {
+        if (fs::isPathWithin(destination, source)) {
+            fail(failure::IntoItself, source, err::InvalidParameter);
+            return false;
+        }
+        m_sameVolume = onSameVolume(source, fs::parentPath(destination));
+        return walk(source, destination);
+    }
 
 private:
     // The host's answer, remembering "to all" answers per kind.
-    bool ask(std::uint32_t kind, WStringView path);
+    bool ask(std::uint32_t kind, WStringView path, WStringView second = {});
     bool fail(std::uint32_t message, WStringView path, ErrorCode error);
-    bool overwrite(WStringView destination, bool& skip);
+    bool overwrite(WStringView source, WStringView destination, bool& skip);
     bool deleteItem(const WString& path);
     bool walk(const WString& source, const WString& destination);
-    bool copyFile(const WString& source, const WString& destination);
-    bool moveFile(const WString& source, const WString& destination);
+    bool copyFile(const WString& source, const WString& destination, std::uint64_t size);
+    bool moveFile(const WString& source, const WString& destination, std::uint64_t size);
     void stepProgress(std::uint64_t amount);
+    void showPaths(WStringView source, WStringView destination);
+    [[nodiscard]] bool countsBytes() const noexcept {
+        return m_operation == Operation::Copy || m_operation == Operation::Duplicate ||
+               (m_operation == Operation::Move && !m_sameVolume);
+    }
+    [[nodiscard]] fs::CopyProgress byteProgress();
 
     Operation m_operation;
     FileOperationHost& m_host;
     recycle::Settings m_recycle;
-    std::set<std::uint32_t> m_yesToAll;
-    std::set<std::uint32_t> m_noToAll;
+    ConfirmationMemory m_memory;
     bool m_cancelled = false;
     bool m_sameVolume = false;
 };
@@ -56,19 +72,17 @@ bool isFolder(const fs::FindData& data) {
     return data.attributes & fs::attr::Directory;
 }
 
-bool OperationRun::ask(std::uint32_t kind, WStringView path) {
-    if (m_yesToAll.contains(kind))
-        return true;
-    if (m_noToAll.contains(kind))
-        return false;
-    switch (m_host.confirm(kind, path)) {
+bool OperationRun::ask(std::uint32_t kind, WStringView path, WStringView second) {
+    if (const auto known = m_memory.recall(kind))
+        return *known;
+    switch (m_host.confirm(kind, path, second)) {
         case Answer::Yes:
             return true;
         case Answer::YesToAll:
-            m_yesToAll.insert(kind);
+            m_memory.remember(kind, true);
             return true;
         case Answer::NoToAll:
-            m_noToAll.insert(kind);
+            m_memory.remember(kind, false);
             return false;
         case Answer::Cancel:
             m_cancelled = true;
@@ -92,14 +106,44 @@ void OperationRun::stepProgress(std::uint64_t amount) {
     }
 }
 
+// Copy and move show where from and where to; other operations the item alone.
+void OperationRun::showPaths(WStringView source, WStringView destination) {
+    auto* sink = m_host.progress();
+    if (!sink)
+        return;
+    const WString from(source);
+    const WString to(destination);
+    if (m_operation == Operation::Delete) {
+        sink->send(support::msg::ProgressSecondLine, 0,
+                   reinterpret_cast<std::intptr_t>(from.c_str()));
+        return;
+    }
+    sink->send(support::msg::ProgressFirstLine, 0, reinterpret_cast<std::intptr_t>(from.c_str()));
+    sink->send(support::msg::ProgressSecondLine, 0, reinterpret_cast<std::intptr_t>(to.c_str()));
+}
+
+// The main bar moves with the bytes written, every 128 KB or so; Cancel stops the copy.
+fs::CopyProgress OperationRun::byteProgress() {
+    if (!m_host.progress())
+        return {};
+    return [this, gathered = std::uint64_t{0}](std::uint64_t bytes) mutable {
+        gathered += bytes;
+        if (gathered > 131072) {
+            stepProgress(gathered);
+            gathered = 0;
+        }
+        return !m_cancelled;
+    };
+}
+
 // Clears the way for a file to be written at the destination; `skip` when the user said no.
-bool OperationRun::overwrite(WStringView destination, bool& skip) {
+bool OperationRun::overwrite(WStringView source, WStringView destination, bool& skip) {
     skip = false;
     const auto attributes = fs::getAttributes(destination);
     if (!attributes)
         return true;
     const bool readOnly = *attributes & fs::attr::ReadOnly;
-    if (!ask(confirm::Overwrite | (readOnly ? confirm::ReadOnly : 0), destination)) {
+    if (!ask(confirm::Overwrite | (readOnly ? confirm::ReadOnly : 0), destination, source)) {
         skip = true;
         return !m_cancelled;
     }
@@ -112,21 +156,34 @@ bool OperationRun::overwrite(WStringView destination, bool& skip) {
     return true;
 }
 
-bool OperationRun::copyFile(const WString& source, const WString& destination) {
+bool OperationRun::copyFile(const WString& source, const WString& destination, std::uint64_t size) {
     bool skip = false;
-    if (!overwrite(destination, skip) || skip)
+    if (!overwrite(source, destination, skip) || skip)
         return !m_cancelled;
-    if (auto copied = fs::copyFile(source, destination, true); !copied) {
+    // A failed or stopped copy leaves no destination behind, and the source as it was.
+    std::uint64_t reported = 0;
+    fs::CopyProgress progress;
+    if (auto inner = byteProgress()) {
+        progress = [&reported, inner](std::uint64_t bytes) mutable {
+            reported += bytes;
+            return inner(bytes);
+        };
+    }
+    if (auto copied = fs::copyFile(source, destination, true, progress); !copied) {
+        if (copied.error() == err::Cancelled || m_cancelled) {
+            m_cancelled = true;
+            return false;
+        }
         return fail(failure::CannotCopy, source, copied.error());
     }
-    const auto data = find(destination);
-    stepProgress(data ? data->size : 0);
+    if (size > reported)
+        stepProgress(size - reported);
     return !m_cancelled;
 }
 
-bool OperationRun::moveFile(const WString& source, const WString& destination) {
+bool OperationRun::moveFile(const WString& source, const WString& destination, std::uint64_t size) {
     bool skip = false;
-    if (!overwrite(destination, skip) || skip)
+    if (!overwrite(source, destination, skip) || skip)
         return !m_cancelled;
     const auto attributes = fs::getAttributes(source);
     if (m_sameVolume) {
@@ -135,7 +192,12 @@ bool OperationRun::moveFile(const WString& source, const WString& destination) {
         }
         stepProgress(1);
     } else {
-        if (auto copied = fs::copyFile(source, destination, true); !copied) {
+        // The source goes only once its copy is complete.
+        if (auto copied = fs::copyFile(source, destination, true, byteProgress()); !copied) {
+            if (copied.error() == err::Cancelled || m_cancelled) {
+                m_cancelled = true;
+                return false;
+            }
             return fail(failure::CannotMove, source, copied.error());
         }
         if (attributes)
@@ -143,7 +205,7 @@ bool OperationRun::moveFile(const WString& source, const WString& destination) {
         if (auto removed = fs::deleteFile(source); !removed) {
             return fail(failure::CannotMove, source, removed.error());
         }
-        stepProgress(1);
+        (void)size;
     }
     // A file taken out of a recycle bin leaves the bin's index.
     if (text::equalsNoCase(fs::pathName(fs::parentPath(source)), recycle::kBinFolderName)) {
@@ -158,8 +220,9 @@ bool OperationRun::walk(const WString& source, const WString& destination) {
     if (!data)
         return fail(failure::MissingPath, source, err::FileNotFound);
     if (!isFolder(*data)) {
-        return m_operation == Operation::Copy ? copyFile(source, destination)
-                                              : moveFile(source, destination);
+        showPaths(source, destination);
+        return m_operation == Operation::Move ? moveFile(source, destination, data->size)
+                                              : copyFile(source, destination, data->size);
     }
     if (!fs::getAttributes(destination)) {
         if (auto made = fs::createDirectory(destination); !made) {
@@ -193,6 +256,7 @@ bool OperationRun::deleteItem(const WString& path) {
         return true;
     const std::uint32_t attributes = data->attributes;
     bool asked = false;
+    showPaths(path, {});
     if ((attributes & (fs::attr::InRom | 0x2000)) && !ask(confirm::Rom | confirm::Delete, path)) {
         return !m_cancelled;
     }
@@ -219,7 +283,7 @@ bool OperationRun::deleteItem(const WString& path) {
         return !m_cancelled;
     }
     // Once a folder's deletion is agreed, its contents are not asked about one by one.
-    m_yesToAll.insert(confirm::Delete);
+    m_memory.remember(confirm::Delete, true);
     if (listing) {
         for (const fs::FindData& item : *listing) {
             if (m_cancelled || !deleteItem(fs::joinPath(path, item.name)))
@@ -256,6 +320,17 @@ bool OperationRun::run(std::span<const WString> sources, WStringView destination
                 return false;
             continue;
         }
+        if (m_operation == Operation::Duplicate) {
+            const auto data = find(source);
+            if (data && isFolder(*data))
+                continue;
+            const WString parent = fs::parentPath(source);
+            m_sameVolume = true;
+            if (!walk(source, fs::joinPath(parent, duplicateName(parent, fs::pathName(source)))))
+                return false;
+            m_host.notify(change::FolderChanged, parent);
+            continue;
+        }
         WString destination = fs::joinPath(folder, fs::pathName(source));
         if (text::equalsNoCase(destination, source) && m_operation == Operation::Copy) {
             destination = fs::joinPath(folder, duplicateName(folder, fs::pathName(source)));
@@ -271,6 +346,19 @@ bool OperationRun::run(std::span<const WString> sources, WStringView destination
     if (m_operation == Operation::Copy)
         m_host.notify(change::FolderChanged, folder);
     return !m_cancelled;
+}
+
+void measure(const WString& path, const fs::FindData& data, OperationSize& size) {
+    if (!isFolder(data)) {
+        ++size.files;
+        size.bytes += data.size;
+        return;
+    }
+    const auto listing = fs::FileFinder::list(path);
+    if (!listing)
+        return;
+    for (const fs::FindData& item : *listing)
+        measure(fs::joinPath(path, item.name), item, size);
 }
 
 bool isStorageCardFolder(WStringView topFolder) {
@@ -316,6 +404,114 @@ WString duplicateName(WStringView folder, WStringView name) {
 bool runFileOperation(Operation operation, std::span<const WString> sources,
                       WStringView destinationFolder, FileOperationHost& host) {
     return OperationRun(operation, host).run(sources, destinationFolder);
+}
+
+bool moveItem(const WString& source, const WString& destination, FileOperationHost& host) {
+    return OperationRun(Operation::Move, host).moveOne(source, destination);
+}
+
+OperationSize measureSources(std::span<const WString> sources) {
+    OperationSize size;
+    for (const WString& source : sources) {
+        if (const auto data = find(source))
+            measure(source, *data, size);
+    }
+    return size;
+}
+
+bool copiesContents(Operation operation, std::span<const WString> sources,
+                    WStringView destinationFolder) {
+    switch (operation) {
+        case Operation::Copy:
+        case Operation::Duplicate:
+            return true;
+        case Operation::Delete:
+            return false;
+        case Operation::Move:
+            return std::any_of(sources.begin(), sources.end(), [&](const WString& source) {
+                return !onSameVolume(source, destinationFolder);
+            });
+    }
+    return false;
+}
+
+std::optional<bool> ConfirmationMemory::recall(std::uint32_t kind) const {
+    if (m_yes.contains(kind))
+        return true;
+    if (m_no.contains(kind))
+        return false;
+    return std::nullopt;
+}
+
+void ConfirmationMemory::remember(std::uint32_t kind, bool yes) {
+    if (yes) {
+        m_yes.insert(kind);
+        if (kind & confirm::Delete)
+            m_yes.insert(confirm::Delete);
+    } else {
+        m_no.insert(kind);
+        if (kind & confirm::Delete)
+            m_no.insert(confirm::FolderNotEmpty | confirm::Delete);
+    }
+}
+
+void ConfirmationMemory::forget() noexcept {
+    m_yes.clear();
+    m_no.clear();
+}
+
+bool restoreFromBin(std::span<const WString> binFiles, FileOperationHost& host) {
+    ConfirmationMemory memory;
+    struct Made {
+        FileOperationHost& host;
+        static void told(WStringView folder, void* context) {
+            static_cast<Made*>(context)->host.notify(change::FolderMade, folder);
+        }
+    } made{host};
+    for (const WString& binFile : binFiles) {
+        const auto original = recycle::originalPath(binFile);
+        if (!original) {
+            if (!host.reportError(failure::CannotMove, binFile, err::FileNotFound))
+                return false;
+            continue;
+        }
+        // The overwrite rule: ask, then clear the way.
+        if (const auto attributes = fs::getAttributes(*original)) {
+            const std::uint32_t kind =
+                confirm::Overwrite | ((*attributes & fs::attr::ReadOnly) ? confirm::ReadOnly : 0);
+            bool yes = false;
+            if (const auto known = memory.recall(kind)) {
+                yes = *known;
+            } else {
+                const Answer answer = host.confirm(kind, *original, binFile);
+                if (answer == Answer::Cancel)
+                    return false;
+                yes = answer == Answer::Yes || answer == Answer::YesToAll;
+                if (answer == Answer::YesToAll || answer == Answer::NoToAll)
+                    memory.remember(kind, yes);
+            }
+            if (!yes)
+                continue;
+            (void)fs::setAttributes(*original,
+                                    *attributes & ~fs::attr::ReadOnly & fs::attr::Stored);
+            if (auto removed = fs::deleteFile(*original); !removed) {
+                if (!host.reportError(failure::CannotMove, binFile, removed.error()))
+                    return false;
+                continue;
+            }
+        }
+        const auto restored = recycle::restoreFile(binFile, &Made::told, &made);
+        if (!restored) {
+            if (!host.reportError(failure::CannotMove, binFile, restored.error()))
+                return false;
+            continue;
+        }
+        host.notify(change::FileGone, binFile);
+        host.notify(change::FolderChanged, fs::parentPath(*restored));
+        if (auto* sink = host.progress(); sink && sink->send(ProgressMainPos, 1, 1) != 0)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace zavro::core

@@ -14,7 +14,9 @@
 #include "FileItems.h"
 #include "FileSystemEnum.h"
 #include "RecycleBinEnum.h"
+#include "core/FileOperationObject.h"
 #include "core/ImageLists.h"
+#include "core/PropertyPages.h"
 #include "core/ShellMalloc.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/FileFinder.h"
@@ -241,8 +243,8 @@ int FileSystemFolder::GetCapabilities(std::uint32_t count, const Pidl* const* it
     return 0;
 }
 
-int FileSystemFolder::CreateItemObject(ZWindowHandle, std::uint32_t count, Pidl* const* items,
-                                       const ZShellObjectId& id, std::uintptr_t*,
+int FileSystemFolder::CreateItemObject(ZWindowHandle owner, std::uint32_t count, Pidl* const* items,
+                                       const ZShellObjectId& id, std::uintptr_t* parameter,
                                        void** out) noexcept {
     if (!out)
         return -1;
@@ -256,15 +258,25 @@ int FileSystemFolder::CreateItemObject(ZWindowHandle, std::uint32_t count, Pidl*
         case shell::object::ColumnProvider:
             *out = &columnProvider();
             return 0;
+        case shell::object::FileOperation:
+            *out = makeFileOperation(owner, std::span(items, items ? count : 0),
+                                     parameter ? static_cast<std::uint32_t>(*parameter) : 0);
+            return 0;
         case shell::object::PropertyPages:
-            if (count > 0 && items && items[0] && !(items[0]->attributes & pidl::RecycleItem)) {
+            if (count > 0 && items && items[0] &&
+                ((items[0]->attributes & pidl::RecycleItem) ||
+                 (items[0]->kind & pidl::RecycleBinRoot))) {
+                *out = &recycleBinPages();
+                return 0;
+            }
+            if (count > 0 && items && items[0]) {
                 ZShellFolder* archive = archiveModule().folder();
-                return archive ? archive->CreateItemObject(ui::kNoWindow, count, items, id, nullptr, out)
+                return archive ? archive->CreateItemObject(ui::kNoWindow, count, items, id, nullptr,
+                                                           out)
                                : -1;
             }
             return -1;
-        // FIXME: file operations (3), recycle-bin pages (4) and network drives (5) come with their
-        // own parts of the core.
+        // Network drives (5) have no counterpart on this platform.
         default:
             return -1;
     }

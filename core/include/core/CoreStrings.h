@@ -7,12 +7,46 @@ namespace zavro::core::strings {
 
 inline constexpr std::uint32_t CopyOf = 4306;          // "Копия"
 inline constexpr std::uint32_t CopyOfNumbered = 4314;  // "Копия (%d)"
-inline constexpr std::uint32_t ColumnName = 4309;  // to 4313: name, size, time, attribute, type
+inline constexpr std::uint32_t ColumnName = 4309;      // to 4313: name, size, time, attribute, type
 inline constexpr std::uint32_t MyDevice = 4315;
 inline constexpr std::uint32_t MyNetwork = 4316;
 inline constexpr std::uint32_t SortShort = 4350;  // to 4354: "by name" ...
 inline constexpr std::uint32_t SortLong = 4355;   // to 4359: "sort by name" ...
 inline constexpr std::uint32_t UnknownError = 4456;
 inline constexpr std::uint32_t RecycleBin = 4479;
+inline constexpr std::uint32_t Warning = 710;
+inline constexpr std::uint32_t NewFolderName = 4308;
+inline constexpr std::uint32_t LabelFrom = 4317;
+inline constexpr std::uint32_t LabelTo = 4318;
+inline constexpr std::uint32_t LabelDelete = 4319;
+inline constexpr std::uint32_t StatusDelete = 4320;
+inline constexpr std::uint32_t StatusCopy = 4321;
+inline constexpr std::uint32_t StatusMove = 4322;
+inline constexpr std::uint32_t LabelEncrypt = 4325;
+inline constexpr std::uint32_t LabelDecrypt = 4326;
+inline constexpr std::uint32_t StatusEncrypt = 4327;
+inline constexpr std::uint32_t StatusDecrypt = 4328;
+inline constexpr std::uint32_t EncryptionMenu = 4341;
+inline constexpr std::uint32_t OperationFailed = 4348;
+inline constexpr std::uint32_t PressYesToContinue = 4361;
+inline constexpr std::uint32_t CannotEncrypt = 4366;
+inline constexpr std::uint32_t CannotDecrypt = 4367;
+inline constexpr std::uint32_t CannotRename = 4368;
+inline constexpr std::uint32_t CannotMakeShortcut = 4375;
+inline constexpr std::uint32_t NameEmpty = 4379;
+inline constexpr std::uint32_t NameInvalid = 4380;
+inline constexpr std::uint32_t EncryptedCount = 4381;
+inline constexpr std::uint32_t DecryptedCount = 4382;
+inline constexpr std::uint32_t EncryptSkipped = 4383;
+inline constexpr std::uint32_t DecryptSkipped = 4384;
+inline constexpr std::uint32_t CryptModuleMissing = 4442;
+inline constexpr std::uint32_t FormatWarning = 4457;
+inline constexpr std::uint32_t ArchiveMenu = 4462;
+inline constexpr std::uint32_t FormatFailed = 4463;
+inline constexpr std::uint32_t MultipleFiles = 4477;
+inline constexpr std::uint32_t EmptyBinQuestion = 4482;
+inline constexpr std::uint32_t NotAvailable = 4490;
+inline constexpr std::uint32_t FormatNotHere = 4491;
+inline constexpr std::uint32_t Percent = 4492;
 
 }  // namespace zavro::core::strings

@@ -10,6 +10,9 @@
 // and unloaded after it.
 namespace zavro::core {
 
+// Whether the module is registered and its library file is there.
+[[nodiscard]] bool cryptModuleInstalled();
+
 class CryptModule {
 public:
     // Loads the registered library and finds its eight exports; err::ModuleNotFound when it is not

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <span>
 
 #include "platform/base/Result.h"
 #include "platform/base/WString.h"
+#include "platform/ui/Types.h"
 #include "support/ProgressMessages.h"
 
 // The file-system side of copy, move and delete: the tree walk, the overwrite rule, the delete
@@ -22,6 +25,21 @@ inline constexpr std::uint32_t FolderNotEmpty = 0x40000000;
 }  // namespace confirm
 
 enum class Answer { Yes, No, YesToAll, NoToAll, Cancel };
+
+// The answers given "for all" so far in one operation. Answering a plain kind (one with 0x1) for
+// all covers the plain deletion too, so that a yes to all for read-only files does not ask again
+// for the ordinary ones, and a no to all for deletions says no to full folders as well.
+class ConfirmationMemory {
+public:
+    // The remembered answer for a kind: true yes, false no, nullopt ask.
+    [[nodiscard]] std::optional<bool> recall(std::uint32_t kind) const;
+    void remember(std::uint32_t kind, bool yes);
+    void forget() noexcept;
+
+private:
+    std::set<std::uint32_t> m_yes;
+    std::set<std::uint32_t> m_no;
+};
 
 // Change notifications, with the path they concern.
 namespace change {
@@ -47,20 +65,58 @@ inline constexpr std::uint32_t CannotMakeFolder = 4373;
 class FileOperationHost {
 public:
     virtual ~FileOperationHost() = default;
-    virtual Answer confirm(std::uint32_t kind, WStringView path) = 0;
+    // `second` is the source when a file would be overwritten, else empty.
+    virtual Answer confirm(std::uint32_t kind, WStringView path, WStringView second) = 0;
     // True to go on with the next item.
     virtual bool reportError(std::uint32_t message, WStringView path, ErrorCode error) = 0;
     virtual void notify(std::uint32_t change, WStringView path) = 0;
     // Where progress messages go; null for none.
     virtual support::ProgressSink* progress() { return nullptr; }
+
+    // What the commands around the operations need of whoever runs them: a yes-or-no question,
+    // a message, a failure in a text of its own, the properties of items.
+    virtual bool ask(WStringView question, WStringView caption) = 0;
+    virtual void inform(WStringView text, WStringView caption) = 0;
+    virtual void reportFailure(WStringView text) = 0;
+    virtual void showProperties(std::span<const WString> paths) = 0;
+    // A progress display for `range` (bytes or files), with an overall bar when `multi`; the
+    // status text and the two labels are given. Gone at endProgress.
+    virtual void beginProgress(bool multi, std::uint64_t range, WStringView status,
+                               WStringView firstLabel, WStringView secondLabel) = 0;
+    virtual void endProgress() = 0;
+    // The windows that modules working for the operation attach their own dialogs to.
+    [[nodiscard]] virtual ui::WindowHandle ownerWindow() const { return {}; }
+    [[nodiscard]] virtual ui::WindowHandle progressWindow() const { return {}; }
+    // Deletions destroy files instead of recycling them, whatever the settings say.
+    [[nodiscard]] virtual bool permanentDelete() const { return false; }
 };
 
-enum class Operation { Copy, Move, Delete };
+enum class Operation { Copy, Move, Delete, Duplicate };
 
-// Runs an operation on full device paths; copy and move go into `destinationFolder`. Returns
-// false when it was cancelled or stopped by a failure the host did not go on from.
+// What an operation is about to go through: the files (folders count by their contents) and
+// their bytes.
+struct OperationSize {
+    std::uint64_t files = 0;
+    std::uint64_t bytes = 0;
+};
+[[nodiscard]] OperationSize measureSources(std::span<const WString> sources);
+
+// Runs an operation on full device paths; copy and move go into `destinationFolder`, duplicates
+// stay beside their sources (folders are skipped). Progress goes to the host's sink in bytes for
+// operations that copy contents, else in files. Returns false when it was cancelled or stopped by
+// a failure the host did not go on from.
 bool runFileOperation(Operation operation, std::span<const WString> sources,
                       WStringView destinationFolder, FileOperationHost& host);
+
+// Moves one file or folder to a new full path (a rename across folders or volumes).
+bool moveItem(const WString& source, const WString& destination, FileOperationHost& host);
+
+// Whether an operation copies file contents (and so counts its progress in bytes).
+[[nodiscard]] bool copiesContents(Operation operation, std::span<const WString> sources,
+                                  WStringView destinationFolder);
+
+// Puts files of a recycle bin back where they came from, asking before it overwrites.
+bool restoreFromBin(std::span<const WString> binFiles, FileOperationHost& host);
 
 // The name a copy gets in its own folder: "Копия name", then "Копия (2) name", ...
 [[nodiscard]] WString duplicateName(WStringView folder, WStringView name);

@@ -49,7 +49,8 @@ Result<void> moveAcrossFileSystems(const HostLocation& from, const HostLocation&
 
 }  // namespace
 
-Result<void> copyFile(WStringView source, WStringView target, bool failIfExists) {
+Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
+                      const CopyProgress& progress) {
     const HostLocation from = ZTRY(host::locate(source));
     const struct stat info = ZTRY(statItem(from));
     if (S_ISDIR(info.st_mode))
@@ -66,7 +67,7 @@ Result<void> copyFile(WStringView source, WStringView target, bool failIfExists)
         return host::lastFailure();
     File out = ZTRY(File::open(target, access::Write, share::None,
                                failIfExists ? Disposition::CreateNew : Disposition::CreateAlways));
-    Result<void> copied = host::copyData(in.descriptor(), out.descriptor());
+    Result<void> copied = host::copyData(in.descriptor(), out.descriptor(), progress);
     if (copied) {
         copied =
             host::copyMetadata(from.hostPath, from.noXattr, sourceInfo, out.hostPath(), to.noXattr);

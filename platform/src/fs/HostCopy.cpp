@@ -72,14 +72,22 @@ Result<void> copyFileTree(const std::filesystem::path& from, bool fromNoXattr,
 
 }  // namespace
 
-Result<void> copyData(int from, int to) {
+Result<void> copyData(int from, int to, const CopyProgress& progress) {
     bool useCopyRange = true;
     std::array<char, 256 * 1024> buffer;
+    // Pieces small enough for a progress bar to move, large enough to cost nothing.
+    const std::size_t piece = progress ? 8u << 20 : 1u << 30;
+    const auto tell = [&](ssize_t bytes) {
+        return !progress || progress(static_cast<std::uint64_t>(bytes));
+    };
     for (;;) {
         if (useCopyRange) {
-            const ssize_t n = copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
-            if (n > 0)
+            const ssize_t n = copy_file_range(from, nullptr, to, nullptr, piece, 0);
+            if (n > 0) {
+                if (!tell(n))
+                    return Failure{err::Cancelled};
                 continue;
+            }
             if (n == 0)
                 return {};
             if (errno == EINTR)
@@ -106,6 +114,8 @@ Result<void> copyData(int from, int to) {
                 return lastFailure();
             done += written;
         }
+        if (!tell(n))
+            return Failure{err::Cancelled};
     }
 }
 

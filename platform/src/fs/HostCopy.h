@@ -3,13 +3,16 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "platform/fs/FileOperations.h"
+
 #include "platform/base/Result.h"
 
 // Copying between host files and folders with everything the device shows of them.
 namespace zavro::fs::host {
 
-// Copies the bytes from one open file to another, from their current positions to the end.
-Result<void> copyData(int from, int to);
+// Copies the bytes from one open file to another, from their current positions to the end,
+// telling `progress` (when given) what each piece added; err::Cancelled when it says stop.
+Result<void> copyData(int from, int to, const CopyProgress& progress = {});
 
 // Gives a copied item the attributes and times of its source: stored attributes, creation,
 // access and write times, and the permission bits (set last, as they may make it read-only).

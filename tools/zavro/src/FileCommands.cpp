@@ -1,80 +1,31 @@
-// zavro cp, mv and rm: the device's file operations, deletions through the recycle bin.
+// zavro cp, mv, rm, mkdir, rename and bin: the device's file operations, run by the namespace's
+// file-operation object as the explorer runs them, with the command line answering its
+// questions.
 
 #include "FileCommands.h"
 
 #include <cstdio>
-#include <iostream>
+#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "Arguments.h"
-#include "HostPaths.h"
-#include "TerminalProgress.h"
+#include "CommandLineHost.h"
 #include "core/CoreExports.h"
-#include "core/FileOperations.h"
+#include "core/FileOperationObject.h"
+#include "core/RecycleBin.h"
+#include "core/ShellMalloc.h"
+#include "platform/fs/Attributes.h"
+#include "platform/fs/DevicePath.h"
+#include "platform/fs/FileFinder.h"
 #include "platform/fs/MountTable.h"
-#include "platform/text/Format.h"
 #include "platform/text/Utf.h"
-#include "support/Texts.h"
 
 namespace zavro::cli {
 
 namespace {
 
-constexpr Arguments::Option kOptions[] = {{"yes", false}, {"no", false}};
-
-// Answers the operation's questions on the terminal, or with the answer the command was given.
-class CommandLineHost final : public core::FileOperationHost {
-public:
-    explicit CommandLineHost(std::optional<core::Answer> fixed) : m_fixed(fixed) {}
-
-    core::Answer confirm(std::uint32_t kind, WStringView path) override {
-        if (m_fixed)
-            return *m_fixed;
-        if (!isatty(STDIN_FILENO))
-            return core::Answer::No;
-        const char* question = (kind & core::confirm::Overwrite) ? "Replace" : "Delete";
-        const char* detail = (kind & core::confirm::ReadOnly)         ? " (read-only)"
-                             : (kind & core::confirm::Rom)            ? " (in ROM)"
-                             : (kind & core::confirm::FolderNotEmpty) ? " (with everything in it)"
-                                                                      : "";
-        for (;;) {
-            std::fprintf(stderr, "%s '%s'%s? [y]es, [n]o, [a]ll, [q]uit: ", question,
-                         text::toUtf8(path).c_str(), detail);
-            std::string answer;
-            if (!std::getline(std::cin, answer))
-                return core::Answer::Cancel;
-            if (answer == "y")
-                return core::Answer::Yes;
-            if (answer == "n")
-                return core::Answer::No;
-            if (answer == "a")
-                return core::Answer::YesToAll;
-            if (answer == "q")
-                return core::Answer::Cancel;
-        }
-    }
-
-    bool reportError(std::uint32_t message, WStringView path, ErrorCode error) override {
-        char16_t reason[256];
-        ZShellGetErrorString(error, reason, 256);
-        std::fprintf(stderr, "zavro: %s%s\n",
-                     text::toUtf8(text::format(support::loadText(message), path)).c_str(),
-                     text::toUtf8(reason).c_str());
-        m_failed = true;
-        return true;
-    }
-
-    void notify(std::uint32_t, WStringView) override {}
-    support::ProgressSink* progress() override { return &m_progress; }
-    [[nodiscard]] bool failed() const noexcept { return m_failed; }
-
-private:
-    std::optional<core::Answer> m_fixed;
-    TerminalProgress m_progress;
-    bool m_failed = false;
-};
+constexpr Arguments::Option kOptions[] = {{"yes", false}, {"no", false}, {"permanent", false}};
 
 // A device path for an argument; host paths must lie inside the device's mounts, so that nothing
 // is moved or destroyed outside the device.
@@ -89,50 +40,203 @@ std::optional<WString> deviceArgument(const std::string& argument) {
     return path;
 }
 
-int run(core::Operation operation, std::span<const std::string_view> args, const char* usage,
-        std::size_t minimum) {
+// The items a command works on, freed with it.
+class Selection {
+public:
+    bool add(const WString& path) {
+        Pidl* item = nullptr;
+        if (ZShellCreateFilePidl(path.c_str(), &item) != 0 || !item) {
+            std::fprintf(stderr, "zavro: '%s' does not exist\n", text::toUtf8(path).c_str());
+            return false;
+        }
+        m_owned.emplace_back(item);
+        m_items.push_back(item);
+        return true;
+    }
+    [[nodiscard]] std::span<Pidl* const> items() const noexcept { return m_items; }
+
+private:
+    std::vector<core::ItemPtr> m_owned;
+    std::vector<Pidl*> m_items;
+};
+
+struct Parsed {
+    Arguments arguments;
+    std::vector<WString> paths;
+};
+
+std::optional<Parsed> parse(std::span<const std::string_view> args, const char* usage,
+                            std::size_t minimum, std::size_t maximum = SIZE_MAX) {
     std::string error;
-    const auto arguments = Arguments::parse(args, kOptions, error);
+    auto arguments = Arguments::parse(args, kOptions, error);
     if (!arguments || arguments->positional().size() < minimum ||
+        arguments->positional().size() > maximum ||
         (arguments->has("yes") && arguments->has("no"))) {
         if (!error.empty())
             std::fprintf(stderr, "zavro: %s\n", error.c_str());
         std::fprintf(stderr, "usage: %s\n", usage);
-        return 2;
+        return std::nullopt;
     }
+    Parsed parsed{std::move(*arguments), {}};
+    return parsed;
+}
+
+// Runs one command of the file-operation object on the items; 0 when it did its work.
+int invoke(const Arguments& arguments, const Selection& selection, std::uint32_t command,
+           const void* target, WString* madeFolder = nullptr) {
+    const FixedAnswer fixed = arguments.has("yes")  ? FixedAnswer::Yes
+                              : arguments.has("no") ? FixedAnswer::No
+                                                    : FixedAnswer::None;
+    auto host = std::make_unique<CommandLineHost>(fixed, arguments.has("permanent"));
+    CommandLineHost& hostRef = *host;
+    ZShellFileOperation* operation = core::makeFileOperation(std::move(host), selection.items(), 0);
+    const int result = operation->InvokeCommand(command, target, 0);
+    const bool failed = hostRef.failed();
+    if (madeFolder)
+        *madeFolder = hostRef.madeFolder();
+    operation->Release();
+    return result == 0 && !failed ? 0 : 1;
+}
+
+std::optional<std::vector<WString>> devicePaths(const std::vector<std::string>& arguments) {
     std::vector<WString> paths;
-    for (const std::string& argument : arguments->positional()) {
+    for (const std::string& argument : arguments) {
         const auto path = deviceArgument(argument);
         if (!path)
-            return 1;
+            return std::nullopt;
         paths.push_back(*path);
     }
-    WString destination;
-    if (operation != core::Operation::Delete) {
-        destination = paths.back();
-        paths.pop_back();
+    return paths;
+}
+
+int runIntoFolder(std::uint32_t command, std::span<const std::string_view> args,
+                  const char* usage) {
+    const auto parsed = parse(args, usage, 2);
+    if (!parsed)
+        return 2;
+    const auto paths = devicePaths(parsed->arguments.positional());
+    if (!paths)
+        return 1;
+    Selection selection;
+    Selection target;
+    for (std::size_t i = 0; i + 1 < paths->size(); ++i) {
+        if (!selection.add((*paths)[i]))
+            return 1;
     }
-    const std::optional<core::Answer> fixed =
-        arguments->has("yes")  ? std::optional(core::Answer::YesToAll)
-        : arguments->has("no") ? std::optional(core::Answer::NoToAll)
-                               : std::nullopt;
-    CommandLineHost host(fixed);
-    const bool completed = core::runFileOperation(operation, paths, destination, host);
-    return completed && !host.failed() ? 0 : 1;
+    if (!target.add(paths->back()))
+        return 1;
+    return invoke(parsed->arguments, selection, command, target.items()[0]);
+}
+
+int runBinList() {
+    for (const WString& bin : core::recycle::existingBins()) {
+        const auto listing = fs::FileFinder::list(bin);
+        if (!listing)
+            continue;
+        for (const fs::FindData& item : *listing) {
+            if (item.name == u"~Recycle.zrb")
+                continue;
+            const WString path = fs::joinPath(bin, item.name);
+            const auto original = core::recycle::originalPath(path);
+            std::printf("%s\t%s\t%llu\n", text::toUtf8(path).c_str(),
+                        original ? text::toUtf8(*original).c_str() : "",
+                        static_cast<unsigned long long>(item.size));
+        }
+    }
+    return 0;
 }
 
 }  // namespace
 
 int runCpCommand(std::span<const std::string_view> args) {
-    return run(core::Operation::Copy, args, "zavro cp SOURCE... FOLDER [--yes|--no]", 2);
+    return runIntoFolder(core::command::Copy, args, "zavro cp SOURCE... FOLDER [--yes|--no]");
 }
 
 int runMvCommand(std::span<const std::string_view> args) {
-    return run(core::Operation::Move, args, "zavro mv SOURCE... FOLDER [--yes|--no]", 2);
+    return runIntoFolder(core::command::Move, args, "zavro mv SOURCE... FOLDER [--yes|--no]");
 }
 
 int runRmCommand(std::span<const std::string_view> args) {
-    return run(core::Operation::Delete, args, "zavro rm PATH... [--yes|--no]", 1);
+    const auto parsed = parse(args, "zavro rm PATH... [--permanent] [--yes|--no]", 1);
+    if (!parsed)
+        return 2;
+    const auto paths = devicePaths(parsed->arguments.positional());
+    if (!paths)
+        return 1;
+    Selection selection;
+    for (const WString& path : *paths) {
+        if (!selection.add(path))
+            return 1;
+    }
+    return invoke(parsed->arguments, selection, core::command::Delete, nullptr);
+}
+
+int runMkdirCommand(std::span<const std::string_view> args) {
+    const auto parsed = parse(args, "zavro mkdir PATH", 1, 1);
+    if (!parsed)
+        return 2;
+    const auto path = deviceArgument(parsed->arguments.positional().front());
+    if (!path)
+        return 1;
+    const WString parent(fs::parentPath(*path));
+    Selection folder;
+    if (!folder.add(parent))
+        return 1;
+    if (fs::getAttributes(*path)) {
+        std::fprintf(stderr, "zavro: '%s' already exists\n",
+                     parsed->arguments.positional().front().c_str());
+        return 1;
+    }
+    // Made as the explorer makes a new folder, then given its name.
+    WString made;
+    if (invoke(parsed->arguments, Selection(), core::command::NewFolder, folder.items()[0],
+               &made) != 0)
+        return 1;
+    Selection selection;
+    if (!selection.add(made))
+        return 1;
+    const WString name(fs::pathName(*path));
+    return invoke(parsed->arguments, selection, core::command::Rename, name.c_str());
+}
+
+int runRenameCommand(std::span<const std::string_view> args) {
+    const auto parsed = parse(args, "zavro rename PATH NEWNAME [--yes|--no]", 2, 2);
+    if (!parsed)
+        return 2;
+    const auto path = deviceArgument(parsed->arguments.positional()[0]);
+    if (!path)
+        return 1;
+    Selection selection;
+    if (!selection.add(*path))
+        return 1;
+    const WString newName = text::fromUtf8(parsed->arguments.positional()[1]);
+    return invoke(parsed->arguments, selection, core::command::Rename, newName.c_str());
+}
+
+int runBinCommand(std::span<const std::string_view> args) {
+    constexpr const char* kUsage = "zavro bin list | restore BINPATH... | empty [--yes|--no]";
+    const auto parsed = parse(args, kUsage, 1);
+    if (!parsed)
+        return 2;
+    const std::vector<std::string>& positional = parsed->arguments.positional();
+    const std::string& verb = positional.front();
+    if (verb == "list" && positional.size() == 1)
+        return runBinList();
+    if (verb == "empty" && positional.size() == 1)
+        return invoke(parsed->arguments, Selection(), core::command::EmptyBin, nullptr);
+    if (verb == "restore" && positional.size() > 1) {
+        const auto paths = devicePaths({positional.begin() + 1, positional.end()});
+        if (!paths)
+            return 1;
+        Selection selection;
+        for (const WString& path : *paths) {
+            if (!selection.add(path))
+                return 1;
+        }
+        return invoke(parsed->arguments, selection, core::command::Restore, nullptr);
+    }
+    std::fprintf(stderr, "usage: %s\n", kUsage);
+    return 2;
 }
 
 }  // namespace zavro::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/base/Result.h"
 #include "platform/base/WString.h"
@@ -8,9 +9,14 @@
 // Whole-item operations on device paths, with the platform's results.
 namespace zavro::fs {
 
+// Told the bytes each piece of a copy added; false stops the copy.
+using CopyProgress = std::function<bool(std::uint64_t bytes)>;
+
 // Copies a file with its times and attributes. With failIfExists an existing target fails
-// with err::FileExists; a read-only target fails with err::AccessDenied.
-Result<void> copyFile(WStringView source, WStringView target, bool failIfExists);
+// with err::FileExists; a read-only target fails with err::AccessDenied. A copy that fails or is
+// stopped (err::Cancelled) leaves no target behind.
+Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
+                      const CopyProgress& progress = {});
 
 // Moves or renames a file or folder; an existing target fails with err::AlreadyExists. Across
 // host file systems the item is copied (times and attributes kept) and then deleted.

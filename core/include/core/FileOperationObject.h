@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "core/FileOperations.h"
+#include "core/ShellFolder.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Types.h"
+
+// The file-operation object a folder hands out for a selection (CreateItemObject id 3): it puts
+// the namespace's commands into menus, says which of them apply, and runs them. Confirmations
+// and change notifications go to the owner window as records (messages 32513 and 32514).
+class ZShellFileOperation {
+public:
+    // Adds the commands that apply at `position`: 0, or -1 when nothing was added.
+    virtual int AddMenuItems(zavro::ui::MenuHandle menu, std::uint32_t position,
+                             std::uint32_t flags) noexcept = 0;
+    // 0 when the command applies to the items, else -1.
+    virtual int QueryCommand(std::uint32_t command) noexcept = 0;
+    // Runs a command: `target` is the destination folder's item, or for a rename the new name
+    // (a char16_t string). 0, or a failure code (0x80004005).
+    virtual int InvokeCommand(std::uint32_t command, const void* target,
+                              std::uint32_t flags) noexcept = 0;
+    virtual int Release() noexcept = 0;
+
+protected:
+    ~ZShellFileOperation() = default;
+};
+
+namespace zavro::core {
+
+// Item commands; their menu texts are the strings of the same numbers.
+namespace command {
+inline constexpr std::uint32_t Copy = 30001;
+inline constexpr std::uint32_t Move = 30002;
+inline constexpr std::uint32_t Shortcut = 30003;
+inline constexpr std::uint32_t ProgramShortcut = 30004;  // folders open in the program
+inline constexpr std::uint32_t Rename = 30005;
+inline constexpr std::uint32_t Delete = 30006;
+inline constexpr std::uint32_t Properties = 30007;
+inline constexpr std::uint32_t NewFolder = 30008;
+inline constexpr std::uint32_t Encrypt = 30009;
+inline constexpr std::uint32_t Decrypt = 30010;
+inline constexpr std::uint32_t MapDrive = 30011;
+inline constexpr std::uint32_t DisconnectDrive = 30012;
+inline constexpr std::uint32_t Duplicate = 30013;
+inline constexpr std::uint32_t Find = 30014;
+inline constexpr std::uint32_t FindNext = 30015;
+inline constexpr std::uint32_t Mail = 30017;
+inline constexpr std::uint32_t Infrared = 30018;
+inline constexpr std::uint32_t Receive = 30019;
+inline constexpr std::uint32_t AddToArchive = 30020;
+inline constexpr std::uint32_t Extract = 30021;
+inline constexpr std::uint32_t Comment = 30022;
+inline constexpr std::uint32_t TestArchive = 30023;
+inline constexpr std::uint32_t Format = 30024;
+inline constexpr std::uint32_t Obex = 30025;
+inline constexpr std::uint32_t Bluetooth = 30026;
+inline constexpr std::uint32_t PasteShortcut = 30028;
+inline constexpr std::uint32_t TodayShortcut = 30029;
+inline constexpr std::uint32_t Restore = 30030;
+inline constexpr std::uint32_t EmptyBin = 30031;
+}  // namespace command
+
+// The options word a caller passes to CreateItemObject.
+namespace fileop {
+inline constexpr std::uint32_t NoProgress = 0x1;
+inline constexpr std::uint32_t NoNotifications = 0x2;
+inline constexpr std::uint32_t AnswerYes = 0x4;
+// AddMenuItems: the menu of the folder's background (no item under the pen).
+inline constexpr std::uint32_t BackgroundMenu = 0x20000;
+inline constexpr std::int32_t Failed = static_cast<std::int32_t>(0x80004005);
+}  // namespace fileop
+
+// Messages to the owner window.
+namespace ownerMessage {
+inline constexpr std::uint32_t Confirm = 32513;  // lParam ZShellConfirmRecord*; non-zero yes
+inline constexpr std::uint32_t Changed = 32514;  // lParam ZShellChangeRecord*
+}  // namespace ownerMessage
+
+// Events of change notifications.
+namespace changeEvent {
+inline constexpr std::uint32_t ItemDeleted = 4;
+inline constexpr std::uint32_t FolderCreated = 8;
+inline constexpr std::uint32_t FolderRemoved = 16;
+inline constexpr std::uint32_t ShareMapped = 512;
+inline constexpr std::uint32_t ShareDisconnected = 1024;
+inline constexpr std::uint32_t FolderContentsChanged = 4096;
+inline constexpr std::uint32_t ItemChanged = 8192;
+}  // namespace changeEvent
+
+}  // namespace zavro::core
+
+// A question to the owner: the answer's "to all" and cancel come back in `toAll`.
+struct ZShellConfirmRecord {
+    std::uint32_t size = sizeof(ZShellConfirmRecord);
+    std::uint32_t kind = 0;
+    // Out: the kinds to answer the same way for the rest of the operation; -1 cancels it.
+    std::int32_t toAll = 0;
+    const char16_t* path = nullptr;
+    const char16_t* second = nullptr;  // the source when overwriting, else null
+    std::uint16_t pathSize = 16;
+};
+
+// A change the owner is told about, in the platform's file-change form (paths).
+struct ZShellChangeRecord {
+    std::uint32_t references = 0;
+    struct Info {
+        std::uint32_t size = sizeof(Info);
+        std::uint32_t event = 0;
+        std::uint32_t flags = 1;  // the items are paths
+        const char16_t* path = nullptr;
+        const char16_t* extra = nullptr;
+        std::uint32_t attributes = 16;
+    } info;
+};
+
+namespace zavro::core {
+
+// Makes the object for a selection of items of the file system (or the recycle bin) and an
+// owner window. `items` are not owned and must outlive the object.
+[[nodiscard]] ZShellFileOperation* makeFileOperation(ZWindowHandle owner,
+                                                     std::span<Pidl* const> items,
+                                                     std::uint32_t options);
+
+// The same object answering to another host than a window (the command line): confirmations,
+// errors, notifications and progress go to `host`; questions to `host`'s confirm as yes/no.
+[[nodiscard]] ZShellFileOperation* makeFileOperation(std::unique_ptr<FileOperationHost> host,
+                                                     std::span<Pidl* const> items,
+                                                     std::uint32_t options);
+
+}  // namespace zavro::core

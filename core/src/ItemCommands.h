@@ -1,0 +1,39 @@
+#pragma once
+
+#include <span>
+
+#include "core/FileOperations.h"
+
+// The commands of the file-operation object that work on one item or on none: rename, new
+// folder, shortcuts, emptying the recycle bins, formatting, home-screen shortcuts, encryption.
+// Each reports its failures to the host and returns whether it did its work.
+namespace zavro::core {
+
+class ItemCommands {
+public:
+    explicit ItemCommands(FileOperationHost& host) noexcept : m_host(host) {}
+
+    // `newName` is a name or a path; a relative one stays in the item's folder.
+    bool rename(const WString& path, const char16_t* newName);
+    bool newFolder(const WString& folder);
+    // Shortcut files in `folder`; with `program`, folders open in this program.
+    bool shortcuts(std::span<const WString> paths, const WString& folder, bool program);
+    bool emptyBin();
+    bool format(const WString& card);
+    bool todayShortcut(const WString& path);
+    bool crypt(std::span<const WString> paths, bool encrypt);
+    bool unavailable();
+
+private:
+    FileOperationHost& m_host;
+};
+
+// What a shortcut file holds: the length, "#", and the target in double quotes (with a program:
+// the program and the folder, each quoted), in the device's ANSI code page.
+[[nodiscard]] std::string shortcutContent(WStringView target, WStringView program = {});
+
+// Whether a new name may be given: not empty, and no " * / : < > ? \ | after its last "\".
+// 0 when it may, else the message that says why.
+[[nodiscard]] std::uint32_t checkNewName(WStringView name) noexcept;
+
+}  // namespace zavro::core
