@@ -28,10 +28,6 @@ private:
     FileOperationHost& m_host;
 };
 
-// What a shortcut file holds: the length, "#", and the target in double quotes (with a program:
-// the program and the folder, each quoted), in the device's ANSI code page.
-[[nodiscard]] std::string shortcutContent(WStringView target, WStringView program = {});
-
 // Whether a new name may be given: not empty, and no " * / : < > ? \ | after its last "\".
 // 0 when it may, else the message that says why.
 [[nodiscard]] std::uint32_t checkNewName(WStringView name) noexcept;

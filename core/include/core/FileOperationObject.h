@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "core/FileOperations.h"
 #include "core/ShellFolder.h"
@@ -118,6 +119,10 @@ struct ZShellChangeRecord {
 };
 
 namespace zavro::core {
+
+// What a shortcut file holds: the length, "#", and the target in double quotes (with a program:
+// the program and the folder, each quoted), in the device's ANSI code page.
+[[nodiscard]] std::string shortcutContent(WStringView target, WStringView program = {});
 
 // Makes the object for a selection of items of the file system (or the recycle bin) and an
 // owner window. `items` are not owned and must outlive the object.

@@ -27,11 +27,11 @@ protected:
         std::ifstream in(store() / path);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    int zavro(std::vector<std::string> args) {
-        const auto result = runProgram(builtProgram("zavro"), args,
-                                       {{"ZAVRO_DEVICE", (m_dir / "device").string()}});
-        return result.exitCode;
+    zavro::testing::ProgramOutput run(const std::vector<std::string>& args) {
+        return runProgram(builtProgram("zavro"), args,
+                          {{"ZAVRO_DEVICE", (m_dir / "device").string()}});
     }
+    int zavro(const std::vector<std::string>& args) { return run(args).exitCode; }
     zavro::testing::TempDir m_dir;
 };
 
@@ -66,9 +66,73 @@ TEST_F(FileCommandsTest, DeletionsGoToTheRecycleBin) {
     EXPECT_EQ(zavro({"rm", (store() / "Docs").string(), "--yes"}), 0);  // a host path in the device
     EXPECT_FALSE(std::filesystem::exists(store() / "Docs"));
     EXPECT_EQ(read("~Recycled/b.txt"), "beta");
-    // Without --yes and without a terminal, nothing is deleted.
-    EXPECT_EQ(zavro({"rm", "\\Backup"}), 0);
+    // Without --yes and without a terminal, nothing is deleted, and the command says so.
+    EXPECT_EQ(zavro({"rm", "\\Backup"}), 1);
     EXPECT_TRUE(std::filesystem::exists(store() / "Backup"));
+}
+
+TEST_F(FileCommandsTest, TheBinListsRestoresAndEmpties) {
+    write("Backup/a.txt", "other");
+    EXPECT_EQ(zavro({"rm", "\\Docs\\a.txt", "--yes"}), 0);
+    EXPECT_EQ(zavro({"rm", "\\Backup\\a.txt", "--yes"}), 0);
+    // The newer file of a name wins the bin.
+    EXPECT_EQ(run({"bin", "list"}).out, "\\~Recycled\\a.txt\t\\Backup\\a.txt\t5\n");
+    EXPECT_EQ(zavro({"bin", "restore", "\\~Recycled\\a.txt"}), 0);
+    EXPECT_EQ(read("Backup/a.txt"), "other");
+    EXPECT_EQ(run({"bin", "list"}).out, "");
+
+    EXPECT_EQ(zavro({"rm", "\\Docs\\Sub", "--yes"}), 0);
+    EXPECT_EQ(zavro({"bin", "empty", "--no"}), 1);
+    EXPECT_TRUE(std::filesystem::exists(store() / "~Recycled" / "b.txt"));
+    EXPECT_EQ(zavro({"bin", "empty", "--yes"}), 0);
+    EXPECT_FALSE(std::filesystem::exists(store() / "~Recycled"));
+
+    EXPECT_EQ(zavro({"rm", "\\Backup\\a.txt", "--yes", "--permanent"}), 0);
+    EXPECT_FALSE(std::filesystem::exists(store() / "Backup" / "a.txt"));
+    EXPECT_FALSE(std::filesystem::exists(store() / "~Recycled" / "a.txt"));
+    EXPECT_EQ(zavro({"bin", "restore"}), 2);
+}
+
+TEST_F(FileCommandsTest, MkdirAndRename) {
+    EXPECT_EQ(zavro({"mkdir", "\\Docs\\Letters"}), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(store() / "Docs" / "Letters"));
+    EXPECT_EQ(zavro({"mkdir", "\\Docs\\Letters"}), 1);
+    EXPECT_EQ(zavro({"rename", "\\Docs\\a.txt", "first.txt"}), 0);
+    EXPECT_EQ(read("Docs/first.txt"), "alpha");
+    EXPECT_EQ(zavro({"rename", "\\Docs\\first.txt", "bad|name"}), 1);
+    EXPECT_EQ(zavro({"rename", "\\Docs\\first.txt", "\\Backup\\moved.txt"}), 0);
+    EXPECT_EQ(read("Backup/moved.txt"), "alpha");
+    EXPECT_EQ(zavro({"rename", "\\Docs\\missing.txt", "x.txt"}), 1);
+}
+
+// A write that fails midway (the file-size limit stands in for a full disk) leaves no partial
+// copy, and a move across volumes keeps its source.
+TEST_F(FileCommandsTest, FailedCopiesLeaveNoPartialFileAndKeepTheSource) {
+    const std::string big(4 << 20, 'z');
+    write("Docs/big.bin", big);
+    const auto card = m_dir / "card";
+    std::filesystem::create_directories(card);
+    ASSERT_EQ(zavro({"bin", "list"}), 0);  // the device is set up on first use
+    std::ofstream(m_dir / "device" / "mounts.ini", std::ios::app)
+        << "\n[\\Card]\nhost = " << card.string() << "\noptions = card\n";
+    const auto limited = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> shell{"-c", "trap '' XFSZ; ulimit -f 2048; exec \"$0\" \"$@\"",
+                                       builtProgram("zavro").string()};
+        shell.insert(shell.end(), args.begin(), args.end());
+        return runProgram("/bin/sh", shell, {{"ZAVRO_DEVICE", (m_dir / "device").string()}});
+    };
+    EXPECT_EQ(limited({"cp", "\\Docs\\big.bin", "\\Backup"}).exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(store() / "Backup" / "big.bin"));
+    EXPECT_EQ(read("Docs/big.bin"), big);
+
+    const auto moved = limited({"mv", "\\Docs\\big.bin", "\\Card"});
+    EXPECT_EQ(moved.exitCode, 1) << moved.err;
+    EXPECT_FALSE(std::filesystem::exists(card / "big.bin"));
+    EXPECT_EQ(read("Docs/big.bin"), big);
+    // Without the limit the same move goes through.
+    EXPECT_EQ(zavro({"mv", "\\Docs\\big.bin", "\\Card"}), 0);
+    EXPECT_EQ(std::filesystem::file_size(card / "big.bin"), big.size());
+    EXPECT_FALSE(std::filesystem::exists(store() / "Docs" / "big.bin"));
 }
 
 TEST_F(FileCommandsTest, HostPathsOutsideTheDeviceAreRefused) {
