@@ -1,4 +1,10 @@
+#include <cstring>
 #include <fstream>
+#include <set>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +148,78 @@ TEST_F(FileCommandsTest, HostPathsOutsideTheDeviceAreRefused) {
     EXPECT_TRUE(std::filesystem::exists(outside));
     EXPECT_EQ(zavro({"cp"}), 2);
     EXPECT_EQ(zavro({"rm", "\\Docs", "--yes", "--no"}), 2);
+}
+
+// The names the recycle bin's index holds, read the way the bin reads it; fails the test when
+// the index is not whole.
+std::multiset<std::string> indexedNames(const std::filesystem::path& index) {
+    std::ifstream in(index, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    const auto u32 = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, bytes.data() + at, 4);
+        return value;
+    };
+    std::multiset<std::string> names;
+    EXPECT_GE(bytes.size(), 16u);
+    if (bytes.size() < 16)
+        return names;
+    EXPECT_EQ(u32(0), 0xEEBBCCAAu);
+    const std::uint32_t count = u32(4);
+    const std::uint32_t slots = u32(8);
+    EXPECT_LE(count, slots);
+    EXPECT_GE(bytes.size(), 16 + std::size_t{slots} * 12);
+    for (std::uint32_t i = 0; i < count && 16 + (i + 1) * 12 <= bytes.size(); ++i) {
+        std::size_t at = u32(16 + i * 12 + 8);
+        std::string path;
+        for (; at + 1 < bytes.size() && (bytes[at] || bytes[at + 1]); at += 2)
+            path.push_back(bytes[at]);  // the test's names are ASCII
+        EXPECT_LT(at + 1, bytes.size()) << "a path runs past the end";
+        names.insert(path.substr(path.rfind('\\') + 1));
+    }
+    return names;
+}
+
+// A deletion killed at any moment leaves a whole index that still lists every file it had
+// recorded; at most the file being moved when the kill came lacks its entry.
+TEST_F(FileCommandsTest, KillingADeletionLeavesAWholeIndex) {
+    const auto bin = store() / "~Recycled";
+    std::set<std::string> everyName;
+    for (int round = 0; round < 6; ++round) {
+        const std::string folder = "Batch" + std::to_string(round);
+        std::filesystem::create_directories(store() / folder);
+        for (int i = 0; i < 300; ++i) {
+            const std::string name = "r" + std::to_string(round) + "_" + std::to_string(i) + ".txt";
+            write(folder + "/" + name, "x");
+            everyName.insert(name);
+        }
+        const std::string program = builtProgram("zavro").string();
+        const std::string device = "ZAVRO_DEVICE=" + (m_dir / "device").string();
+        const std::string path = "\\" + folder;
+        const char* argv[] = {program.c_str(), "rm", "--yes", path.c_str(), nullptr};
+        const char* envp[] = {device.c_str(), nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr,
+                              const_cast<char* const*>(argv), const_cast<char* const*>(envp)),
+                  0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40 + 25 * round));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        if (!std::filesystem::exists(bin / "~Recycle.zrb"))
+            continue;
+        const std::multiset<std::string> indexed = indexedNames(bin / "~Recycle.zrb");
+        std::size_t unindexed = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(bin)) {
+            const std::string name = entry.path().filename().string();
+            if (everyName.contains(name) && !indexed.contains(name))
+                ++unindexed;
+        }
+        EXPECT_LE(unindexed, static_cast<std::size_t>(round + 1)) << "round " << round;
+        for (const std::string& name : indexed)
+            EXPECT_TRUE(std::filesystem::exists(bin / name)) << name;
+    }
 }
 
 }  // namespace
