@@ -62,15 +62,11 @@ Result<Disposal> destroy(WStringView path) {
     return Disposal::Destroyed;
 }
 
-}  // namespace
-
-void trimBin(WStringView bin, std::uint64_t limit) {
-    auto index = openIndex(bin);
-    if (!index)
-        return;
-    std::uint64_t total = index->totalSize();
+// Deletes the oldest files of an open index until its total is within the limit.
+void trimIndex(RecycleIndex& index, WStringView bin, std::uint64_t limit) {
+    std::uint64_t total = index.totalSize();
     std::size_t count = 0;
-    for (const RecycleEntry& entry : index->entries()) {
+    for (const RecycleEntry& entry : index.entries()) {
         if (total <= limit)
             break;
         const WString file = fs::joinPath(bin, fs::pathName(entry.originalPath));
@@ -80,7 +76,14 @@ void trimBin(WStringView bin, std::uint64_t limit) {
         ++count;
     }
     if (count > 0)
-        (void)index->remove(0, count - 1);
+        (void)index.remove(0, count - 1);
+}
+
+}  // namespace
+
+void trimBin(WStringView bin, std::uint64_t limit) {
+    if (auto index = openIndex(bin))
+        trimIndex(*index, bin, limit);
 }
 
 Settings Settings::load() {
@@ -155,7 +158,8 @@ Result<Disposal> recycleFile(WStringView rawPath) {
         }
         return destroy(path);
     }
-    if (exists(target)) {
+    auto moved = fs::moveFile(path, target);
+    if (!moved && moved.error() == err::AlreadyExists) {
         // The bin holds one file of a name: the older one goes, and its entry with it, so that
         // the bin's total stays true.
         if (index) {
@@ -164,12 +168,14 @@ Result<Disposal> recycleFile(WStringView rawPath) {
         }
         (void)fs::setAttributes(target, 0);
         (void)fs::deleteFile(target);
+        moved = fs::moveFile(path, target);
     }
-    if (!fs::moveFile(path, target))
+    if (!moved)
         return destroy(path);
-    if (index)
+    if (index) {
         (void)index->append(path, static_cast<std::uint32_t>(found.size));
-    trimBin(bin, limitOf(bin, Settings::load().percent));
+        trimIndex(*index, bin, limitOf(bin, Settings::load().percent));
+    }
     return Disposal::Recycled;
 }
 

@@ -95,6 +95,23 @@ std::unique_ptr<FileFinder> FileFinder::findFirst(WStringView pattern, FindData&
         setLastError(name.empty() ? err::FileNotFound : err::InvalidName);
         return nullptr;
     }
+    // A plain name is looked up alone rather than by reading the whole folder; mount points keep
+    // the name their mount gives them, which the folder's listing knows.
+    if (name.find_first_of(u"*?") == WStringView::npos) {
+        auto location = host::locate(*normalized);
+        if (location && !location->isMountPoint) {
+            auto found = host::describe(*location);
+            if (!found) {
+                setLastError(found.error() == err::PathNotFound ? err::PathNotFound
+                                                                : err::FileNotFound);
+                return nullptr;
+            }
+            found->name = text::fromUtf8(location->hostPath.filename().string());
+            auto finder = std::make_unique<FileFinder>(Listing{{std::move(*found)}});
+            finder->findNext(data);
+            return finder;
+        }
+    }
     auto items = list(folder, name);
     if (!items) {
         setLastError(items.error());
