@@ -43,6 +43,8 @@ private:
     bool overwrite(WStringView source, WStringView destination, bool& skip);
     bool deleteItem(const WString& path);
     bool walk(const WString& source, const WString& destination);
+    // The same, for an item whose find data the caller already has from its folder's listing.
+    bool walk(const WString& source, const fs::FindData& data, const WString& destination);
     bool copyFile(const WString& source, const WString& destination, std::uint64_t size);
     bool moveFile(const WString& source, const WString& destination, std::uint64_t size);
     void stepProgress(std::uint64_t amount);
@@ -157,9 +159,6 @@ bool OperationRun::overwrite(WStringView source, WStringView destination, bool& 
 }
 
 bool OperationRun::copyFile(const WString& source, const WString& destination, std::uint64_t size) {
-    bool skip = false;
-    if (!overwrite(source, destination, skip) || skip)
-        return !m_cancelled;
     // A failed or stopped copy leaves no destination behind, and the source as it was.
     std::uint64_t reported = 0;
     fs::CopyProgress progress;
@@ -169,7 +168,15 @@ bool OperationRun::copyFile(const WString& source, const WString& destination, s
             return inner(bytes);
         };
     }
-    if (auto copied = fs::copyFile(source, destination, true, progress); !copied) {
+    // The copy makes a new file; only when one is in the way does the overwrite rule ask.
+    auto copied = fs::copyFile(source, destination, true, progress);
+    if (!copied && (copied.error() == err::FileExists || copied.error() == err::AlreadyExists)) {
+        bool skip = false;
+        if (!overwrite(source, destination, skip) || skip)
+            return !m_cancelled;
+        copied = fs::copyFile(source, destination, true, progress);
+    }
+    if (!copied) {
         if (copied.error() == err::Cancelled || m_cancelled) {
             m_cancelled = true;
             return false;
@@ -219,6 +226,12 @@ bool OperationRun::walk(const WString& source, const WString& destination) {
     const auto data = find(source);
     if (!data)
         return fail(failure::MissingPath, source, err::FileNotFound);
+    return walk(source, *data, destination);
+}
+
+bool OperationRun::walk(const WString& source, const fs::FindData& found,
+                        const WString& destination) {
+    const fs::FindData* data = &found;
     if (!isFolder(*data)) {
         showPaths(source, destination);
         return m_operation == Operation::Move ? moveFile(source, destination, data->size)
@@ -238,7 +251,8 @@ bool OperationRun::walk(const WString& source, const WString& destination) {
         for (auto item = listing->rbegin(); item != listing->rend() && !m_cancelled; ++item) {
             if (isFolder(*item) != folders)
                 continue;
-            if (!walk(fs::joinPath(source, item->name), fs::joinPath(destination, item->name)))
+            if (!walk(fs::joinPath(source, item->name), *item,
+                      fs::joinPath(destination, item->name)))
                 return false;
         }
     }

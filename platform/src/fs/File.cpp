@@ -198,11 +198,13 @@ Result<FileTimes> File::times() const {
     struct stat info;
     if (fstat(m_fd, &info) != 0)
         return host::lastFailure();
-    return FileTimes{host::creationTime(m_hostPath, m_noXattr), sys::fileTimeFromTimespec(info.st_atim),
+    return FileTimes{host::creationTime(m_hostPath, m_noXattr),
+                     sys::fileTimeFromTimespec(info.st_atim),
                      sys::fileTimeFromTimespec(info.st_mtim)};
 }
 
-Result<void> File::setTimes(std::optional<sys::FileTime> creation, std::optional<sys::FileTime> lastAccess,
+Result<void> File::setTimes(std::optional<sys::FileTime> creation,
+                            std::optional<sys::FileTime> lastAccess,
                             std::optional<sys::FileTime> lastWrite) {
     if (!(m_access & access::Write))
         return Failure{err::AccessDenied};

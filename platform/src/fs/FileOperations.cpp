@@ -55,11 +55,14 @@ Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
     const struct stat info = ZTRY(statItem(from));
     if (S_ISDIR(info.st_mode))
         return Failure{err::AccessDenied};
-    const HostLocation to = ZTRY(host::locate(target));
-    struct stat targetInfo;
-    if (stat(to.hostPath.c_str(), &targetInfo) == 0 && targetInfo.st_dev == info.st_dev &&
-        targetInfo.st_ino == info.st_ino) {
-        return Failure{err::SharingViolation};
+    // Replacing a file by itself would truncate it first; a new file cannot be the source.
+    if (!failIfExists) {
+        const HostLocation to = ZTRY(host::locate(target));
+        struct stat targetInfo;
+        if (stat(to.hostPath.c_str(), &targetInfo) == 0 && targetInfo.st_dev == info.st_dev &&
+            targetInfo.st_ino == info.st_ino) {
+            return Failure{err::SharingViolation};
+        }
     }
     File in = ZTRY(File::open(source, access::Read, share::Read, Disposition::OpenExisting));
     struct stat sourceInfo;
@@ -69,8 +72,8 @@ Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
                                failIfExists ? Disposition::CreateNew : Disposition::CreateAlways));
     Result<void> copied = host::copyData(in.descriptor(), out.descriptor(), progress);
     if (copied) {
-        copied =
-            host::copyMetadata(from.hostPath, from.noXattr, sourceInfo, out.hostPath(), to.noXattr);
+        copied = host::copyMetadata(from.hostPath, from.noXattr, sourceInfo, out.hostPath(),
+                                    out.noXattr());
     }
     if (!copied)
         unlink(out.hostPath().c_str());

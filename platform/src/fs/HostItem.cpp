@@ -92,7 +92,8 @@ sys::FileTime creationTime(const std::filesystem::path& path, bool noXattr) {
     return fromStatx((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime);
 }
 
-Result<void> writeCreationTime(const std::filesystem::path& path, bool noXattr, sys::FileTime time) {
+Result<void> writeCreationTime(const std::filesystem::path& path, bool noXattr,
+                               sys::FileTime time) {
     if (noXattr)
         return {};
     return writeNumber(path, kCreationName, time.ticks, 10);
@@ -132,7 +133,8 @@ bool isReadOnly(const HostLocation& location, unsigned mode) noexcept {
 
 Result<FindData> describe(const HostLocation& location) {
     struct statx info {};
-    if (statx(AT_FDCWD, location.hostPath.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
+    if (statx(AT_FDCWD, location.hostPath.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) !=
+        0) {
         if (errno == ENOENT)
             return missing(location);
         return lastFailure();
@@ -158,8 +160,9 @@ Result<FindData> describe(const HostLocation& location) {
     data.lastAccessTime = fromStatx(info.stx_atime);
     const std::optional<std::uint64_t> creation =
         stored.creation ? readNumber(location.hostPath, kCreationName, 10) : std::nullopt;
-    data.creationTime = creation ? sys::FileTime{*creation}
-                                 : fromStatx((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime);
+    data.creationTime =
+        creation ? sys::FileTime{*creation}
+                 : fromStatx((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime);
     data.size = folder ? 0 : static_cast<std::uint64_t>(info.stx_size);
     return data;
 }

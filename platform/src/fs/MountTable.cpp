@@ -125,7 +125,9 @@ std::shared_ptr<const MountTable> MountTable::current() {
     return current.table;
 }
 
-Result<void> MountTable::addMount(Mount mount) { return addMount(std::move(mount), true); }
+Result<void> MountTable::addMount(Mount mount) {
+    return addMount(std::move(mount), true);
+}
 
 Result<void> MountTable::addSessionMount(Mount mount) {
     mount.session = true;
@@ -363,8 +365,26 @@ Result<HostLocation> MountTable::resolve(WStringView devicePath) const {
         }
     }
 
+    // Most paths are spelled as the host spells them: one lookup of the whole path, or of its
+    // folder, settles them without comparing names one component at a time.
+    std::size_t start = bestDepth;
+    if (start < components.size()) {
+        std::filesystem::path exact = hostPath;
+        for (std::size_t i = start; i + 1 < components.size(); ++i)
+            exact /= text::toUtf8(components[i]);
+        const std::filesystem::path folder = exact;
+        exact /= text::toUtf8(components.back());
+        if (host::exists(exact)) {
+            location.hostPath = std::move(exact);
+            return location;
+        }
+        if (components.size() - start > 1 && host::isFolder(folder)) {
+            hostPath = folder;
+            start = components.size() - 1;
+        }
+    }
     bool found = true;
-    for (std::size_t i = bestDepth; i < components.size(); ++i) {
+    for (std::size_t i = start; i < components.size(); ++i) {
         if (i + 1 == components.size())
             location.parentExists = found;
         std::optional<std::string> name;

@@ -76,6 +76,8 @@ public:
 
     [[nodiscard]] int descriptor() const noexcept { return m_fd; }
     [[nodiscard]] const std::filesystem::path& hostPath() const noexcept { return m_hostPath; }
+    // Whether the file's mount keeps no extended attributes.
+    [[nodiscard]] bool noXattr() const noexcept { return m_noXattr; }
 
 private:
     File() = default;
