@@ -22,6 +22,7 @@ constexpr std::size_t kMaxLabel = 30;
 
 struct ProgressState final : ui::WindowState {
     bool multi = false;
+    bool fullScreen = false;  // the core's own template, laid out by the code below
     bool cancelled = false;
     WString firstLabel;
     WString secondLabel;
@@ -30,7 +31,33 @@ struct ProgressState final : ui::WindowState {
 struct InitData {
     std::uint32_t range;
     bool multi;
+    bool fullScreen;
 };
+
+// The core's window fills the screen: its texts and bars run across it, one under the other,
+// closer together when the screen is wider than high, with Cancel under them.
+void layOut(ui::WindowHandle dialog) {
+    const ui::Rect client = ui::clientRect(dialog);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    const bool landscape = width > height;
+    const int margin = 8;
+    const int gap = landscape ? 4 : 12;
+    int y = landscape ? margin : height / 8;
+    const auto place = [&](int id, int rowHeight) {
+        ui::moveWindow(ui::getDialogItem(dialog, id), {margin, y, width - margin, y + rowHeight});
+        y += rowHeight + gap;
+    };
+    place(progressWindow::Status, 18);
+    place(progressWindow::FirstLine, 18);
+    place(progressWindow::SecondLine, 18);
+    place(progressWindow::MainBar, 14);
+    place(progressWindow::OverallBar, 14);
+    const int buttonWidth = 80;
+    const int top = y + gap;
+    ui::moveWindow(ui::getDialogItem(dialog, progressWindow::Cancel),
+                   {(width - buttonWidth) / 2, top, (width + buttonWidth) / 2, top + 24});
+}
 
 ui::LResult bar(ui::WindowHandle dialog, int id, std::uint32_t message, ui::WParam wParam = 0,
                 ui::LParam lParam = 0) {
@@ -127,7 +154,12 @@ ui::LResult dialogProc(ui::WindowHandle dialog, std::uint32_t message, ui::WPara
         const auto& init = *reinterpret_cast<const InitData*>(lParam);
         auto state = std::make_unique<ProgressState>();
         state->multi = init.multi;
+        state->fullScreen = init.fullScreen;
         ui::setWindowState(dialog, std::move(state));
+        if (init.fullScreen) {
+            ui::initDialogFullScreen(dialog, ui::shidif::SizeDialog);
+            layOut(dialog);
+        }
         bar(dialog, MainBar, support::progress::SetRange, 0, init.range);
         bar(dialog, OverallBar, support::progress::SetRange, 0, 100);
         ui::showWindow(ui::getDialogItem(dialog, OverallBar),
@@ -137,6 +169,15 @@ ui::LResult dialogProc(ui::WindowHandle dialog, std::uint32_t message, ui::WPara
     auto* state = ui::stateOf<ProgressState>(dialog);
     if (!state)
         return 0;
+    // A turn of the screen: the window takes the new work area and lays itself out again.
+    if (message == ui::msg::SettingChange && state->fullScreen) {
+        ui::initDialogFullScreen(dialog, ui::shidif::SizeDialog);
+        return 0;
+    }
+    if (message == ui::msg::Size && state->fullScreen) {
+        layOut(dialog);
+        return 0;
+    }
     if (message == ui::msg::Command && (wParam & 0xFFFF) == Cancel) {
         state->cancelled = true;
         return 1;
@@ -151,9 +192,10 @@ ui::WindowHandle createProgressWindow(const ZProgressWindowRecord* record, bool 
     if (!record || record->size != sizeof(ZProgressWindowRecord))
         return ui::kNoWindow;
     support::registerSupportWindowClasses(support::kRegisterProgress);
-    const res::ResourceModule& module =
-        record->useModuleTemplate && record->module ? *record->module : support::ownModule();
-    InitData init{record->range, multi};
+    // A module's own template keeps its layout; the core's fills the screen.
+    const bool moduleTemplate = record->useModuleTemplate && record->module;
+    const res::ResourceModule& module = moduleTemplate ? *record->module : support::ownModule();
+    InitData init{record->range, multi, !moduleTemplate};
     const ui::WindowHandle dialog = ui::createDialog(module, kTemplate, record->parent, &dialogProc,
                                                      reinterpret_cast<ui::LParam>(&init));
     if (dialog != ui::kNoWindow)

@@ -2,6 +2,7 @@
 
 #include "core/ProgressWindow.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/ProgressMessages.h"
@@ -63,6 +64,27 @@ TEST_F(ProgressWindowTest, LabelsLinesAndCancel) {
     m_driver.tap(ui::getDialogItem(window, Cancel));
     m_driver.waitForIdle();
     EXPECT_EQ(ui::sendMessage(window, pm::ProgressMainPos, 1, 1), 1);
+    ui::destroyWindow(window);
+}
+
+TEST_F(ProgressWindowTest, TheCoresWindowFillsTheScreenAndFollowsItsTurns) {
+    const ui::WindowHandle window = create(true);
+    const auto widthOf = [](ui::WindowHandle w) {
+        const ui::Rect r = ui::windowRect(w);
+        return r.right - r.left;
+    };
+    std::vector<ui::Rect> areas;
+    for (int turn = 0; turn < 2; ++turn) {
+        const ui::Rect area = ui::workArea();
+        areas.push_back(area);
+        EXPECT_EQ(ui::windowRect(window), area) << "turn " << turn;
+        // The bars run across the window, whichever way the screen stands.
+        EXPECT_GT(widthOf(ui::getDialogItem(window, MainBar)), widthOf(window) * 9 / 10);
+        const ui::Rect cancel = ui::windowRect(ui::getDialogItem(window, Cancel));
+        EXPECT_LE(cancel.bottom, area.bottom);
+        m_driver.rotate();
+    }
+    EXPECT_GT(areas[1].width(), areas[0].width());  // portrait, then landscape
     ui::destroyWindow(window);
 }
 
