@@ -155,7 +155,7 @@ ui::LResult dialogProc(ui::WindowHandle dialog, std::uint32_t message, ui::WPara
         auto state = std::make_unique<ProgressState>();
         state->multi = init.multi;
         state->fullScreen = init.fullScreen;
-        ui::setWindowState(dialog, std::move(state));
+        ui::setDialogState(dialog, std::move(state));
         if (init.fullScreen) {
             ui::initDialogFullScreen(dialog, ui::shidif::SizeDialog);
             layOut(dialog);
@@ -166,7 +166,7 @@ ui::LResult dialogProc(ui::WindowHandle dialog, std::uint32_t message, ui::WPara
                        init.multi ? ui::sw::Show : ui::sw::Hide);
         return 1;
     }
-    auto* state = ui::stateOf<ProgressState>(dialog);
+    auto* state = ui::dialogStateOf<ProgressState>(dialog);
     if (!state)
         return 0;
     // A turn of the screen: the window takes the new work area and lays itself out again.

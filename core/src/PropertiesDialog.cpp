@@ -120,14 +120,14 @@ ui::LResult propertiesProc(ui::WindowHandle dialog, std::uint32_t message, ui::W
         auto state = std::make_unique<PropertiesState>(
             std::move(*reinterpret_cast<PropertiesState*>(lParam)));
         fill(dialog, state->items);
-        ui::setWindowState(dialog, std::move(state));
+        ui::setDialogState(dialog, std::move(state));
         return 1;
     }
     if (message != ui::msg::Command)
         return 0;
     const int control = static_cast<int>(wParam & 0xFFFF);
     if (control == ui::id::Ok) {
-        if (auto* state = ui::stateOf<PropertiesState>(dialog))
+        if (auto* state = ui::dialogStateOf<PropertiesState>(dialog))
             applyAttributes(dialog, state->items);
         ui::endDialog(dialog, ui::id::Ok);
         return 1;

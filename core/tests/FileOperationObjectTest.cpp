@@ -224,6 +224,16 @@ TEST_F(FileOperationObjectTest, ShortcutsHoldTheQuotedTargetWithItsLength) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "18#\"\\Temp\\notes.txt\"");
 }
 
+TEST_F(FileOperationObjectTest, CardsAreNeverFormattedHere) {
+    const auto card = m_device.hostFolder("card");
+    ASSERT_TRUE(fs::MountTable::addMount({u"\\Card", card, false, true, false}).ok());
+    TestDevice::writeHostFile(card / "photo.jpg", "keep");
+    EXPECT_NE(run(command::Format, {u"\\Card"}), 0);  // the warning answered yes
+    ASSERT_EQ(m_last.failures.size(), 1u);
+    EXPECT_NE(m_last.failures[0].find(u"\\Card"), WString::npos);
+    EXPECT_TRUE(std::filesystem::exists(card / "photo.jpg"));
+}
+
 TEST_F(FileOperationObjectTest, RecycledItemsComeBackAndTheBinEmpties) {
     write("My Documents/a.txt", "first");
     EXPECT_EQ(run(command::Delete, {u"\\My Documents\\a.txt"}), 0);

@@ -5,6 +5,7 @@
 #include "core/FileOperationObject.h"
 #include "core/PropertyPages.h"
 #include "core/RecycleBin.h"
+#include "platform/fs/Attributes.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
@@ -139,6 +140,21 @@ TEST_F(FileOperationWindowTest, ManyFilesShowAProgressWindowUnlessOptionOneHides
     EXPECT_EQ(run(command::Delete, paths, {}, fileop::AnswerYes), 0);
     EXPECT_EQ(m_log.topLevelWhileChanging, 2u);  // the owner and the progress window
     EXPECT_EQ(ui::topLevelWindows().size(), 1u);
+}
+
+TEST_F(FileOperationWindowTest, PropertiesShowTheItemAndOkWritesItsAttributes) {
+    TestDevice::writeHostFile(m_device.store() / "Temp" / "a.txt", "12345");
+    ui::whenIdle([&] {
+        EXPECT_NE(m_driver.findByText(ui::kNoWindow, u"\\Temp"), ui::kNoWindow);  // its folder
+        EXPECT_NE(m_driver.findByText(ui::kNoWindow, u"5"), ui::kNoWindow);       // its size
+        m_driver.tap(m_driver.findByText(ui::kNoWindow, u"Скрытый"));
+        m_driver.tap(m_driver.findByText(ui::kNoWindow, u"OK"));
+    });
+    EXPECT_EQ(run(command::Properties, {u"\\Temp\\a.txt"}, {}), 0);
+    const auto attributes = fs::getAttributes(u"\\Temp\\a.txt");
+    ASSERT_TRUE(attributes.ok());
+    EXPECT_TRUE(*attributes & fs::attr::Hidden);
+    EXPECT_FALSE(*attributes & fs::attr::ReadOnly);
 }
 
 TEST_F(FileOperationWindowTest, MenusOfferWhatApplies) {

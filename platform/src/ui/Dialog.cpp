@@ -350,4 +350,14 @@ bool initDialogFullScreen(WindowHandle dialog, std::uint32_t flags) noexcept {
     return true;
 }
 
+void setDialogState(WindowHandle dialog, std::unique_ptr<WindowState> state) noexcept {
+    if (auto* dialogData = stateOf<DialogState>(dialog))
+        dialogData->procedureState = std::move(state);
+}
+
+WindowState* dialogState(WindowHandle dialog) noexcept {
+    const auto* dialogData = stateOf<DialogState>(dialog);
+    return dialogData ? dialogData->procedureState.get() : nullptr;
+}
+
 }  // namespace zavro::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/ui/Font.h"
 #include "platform/ui/Window.h"
 
@@ -14,6 +16,7 @@ struct DialogState final : WindowState {
     std::intptr_t result = 0;
     WindowHandle lastFocus = kNoWindow;
     int defId = 1;
+    std::unique_ptr<WindowState> procedureState;  // the dialog procedure's own
 };
 
 void registerBuiltinClasses();

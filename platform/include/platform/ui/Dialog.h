@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/base/WString.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Types.h"
+#include "platform/ui/Window.h"
 
 // Dialogs built from templates, modal or modeless, with the platform's keyboard handling: Tab
 // and Shift+Tab walk the tab stops, arrows walk a group, Enter presses the default button and
@@ -77,6 +79,15 @@ bool checkDialogButton(WindowHandle dialog, int id, unsigned check) noexcept;
 [[nodiscard]] unsigned isDialogButtonChecked(WindowHandle dialog, int id) noexcept;
 // Checks one radio button of the range and clears the others.
 bool checkRadioButton(WindowHandle dialog, int first, int last, int check) noexcept;
+
+// What a dialog procedure keeps for its dialog, destroyed with it. (A dialog's window state is
+// the dialog's own; procedures keep theirs here.)
+void setDialogState(WindowHandle dialog, std::unique_ptr<WindowState> state) noexcept;
+[[nodiscard]] WindowState* dialogState(WindowHandle dialog) noexcept;
+template <class T>
+[[nodiscard]] T* dialogStateOf(WindowHandle dialog) noexcept {
+    return dynamic_cast<T*>(dialogState(dialog));
+}
 
 // The platform's full-screen dialog set-up: sized to the work area (or the whole screen) and,
 // with shidif::DoneButton, an "ok" button in the caption.
