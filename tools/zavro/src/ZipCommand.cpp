@@ -7,6 +7,7 @@
 
 #include "Command.h"
 #include "HostPaths.h"
+#include "TerminalProgress.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/MountTable.h"
 #include "platform/text/Utf.h"
@@ -89,8 +90,20 @@ int usage(const char* text) {
     return kUsageError;
 }
 
+// Shows each file's progress on a terminal: the engine reports a file's size as it starts it,
+// then the bytes done.
+void showProgress(TerminalProgress& progress, const char16_t* name, std::intptr_t value) {
+    if (name == zip::kCopiedEntries)
+        return;
+    if (name && value > 0)
+        progress.send(support::msg::ProgressMainRange, 0, value);
+    else if (!name)
+        progress.send(support::msg::ProgressMainPos, static_cast<std::uintptr_t>(value), 1);
+}
+
 // Answers the password questions with the given password once per entry, then gives up.
-void bindEvents(const Arguments& args, std::vector<std::string>* listing, std::string* comment) {
+void bindEvents(const Arguments& args, std::vector<std::string>* listing, std::string* comment,
+                TerminalProgress* progress) {
     const std::optional<WString> password =
         args.password ? std::optional<WString>(text::fromUtf8(*args.password)) : std::nullopt;
     zip::setArchiveEvent([=](int kind, char16_t* text, std::intptr_t value) -> std::intptr_t {
@@ -118,6 +131,10 @@ void bindEvents(const Arguments& args, std::vector<std::string>* listing, std::s
             case zip::event::UnzipExists:
             case zip::event::ZipExists:
                 return zip::kAnswerSkip;
+            case zip::event::UnzipProgress:
+            case zip::event::ZipProgress:
+                showProgress(*progress, text, value);
+                return 0;
             default:
                 return 0;
         }
@@ -147,7 +164,8 @@ int run(std::span<const std::string_view> rawArgs) {
     }
     std::vector<std::string> listing;
     std::string comment;
-    bindEvents(args, &listing, &comment);
+    TerminalProgress progress;
+    bindEvents(args, &listing, &comment, &progress);
     const WString archive = devicePath(args.positional[0]);
     const std::span<const std::string> rest = std::span(args.positional).subspan(1);
 

@@ -73,5 +73,32 @@ TEST_F(ZipCommand, KeepsItsContractWithScripts) {
     EXPECT_EQ(lastLine(bad.err), "result 1016");
 }
 
+// A rewrite that cannot write its new archive (the file-size limit stands in for a full disk)
+// leaves the old archive byte for byte, and no temporary file.
+TEST_F(ZipCommand, AFullDiskLeavesTheArchiveAsItWas) {
+    const std::string archive = (m_temp / "t.zip").string();
+    ASSERT_EQ(zip({"add", archive, (m_temp / "src").string(), "a.txt"}).exitCode, 0);
+    const auto bytesOf = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytesOf(archive);
+    {
+        std::ofstream big(m_temp / "src" / "big.bin", std::ios::binary);
+        for (int i = 0; i < 4096; ++i)  // 4 MB that deflate cannot shrink much
+            big << std::string(1024, static_cast<char>(i * 7919 % 251));
+    }
+    const std::vector<std::string> shell{
+        "-c", "trap '' XFSZ; ulimit -f 1024; exec \"$0\" \"$@\"", builtProgram("zavro").string(),
+        "zip", "add", archive, (m_temp / "src").string(), "big.bin", "--level", "0"};
+    const auto added =
+        runProgram("/bin/sh", shell, {{"ZAVRO_DEVICE", (m_temp / "device").string()}});
+    EXPECT_EQ(added.exitCode, 1) << added.err;
+    EXPECT_NE(lastLine(added.err), "result 0");
+    EXPECT_EQ(bytesOf(archive), before);
+    for (const auto& entry : std::filesystem::directory_iterator(m_temp.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("zi")) << entry.path();
+}
+
 }  // namespace
 }  // namespace zavro::cli
