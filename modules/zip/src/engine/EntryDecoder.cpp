@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include "Explode.h"
+#include "WholeBufferCodec.h"
 #include "ZipRecords.h"
 
 namespace zavro::zip {
@@ -61,6 +62,27 @@ DecodeResult decodeEntry(const ArchiveFile& file, const EntryData& entry,
         return {};
     };
 
+    // Entries that fit in memory inflate in one call; a damaged one goes the streaming way below,
+    // which says precisely what is wrong with it.
+    if (entry.method == records::kMethodDeflated && entry.size > 0 &&
+        entry.size <= kWholeBufferLimit && entry.packedSize <= kWholeBufferLimit) {
+        std::vector<unsigned char> packed(static_cast<std::size_t>(entry.packedSize));
+        if (!file.readAt(entry.offset, packed).ok())
+            return {DecodeOutcome::Truncated};
+        std::optional<TraditionalCipher> streamingCipher = cipher;
+        if (cipher)
+            cipher->decrypt(packed);
+        std::vector<unsigned char> whole(static_cast<std::size_t>(entry.size));
+        if (inflateWhole(packed, whole)) {
+            for (std::size_t at = 0; at < whole.size(); at += kBufferSize) {
+                const std::size_t n = std::min(kBufferSize, whole.size() - at);
+                if (auto r = emit({whole.data() + at, n}); r.outcome != DecodeOutcome::Ok)
+                    return r;
+            }
+            return crc == entry.crc ? DecodeResult{} : DecodeResult{DecodeOutcome::CrcMismatch};
+        }
+        cipher = std::move(streamingCipher);
+    }
     if (entry.method == records::kMethodImploded) {
         DecodeResult failure;
         ExplodeStreams streams;

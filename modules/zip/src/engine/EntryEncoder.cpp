@@ -9,6 +9,7 @@
 #include "EntryName.h"
 #include "EntryTimes.h"
 #include "TraditionalCipher.h"
+#include "WholeBufferCodec.h"
 #include "ZipRecords.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/File.h"
@@ -92,7 +93,27 @@ struct WrittenData {
     std::uint32_t crc;
     std::uint64_t size;
     std::uint64_t packed;
+    std::uint16_t method;  // stored when deflate would not have made the data smaller
 };
+
+// Reads a file that is expected to fit in memory, reporting progress as it goes; nothing when
+// it grew past the limit meanwhile.
+Result<std::optional<std::vector<unsigned char>>> readWhole(fs::File& file, bool report) {
+    std::vector<unsigned char> data;
+    std::vector<unsigned char> chunk(kChunk);
+    for (;;) {
+        auto n = file.read(std::as_writable_bytes(std::span(chunk)));
+        if (!n)
+            return Failure{err::ReadFault};
+        if (*n == 0)
+            return std::optional(std::move(data));
+        if (data.size() + *n > 2 * kWholeBufferLimit)
+            return std::optional<std::vector<unsigned char>>();
+        data.insert(data.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(*n));
+        if (report && !reportZipProgress(nullptr, *n))
+            return Failure{err::Cancelled};
+    }
+}
 
 // Writes the data of a file (stored or deflated, encrypted with a password) and returns its CRC
 // and sizes. Progress is reported only when report is set.
@@ -129,12 +150,27 @@ Result<WrittenData> writeData(ArchiveWriter& writer, const NewEntry& source, std
         }
         deflater.reset(&stream);
     }
-    std::vector<unsigned char> input(kChunk);
-    std::vector<unsigned char> output(kChunk);
     std::vector<char16_t> name(source.storedName.begin(), source.storedName.end());
     name.push_back(0);
     if (report && !reportZipProgress(name.data(), source.info.size))
         return Failure{err::Cancelled};
+    if (method == kMethodDeflated && source.info.size <= kWholeBufferLimit) {
+        auto whole = ZTRY(readWhole(*file, report));
+        if (whole) {
+            const std::uint32_t wholeCrc = crc32_z(crc, whole->data(), whole->size());
+            auto deflated = deflateWhole(*whole, level);
+            std::vector<unsigned char>& out = deflated ? *deflated : *whole;
+            ZTRY(data.write(out));
+            if (report && !reportZipProgress(name.data(), 0))
+                return Failure{err::Cancelled};
+            return WrittenData{wholeCrc, whole->size(), packed + data.written(),
+                               deflated ? kMethodDeflated : kMethodStored};
+        }
+        // The file grew past what memory should hold: it streams from its start.
+        ZTRY(file->seek(0, fs::SeekFrom::Begin));
+    }
+    std::vector<unsigned char> input(kChunk);
+    std::vector<unsigned char> output(kChunk);
     for (bool last = false; !last;) {
         auto n = file->read(std::as_writable_bytes(std::span(input)));
         if (!n)
@@ -161,7 +197,7 @@ Result<WrittenData> writeData(ArchiveWriter& writer, const NewEntry& source, std
     if (report && !reportZipProgress(name.data(), 0))
         return Failure{err::Cancelled};
     packed += data.written();
-    return WrittenData{crc, size, packed};
+    return WrittenData{crc, size, packed, method};
 }
 
 }  // namespace
@@ -211,14 +247,19 @@ Result<void> writeNewEntry(ArchiveWriter& writer, const NewEntry& source,
     entry.localOffset = writer.offset();
     ZTRY(writer.write(localHeader(entry, localExtra)));
 
-    WrittenData written{static_cast<std::uint32_t>(crc32(0, nullptr, 0)), 0, 0};
+    WrittenData written{static_cast<std::uint32_t>(crc32(0, nullptr, 0)), 0, 0, entry.method};
     if (!folder) {
         const std::uint64_t dataStart = writer.offset();
         const std::optional<std::string> password =
             encrypted ? options.password : std::optional<std::string>();
         written = ZTRY(writeData(writer, source, entry.method, options.level, password, true));
         const std::uint64_t header = encrypted ? TraditionalCipher::kHeaderSize : 0;
-        if (entry.method == kMethodDeflated && written.packed - header >= written.size) {
+        if (written.method != entry.method) {
+            entry.method = written.method;
+            std::string method;
+            put16(method, entry.method);
+            ZTRY(writer.patch(entry.localOffset + 8, method));
+        } else if (entry.method == kMethodDeflated && written.packed - header >= written.size) {
             // Deflate only made it larger (data compressed already): store it instead.
             ZTRY(writer.truncate(dataStart));
             entry.method = kMethodStored;
