@@ -39,7 +39,6 @@ WString fileNameOf(WStringView path) {
 // library fails to load.
 ViewMode availableMode(ViewMode mode) noexcept {
     switch (mode) {
-        case ViewMode::Html:
         case ViewMode::RichText:
         case ViewMode::InkNote:
             return ViewMode::AnsiText;
@@ -109,12 +108,17 @@ bool ViewerWindow::open(ViewMode requested) {
         m_pictureFailed = true;
         m_mode = availableMode(chooseViewMode(m_path, head, true));
     }
+    if (m_mode == ViewMode::Html && !m_html.show(m_window, ui::clientRect(m_window), bytes, m_path))
+        m_mode = ViewMode::AnsiText;
+    if (m_mode != ViewMode::Html)
+        m_html.close();
     m_firstLine = 0;
     m_firstPixel = 0;
     m_match.reset();
     // The bar is shown first: the text views break their lines to the width it leaves.
-    ui::showWindow(m_scrollBar, m_mode == ViewMode::Picture ? ui::sw::Hide : ui::sw::Show);
-    if (m_mode != ViewMode::Picture)
+    const bool textView = m_mode != ViewMode::Picture && m_mode != ViewMode::Html;
+    ui::showWindow(m_scrollBar, textView ? ui::sw::Show : ui::sw::Hide);
+    if (textView)
         buildLines();
     updateScrollBar();
     updateViewerMenu(m_menuBar, m_requested, m_mode, m_settings.wrap);
@@ -244,7 +248,7 @@ void ViewerWindow::paint() {
     dc.fillSolidRect(ui::clientRect(m_window), kWhite);
     if (m_mode == ViewMode::Picture)
         paintPicture(dc);
-    else
+    else if (m_mode != ViewMode::Html)
         paintText(dc);
 }
 
@@ -377,8 +381,9 @@ void ViewerWindow::placeScrollBar() {
 
 void ViewerWindow::onSize() {
     placeScrollBar();
+    m_html.place(ui::clientRect(m_window));
     // Wrapped lines and fixed-length lines follow the width.
-    if (m_mode != ViewMode::Picture) {
+    if (m_mode != ViewMode::Picture && m_mode != ViewMode::Html) {
         const std::size_t offset = offsetOfLine(m_firstLine);
         buildLines();
         m_firstLine = std::min(lineOf(offset), lineCount() > 0 ? lineCount() - 1 : 0);
@@ -388,7 +393,7 @@ void ViewerWindow::onSize() {
 }
 
 void ViewerWindow::updateScrollBar() {
-    if (m_mode == ViewMode::Picture)
+    if (m_mode == ViewMode::Picture || m_mode == ViewMode::Html)
         return;
     const std::size_t count = lineCount();
     const ScrollRange range = ScrollRange::forRange(count);
@@ -558,6 +563,9 @@ ui::LResult ViewerWindow::procedure(ui::WindowHandle window, std::uint32_t messa
             return 0;
         case ui::msg::VScroll:
             self->onVerticalScroll(static_cast<std::uint16_t>(wParam & 0xFFFF));
+            return 0;
+        case ui::msg::Notify:
+            self->m_html.onNotify(*reinterpret_cast<const ui::htmlview::Notification*>(lParam));
             return 0;
         case ui::msg::GetDialogCode:
             return ui::dlgc::WantAllKeys;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "FileBuffer.h"
+#include "HtmlPane.h"
 #include "LineIndex.h"
 #include "PictureScale.h"
 #include "TextSearch.h"
@@ -94,6 +95,7 @@ private:
     std::optional<SearchRequest> m_search;
     std::optional<SearchHit> m_match;
 
+    HtmlPane m_html;
     std::optional<ui::Bitmap> m_picture;
     bool m_pictureShown = false;  // a picture view existed: its shrink mode is saved at close
     double m_scale = 1.0;

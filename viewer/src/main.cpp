@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<WString> args;
-    for (const std::string& arg : *programArgs) args.push_back(text::fromUtf8(arg));
+    for (const std::string& arg : *programArgs)
+        args.push_back(text::fromUtf8(arg));
     const viewer::Start start = viewer::startViewer(sys::joinCommandLine(args));
     ui::Message message;
     while (start.window != ui::kNoWindow && ui::isWindow(start.window) && ui::getMessage(message)) {

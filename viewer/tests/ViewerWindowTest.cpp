@@ -8,6 +8,7 @@
 #include "ViewerWindow.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/DeviceContext.h"
+#include "platform/ui/HtmlView.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollBar.h"
@@ -28,6 +29,15 @@ protected:
 
     void writeFile(const std::string& name, const std::string& content) {
         TestDevice::writeHostFile(device.store() / name, content);
+    }
+
+    // The window's child of a class, or kNoWindow.
+    static ui::WindowHandle childOfClass(ui::WindowHandle window, WStringView className) {
+        for (ui::WindowHandle child : ui::childWindows(window)) {
+            if (ui::getClassName(child) == className)
+                return child;
+        }
+        return ui::kNoWindow;
     }
 
     // A PNG picture of one colour.
@@ -83,7 +93,7 @@ TEST_F(ViewerWindowTest, AutomaticChoiceOnOpening) {
         {u"\\broken.png", ViewMode::AnsiText},  // the failed decode leaves the picture out
         {u"\\wide.txt", ViewMode::UnicodeText},
         {u"\\high.txt", ViewMode::Hex},
-        {u"\\page.htm", ViewMode::AnsiText},    // no HTML control here: shown as text
+        {u"\\page.htm", ViewMode::Html},
         {u"\\letter.dat", ViewMode::AnsiText},  // nor a rich-text control
     };
     for (const auto& c : cases) {
@@ -93,6 +103,32 @@ TEST_F(ViewerWindowTest, AutomaticChoiceOnOpening) {
         EXPECT_EQ(ui::getWindowText(start.window), WString(c.file.substr(1)));
         ui::destroyWindow(start.window);
     }
+}
+
+// A page with a table and an image beside it: the control asks the viewer for the image, which
+// decodes the file beside the page and hands it back to be drawn.
+TEST_F(ViewerWindowTest, HtmlPagesShowTablesAndTheirImages) {
+    writePicture("red.png", 60, 40);
+    writeFile("page.html",
+              "<html><body><h1>Files</h1><table border=1><tr><th>Name</th><th>Size</th></tr>"
+              "<tr><td>alpha.txt</td><td>120</td></tr></table>"
+              "<p><img src=\"red.png\"> beside text</p></body></html>");
+    ViewerWindow& viewer = open(u"\\page.html");
+    ASSERT_EQ(viewer.mode(), ViewMode::Html);
+    const ui::WindowHandle control = childOfClass(start.window, ui::htmlview::kClassName);
+    ASSERT_NE(control, ui::kNoWindow);
+    EXPECT_GT(ui::sendMessage(control, ui::htmlview::msg::GetDocumentHeight), 100);
+    const ui::Bitmap screen = driver.screenshot();
+    int red = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x)
+            red += screen.pixel(x, y) == ui::rgb(200, 0, 0) ? 1 : 0;
+    }
+    EXPECT_EQ(red, 60 * 40);
+    // Back to text, the control goes.
+    ui::sendMessage(start.window, ui::msg::Command, command::FirstViewMode);
+    EXPECT_EQ(viewer.mode(), ViewMode::AnsiText);
+    EXPECT_EQ(childOfClass(start.window, ui::htmlview::kClassName), ui::kNoWindow);
 }
 
 TEST_F(ViewerWindowTest, ViewModesFromTheMenuCommands) {

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "DialogState.h"
+#include "html/HtmlContainer.h"
 #include "platform/text/Case.h"
 
 namespace zavro::ui::detail {
@@ -106,6 +107,7 @@ void WindowSystem::ensureClasses() {
         return;
     m_classesRegistered = true;
     registerBuiltinClasses();
+    htmlview::detail::registerHtmlViewLibrary();
 }
 
 Backend& WindowSystem::backend() {
