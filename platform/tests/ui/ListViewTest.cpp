@@ -6,6 +6,7 @@
 #include "platform/ui/Header.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/ScrollBar.h"
 
 namespace zavro::ui {
 namespace {
@@ -232,6 +233,87 @@ TEST_F(ListViewTest, SelectionNotificationsAndRefusal) {
     EXPECT_EQ(sendMessage(big, lvm::GetItemState, 999'999, lvis::Selected), 0);
     EXPECT_EQ(sendMessage(big, lvm::GetItemState, 999'998, lvis::Selected), lvis::Selected);
     EXPECT_EQ(sendMessage(big, lvm::GetSelectedCount), 999'996);
+}
+
+// States beyond selection and focus: stored items keep overlay, cut and drop highlight; an
+// owner-data list asks its parent for them with the rest of the row. The list tells its parent
+// when it gains and loses the focus.
+TEST_F(ListViewTest, ItemStatesComeFromTheStoreOrTheParent) {
+    const WindowHandle list = makeList(lvs::Report);
+    addItems(list, {u"a", u"b", u"c"});
+    listview::Item state{listview::lvif::State, 0, 0, lvis::overlay(2) | lvis::DropHilited,
+                         lvis::OverlayMask | lvis::DropHilited};
+    sendMessage(list, lvm::SetItemState, 1, toLParam(&state));
+    EXPECT_EQ(sendMessage(list, lvm::GetItemState, 1, lvis::OverlayMask | lvis::DropHilited),
+              lvis::overlay(2) | lvis::DropHilited);
+    EXPECT_EQ(
+        sendMessage(list, lvm::GetNextItem, static_cast<WParam>(-1), listview::lvni::DropHilited),
+        1);
+    EXPECT_EQ(sendMessage(list, lvm::GetNextItem, 1, listview::lvni::DropHilited), -1);
+    // Inserting above moves the states with their item.
+    listview::Item first{listview::lvif::Text};
+    WString text(u"new");
+    first.text = text.data();
+    sendMessage(list, lvm::InsertItem, 0, toLParam(&first));
+    EXPECT_EQ(sendMessage(list, lvm::GetItemState, 2, lvis::OverlayMask), lvis::overlay(2));
+    EXPECT_EQ(sendMessage(list, lvm::GetItemState, 1, lvis::OverlayMask), 0);
+
+    codes.clear();
+    setFocus(list);
+    setFocus(parent);
+    EXPECT_EQ(countOf(nm::SetFocus), 1u);
+    EXPECT_EQ(countOf(nm::KillFocus), 1u);
+    destroyWindow(list);
+
+    const WindowHandle owner = makeList(lvs::Report | lvs::OwnerData);
+    sendMessage(owner, lvm::SetItemCount, 10, 0);
+    reply = [](NotifyHeader& h) -> LResult {
+        if (h.code == lvn::GetDispInfo) {
+            auto& item = as<listview::DispInfo>(h).item;
+            if ((item.mask & listview::lvif::State) && (item.stateMask & lvis::OverlayMask))
+                item.state |= lvis::overlay(item.item % 4);
+        }
+        return 0;
+    };
+    listview::Item asked{listview::lvif::State};
+    asked.item = 3;
+    asked.stateMask = lvis::OverlayMask | lvis::Selected;
+    ASSERT_EQ(sendMessage(owner, lvm::GetItem, 0, toLParam(&asked)), 1);
+    EXPECT_EQ(asked.state, lvis::overlay(3));
+}
+
+// The list's own scroll bars, scroll messages and paging keys move the rows by lines and pages.
+TEST_F(ListViewTest, ScrollBarsAndScrollMessagesMoveTheRows) {
+    const WindowHandle list = makeList(lvs::Report | lvs::OwnerData, {0, 0, 300, 400});
+    sendMessage(list, lvm::SetItemCount, 1000, 0);
+    driver.waitForIdle();
+    const auto page = static_cast<int>(sendMessage(list, lvm::GetCountPerPage));
+    const auto top = [&] { return static_cast<int>(sendMessage(list, lvm::GetTopIndex)); };
+    const Rect row = itemRect(list, 0);
+    driver.tap(list, {290, 390});  // the lower arrow
+    EXPECT_EQ(top(), 1);
+    driver.advanceTime(1000);
+    driver.tap(list, {290, 360});  // the track below the thumb
+    EXPECT_EQ(top(), 1 + page);
+    sendMessage(list, lvm::Scroll, 0, row.height() * 3);
+    EXPECT_EQ(top(), 4 + page);
+    sendMessage(list, msg::VScroll, scrollbar::sb::Top);
+    EXPECT_EQ(top(), 0);
+    sendMessage(list, msg::VScroll, scrollbar::sb::Bottom);
+    EXPECT_EQ(top(), 1000 - page);
+    // Dragging the thumb to the top scrolls back there.
+    const Point thumb = clientToScreen(list, {290, 370});
+    driver.drag(thumb, clientToScreen(list, {290, 0}));
+    EXPECT_EQ(top(), 0);
+
+    tapItem(list, 0);
+    driver.key(vk::Next);
+    EXPECT_EQ(focusOf(list), page - 1);
+    driver.key(vk::Next);
+    EXPECT_EQ(focusOf(list), 2 * page - 2);
+    EXPECT_EQ(top(), page - 1);
+    driver.key(vk::End);
+    EXPECT_EQ(top(), 1000 - page);
 }
 
 // A pen moved more than the threshold on an item asks to drag it; a double tap activates.

@@ -536,6 +536,8 @@ LResult listViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
     const auto index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     switch (message) {
         case msg::Destroy:
+            // The edit box goes with the list, unannounced: there is no list to rename in.
+            s.edit = kNoWindow;
             killTimer(w, kEditTimer);
             return 0;
         case msg::Paint:
@@ -708,11 +710,14 @@ LResult listViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
             return static_cast<LResult>(c.editLabel(index));
         case lv::msg::InsertColumn: {
             const auto* column = fromLParam<const lv::Column>(lParam);
-            if (!column)
+            if (!column || index < 0)
                 return -1;
-            const header::HeaderItem item = headerItemOf(*column, index);
-            const LResult at =
-                sendMessage(s.header, header::msg::InsertItem, wParam, toLParam(&item));
+            // A column shows the sub-item of its place unless it names another.
+            const int place =
+                std::min(index, static_cast<int>(sendMessage(s.header, header::msg::GetItemCount)));
+            const header::HeaderItem item = headerItemOf(*column, place);
+            const LResult at = sendMessage(s.header, header::msg::InsertItem,
+                                           static_cast<WParam>(place), toLParam(&item));
             relayout(c);
             return at;
         }

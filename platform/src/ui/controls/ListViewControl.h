@@ -8,6 +8,7 @@
 #include "IndexRanges.h"
 #include "ScrollBarParts.h"
 #include "platform/base/WString.h"
+#include "platform/ui/DeviceContext.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListView.h"
@@ -65,6 +66,15 @@ struct Geometry {
     std::vector<ColumnPlace> columns;  // report
     bool vBar = false;
     bool hBar = false;
+};
+
+// How the rows of one paint look.
+struct RowLook {
+    bool focused = false;
+    bool showSelection = false;
+    bool fullRow = false;
+    Color ink = 0;
+    ImageList images;
 };
 
 enum class PenGesture { None, Item, Empty, Thumb };
@@ -165,6 +175,7 @@ public:
 
     // Painting (ListViewPaint.cpp).
     void paint();
+    void paintItem(DeviceContext& dc, const Geometry& g, const RowLook& look, int index);
 
     // Selection and focus (ListViewSelection.cpp).
     [[nodiscard]] std::uint32_t itemState(int index, std::uint32_t mask) const;

@@ -257,6 +257,9 @@ void ListView::character(char16_t ch) {
     const std::uint32_t now = tickCount();
     if (now - s.searchTime > kSearchMs)
         s.search.clear();
+    // A space that starts a search is the selection key's own character.
+    if (ch == u' ' && s.search.empty())
+        return;
     s.searchTime = now;
     s.search += ch;
     // A first character looks from the item after the focus; more characters refine the search
