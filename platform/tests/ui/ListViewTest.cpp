@@ -1,5 +1,5 @@
 #include <optional>
-#include <set>
+#include <tuple>
 
 #include "../../src/ui/controls/IndexRanges.h"
 #include "NotifyFixture.h"
@@ -314,6 +314,52 @@ TEST_F(ListViewTest, ScrollBarsAndScrollMessagesMoveTheRows) {
     EXPECT_EQ(top(), page - 1);
     driver.key(vk::End);
     EXPECT_EQ(top(), 1000 - page);
+}
+
+// Stored items sort by their lParams with the caller's comparison, taking their states along;
+// a column sizes itself to its texts and a removed column leaves the others their sub-items.
+TEST_F(ListViewTest, StoredItemsSortAndColumnsFollowTheirSubItems) {
+    const WindowHandle list = makeList(lvs::Report);
+    for (const auto& [name, size, key] :
+         {std::tuple{u"b", u"1 KB", 2}, std::tuple{u"c", u"a much longer size text", 3},
+          std::tuple{u"a", u"3 KB", 1}}) {
+        WString text(name);
+        listview::Item item{listview::lvif::Text | listview::lvif::Param};
+        item.item = static_cast<int>(sendMessage(list, lvm::GetItemCount));
+        item.text = text.data();
+        item.lParam = key;
+        const auto at = static_cast<WParam>(sendMessage(list, lvm::InsertItem, 0, toLParam(&item)));
+        WString sizeText(size);
+        listview::Item sub{};
+        sub.subItem = 1;
+        sub.text = sizeText.data();
+        sendMessage(list, lvm::SetItemText, at, toLParam(&sub));
+    }
+    tapItem(list, 0);  // "b"
+    const listview::CompareFunction byKey = [](LParam a, LParam b, LParam descending) {
+        return static_cast<int>(descending ? b - a : a - b);
+    };
+    ASSERT_EQ(sendMessage(list, lvm::SortItems, 0, reinterpret_cast<LParam>(byKey)), 1);
+    EXPECT_EQ(textOf(list, 0), u"a");
+    EXPECT_EQ(textOf(list, 2), u"c");
+    EXPECT_EQ(selection(list), std::vector<int>{1});
+    EXPECT_EQ(focusOf(list), 1);
+    sendMessage(list, lvm::SortItems, 1, reinterpret_cast<LParam>(byKey));
+    EXPECT_EQ(textOf(list, 0), u"c");
+    EXPECT_EQ(selection(list), std::vector<int>{1});
+
+    sendMessage(list, lvm::SetColumnWidth, 1, listview::lvscw::AutoSize);
+    const auto sizeWidth = static_cast<int>(sendMessage(list, lvm::GetColumnWidth, 1));
+    const auto textWidth = static_cast<int>(
+        sendMessage(list, lvm::GetStringWidth, 0, toLParam(u"a much longer size text")));
+    EXPECT_GE(sizeWidth, textWidth);
+    EXPECT_LT(sizeWidth, textWidth + 40);
+
+    ASSERT_EQ(sendMessage(list, lvm::DeleteColumn, 0), 1);
+    listview::Column left{};
+    ASSERT_EQ(sendMessage(list, lvm::GetColumn, 0, toLParam(&left)), 1);
+    EXPECT_EQ(left.subItem, 1);
+    EXPECT_EQ(left.width, sizeWidth);
 }
 
 // A pen moved more than the threshold on an item asks to drag it; a double tap activates.

@@ -14,8 +14,9 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Window.h"
 
-// The list view's state and the operations its files share: items and notifications
-// (ListView.cpp), geometry and scrolling (ListViewLayout.cpp), painting (ListViewPaint.cpp),
+// The list view's state and the operations its files share: messages (ListView.cpp), items
+// (ListViewItems.cpp), columns (ListViewColumns.cpp), geometry and scrolling
+// (ListViewLayout.cpp), painting (ListViewPaint.cpp),
 // selection and focus (ListViewSelection.cpp), pen and keys (ListViewInput.cpp) and label
 // editing (ListViewLabelEdit.cpp).
 namespace zavro::ui::detail {
@@ -144,12 +145,31 @@ public:
     [[nodiscard]] bool valid(int index) const noexcept { return index >= 0 && index < count(); }
     [[nodiscard]] ImageList imageList(WParam which) const;
 
-    // Items and notifications (ListView.cpp).
+    // Notifications and layout changes (ListView.cpp).
     LResult notify(NotifyHeader& header, std::uint32_t code) const;
+    // Settles scrolling and the header after a change of items, columns or view.
+    void relayout();
+
+    // Items (ListViewItems.cpp).
     [[nodiscard]] ItemView itemView(int index, int subItem, std::uint32_t mask) const;
     [[nodiscard]] WString itemText(int index, int subItem) const;
     LResult findItem(int start, const lv::FindInfo& find) const;
     void setItemText(int index, int subItem, const char16_t* text);
+    int insertItem(const lv::Item& item);
+    bool deleteItem(int index);
+    void deleteAllItems();
+    void setItemCount(int newCount, LParam flags);
+    LResult getItem(lv::Item* item) const;
+    LResult setItem(const lv::Item* item);
+    LResult getItemText(int index, lv::Item* item) const;
+    [[nodiscard]] LResult nextItem(int start, std::uint32_t flags) const;
+    LResult sortItems(LParam data, lv::CompareFunction compare);
+
+    // Columns and the header (ListViewColumns.cpp).
+    LResult columnMessage(std::uint32_t message, WParam wParam, LParam lParam);
+    LResult headerNotify(NotifyHeader* record);
+    void updateHeaderStyle() const;
+    [[nodiscard]] int autoWidth(int column, bool useHeader) const;
 
     // Geometry and scrolling (ListViewLayout.cpp).
     [[nodiscard]] int rowHeight() const;
