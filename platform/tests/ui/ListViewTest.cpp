@@ -362,6 +362,43 @@ TEST_F(ListViewTest, StoredItemsSortAndColumnsFollowTheirSubItems) {
     EXPECT_EQ(left.width, sizeWidth);
 }
 
+// Sideways: the list view's columns of items scroll a column at a time and Right moves the focus
+// a column on; a report wider than the control scrolls by pixels, its header with it.
+TEST_F(ListViewTest, ListColumnsAndWideReportsScrollSideways) {
+    const WindowHandle list = makeList(lvs::List | lvs::OwnerData);
+    sendMessage(list, lvm::SetItemCount, 200, 0);
+    driver.waitForIdle();
+    const Rect client = clientRect(list);
+    // The first item back at the top starts the second column.
+    int perColumn = 1;
+    while (perColumn < 200 && itemRect(list, perColumn).top != itemRect(list, 0).top)
+        ++perColumn;
+    EXPECT_GT(itemRect(list, perColumn).left, itemRect(list, 0).left);
+    EXPECT_LE(itemRect(list, perColumn - 1).bottom, client.bottom);
+    ASSERT_GT(perColumn, 1);
+    tapItem(list, 0);
+    driver.key(vk::Right);
+    EXPECT_EQ(focusOf(list), perColumn);
+    sendMessage(list, lvm::EnsureVisible, 199, 0);
+    const Rect last = itemRect(list, 199);
+    EXPECT_GE(last.left, 0);
+    EXPECT_LE(last.right, client.right);
+    EXPECT_EQ(sendMessage(list, lvm::GetTopIndex) % perColumn, 0);
+    destroyWindow(list);
+
+    const WindowHandle report = makeList(lvs::Report, {0, 0, 150, 300});
+    addItems(report, {u"a"});
+    const auto header =
+        windowFromParam(static_cast<std::uintptr_t>(sendMessage(report, lvm::GetHeader)));
+    sendMessage(report, lvm::Scroll, 30, 0);
+    EXPECT_EQ(itemRect(report, 0).left, -30);
+    EXPECT_EQ(windowRect(header).left, windowRect(report).left - 30);
+    // No further than the columns' right edge.
+    sendMessage(report, lvm::Scroll, 1000, 0);
+    const Rect row = itemRect(report, 0);
+    EXPECT_EQ(row.right, clientRect(report).right);
+}
+
 // A pen moved more than the threshold on an item asks to drag it; a double tap activates.
 TEST_F(ListViewTest, DragThresholdAndDoubleTap) {
     const WindowHandle list = makeList(lvs::Report);
