@@ -2,6 +2,7 @@
 // the system's look and to drive it in tests.
 #include <cstdio>
 
+#include "ListViewPage.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
@@ -124,14 +125,18 @@ int main(int argc, char** argv) {
     if (!args) {
         std::fprintf(stderr,
                      "usage: zavro-gallery [--device DIR] [--headless] [--screen WxH] "
-                     "[--screenshot FILE.png]\n");
+                     "[--screenshot FILE.png] [listview]\n");
         return 2;
     }
     support::registerSupportWindowClasses(support::kRegisterProgress | support::kRegisterWebLink);
     registerClass({u"ZavroGallery", galleryProc, 0, 0, Brush::system(color::Window)});
     const WindowHandle main = createWindow(
         {u"ZavroGallery", u"Control gallery", style::Caption | style::Visible, 0, workArea()});
-    g_page = createDialog(support::ownModule(), kGalleryDialog, main, pageProc);
+    // The page named on the command line, else the dialog of every control.
+    if (!args->empty() && args->front() == "listview")
+        g_page = gallery::createListViewPage(main);
+    else
+        g_page = createDialog(support::ownModule(), kGalleryDialog, main, pageProc);
     moveWindow(g_page, clientRect(main));
     g_menu = loadMenu(support::ownModule(), kGalleryMenu);
     checkMenuRadioItem(g_menu, kViewSmall, kViewDetails, kViewDetails, 0);

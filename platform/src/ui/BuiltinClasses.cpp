@@ -4,7 +4,9 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Header.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Static.h"
@@ -20,6 +22,8 @@ void registerBuiltinClasses() {
         {WString(combobox::kClassName), comboBoxWindowProc(), 0, 0, std::nullopt},
         {WString(edit::kClassName), editWindowProc(), cs::DoubleClicks, 0, std::nullopt},
         {WString(listbox::kClassName), listBoxWindowProc(), cs::DoubleClicks, 0, std::nullopt},
+        {WString(listview::kClassName), listViewWindowProc(), cs::DoubleClicks, 0, std::nullopt},
+        {WString(header::kClassName), headerWindowProc(), 0, 0, std::nullopt},
         {WString(scrollbar::kClassName), scrollBarWindowProc(), 0, 0, std::nullopt},
         {WString(staticctl::kClassName), staticWindowProc(), cs::DoubleClicks, 0, std::nullopt},
         {WString(trackbar::kClassName), trackbarWindowProc(), 0, 0, std::nullopt},

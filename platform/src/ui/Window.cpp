@@ -328,6 +328,12 @@ std::intptr_t setWindowLong(WindowHandle window, int index, std::intptr_t value)
             w->style = static_cast<std::uint32_t>(value);
             if ((old ^ w->style) & style::Visible)
                 invalidateWhole(*w);
+            if (old != w->style) {
+                // Controls lay themselves out again (a list view changing its view).
+                StyleChange change{old, static_cast<std::uint32_t>(value)};
+                sendMessage(window, msg::StyleChanged, static_cast<WParam>(wl::Style),
+                            toLParam(&change));
+            }
             return old;
         }
         case wl::ExStyle:

@@ -140,6 +140,7 @@ inline constexpr std::uint32_t Down = 0x28;
 inline constexpr std::uint32_t Insert = 0x2D;
 inline constexpr std::uint32_t Delete = 0x2E;
 inline constexpr std::uint32_t F1 = 0x70;
+inline constexpr std::uint32_t F2 = 0x71;
 inline constexpr std::uint32_t F9 = 0x78;
 }  // namespace vk
 
@@ -181,6 +182,12 @@ inline constexpr LResult Button = 0x2000;
 inline constexpr WParam kSizeRestored = 0;
 inline constexpr WParam kActive = 1;
 inline constexpr WParam kInactive = 0;
+
+// The lParam of msg::StyleChanged (wParam the wl:: index that changed).
+struct StyleChange {
+    std::uint32_t oldStyle = 0;
+    std::uint32_t newStyle = 0;
+};
 
 // The head of every msg::Notify record.
 struct NotifyHeader {
