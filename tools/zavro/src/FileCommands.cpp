@@ -98,15 +98,16 @@ int invoke(const Arguments& arguments, const Selection& selection, std::uint32_t
     return result == 0 && !failed ? 0 : 1;
 }
 
-std::optional<std::vector<WString>> devicePaths(const std::vector<std::string>& arguments) {
-    std::vector<WString> paths;
+// The items the arguments name; nothing (after saying why) when one lies outside the device or
+// does not exist.
+std::optional<Selection> selectionOf(std::span<const std::string> arguments) {
+    Selection selection;
     for (const std::string& argument : arguments) {
         const auto path = deviceArgument(argument);
-        if (!path)
+        if (!path || !selection.add(*path))
             return std::nullopt;
-        paths.push_back(*path);
     }
-    return paths;
+    return selection;
 }
 
 int runIntoFolder(std::uint32_t command, std::span<const std::string_view> args,
@@ -114,18 +115,12 @@ int runIntoFolder(std::uint32_t command, std::span<const std::string_view> args,
     const auto parsed = parse(args, usage, 2);
     if (!parsed)
         return 2;
-    const auto paths = devicePaths(parsed->arguments.positional());
-    if (!paths)
+    const std::span<const std::string> names = parsed->arguments.positional();
+    const auto sources = selectionOf(names.first(names.size() - 1));
+    const auto target = selectionOf(names.last(1));
+    if (!sources || !target)
         return 1;
-    Selection selection;
-    Selection target;
-    for (std::size_t i = 0; i + 1 < paths->size(); ++i) {
-        if (!selection.add((*paths)[i]))
-            return 1;
-    }
-    if (!target.add(paths->back()))
-        return 1;
-    return invoke(parsed->arguments, selection, command, target.items()[0]);
+    return invoke(parsed->arguments, *sources, command, target->items()[0]);
 }
 
 int runBinList() {
@@ -160,15 +155,10 @@ int runRmCommand(std::span<const std::string_view> args) {
     const auto parsed = parse(args, "zavro rm PATH... [--permanent] [--yes|--no]", 1);
     if (!parsed)
         return 2;
-    const auto paths = devicePaths(parsed->arguments.positional());
-    if (!paths)
+    const auto selection = selectionOf(parsed->arguments.positional());
+    if (!selection)
         return 1;
-    Selection selection;
-    for (const WString& path : *paths) {
-        if (!selection.add(path))
-            return 1;
-    }
-    return invoke(parsed->arguments, selection, core::command::Delete, nullptr);
+    return invoke(parsed->arguments, *selection, core::command::Delete, nullptr);
 }
 
 int runMkdirCommand(std::span<const std::string_view> args) {
@@ -203,14 +193,11 @@ int runRenameCommand(std::span<const std::string_view> args) {
     const auto parsed = parse(args, "zavro rename PATH NEWNAME [--yes|--no]", 2, 2);
     if (!parsed)
         return 2;
-    const auto path = deviceArgument(parsed->arguments.positional()[0]);
-    if (!path)
-        return 1;
-    Selection selection;
-    if (!selection.add(*path))
+    const auto selection = selectionOf(std::span(parsed->arguments.positional()).first(1));
+    if (!selection)
         return 1;
     const WString newName = text::fromUtf8(parsed->arguments.positional()[1]);
-    return invoke(parsed->arguments, selection, core::command::Rename, newName.c_str());
+    return invoke(parsed->arguments, *selection, core::command::Rename, newName.c_str());
 }
 
 int runBinCommand(std::span<const std::string_view> args) {
@@ -225,15 +212,10 @@ int runBinCommand(std::span<const std::string_view> args) {
     if (verb == "empty" && positional.size() == 1)
         return invoke(parsed->arguments, Selection(), core::command::EmptyBin, nullptr);
     if (verb == "restore" && positional.size() > 1) {
-        const auto paths = devicePaths({positional.begin() + 1, positional.end()});
-        if (!paths)
+        const auto selection = selectionOf(std::span(positional).subspan(1));
+        if (!selection)
             return 1;
-        Selection selection;
-        for (const WString& path : *paths) {
-            if (!selection.add(path))
-                return 1;
-        }
-        return invoke(parsed->arguments, selection, core::command::Restore, nullptr);
+        return invoke(parsed->arguments, *selection, core::command::Restore, nullptr);
     }
     std::fprintf(stderr, "usage: %s\n", kUsage);
     return 2;
