@@ -139,7 +139,11 @@ inline constexpr std::uint32_t Right = 0x27;
 inline constexpr std::uint32_t Down = 0x28;
 inline constexpr std::uint32_t Insert = 0x2D;
 inline constexpr std::uint32_t Delete = 0x2E;
+inline constexpr std::uint32_t Multiply = 0x6A;
+inline constexpr std::uint32_t Add = 0x6B;
+inline constexpr std::uint32_t Subtract = 0x6D;
 inline constexpr std::uint32_t F1 = 0x70;
+inline constexpr std::uint32_t F2 = 0x71;
 inline constexpr std::uint32_t F9 = 0x78;
 }  // namespace vk
 

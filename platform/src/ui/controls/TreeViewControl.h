@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ScrollBarParts.h"
+#include "TreeModel.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/Window.h"
+
+// The tree view's window state and the operations its messages, painting and input share. The
+// messages are in TreeView.cpp, layout and painting in TreeViewPaint.cpp, pen, keys and label
+// editing in TreeViewInput.cpp.
+namespace zavro::ui::detail {
+
+struct TreeViewState final : WindowState {
+    TreeModel model;
+    Font font;
+    ImageList normalImages;
+    ImageList stateImages;
+    TreeNode* caret = nullptr;
+    TreeNode* dropTarget = nullptr;
+    TreeNode* top = nullptr;  // the first row shown
+    int scrollX = 0;
+    int contentWidth = 0;  // the widest row painted so far, in content coordinates
+    int indent = 0;        // 0: from the images
+    int itemHeight = 0;    // 0: from the font and images
+    bool destroying = false;
+    // Label editing.
+    WindowHandle edit = kNoWindow;
+    TreeNode* editing = nullptr;
+    WindowProc editProc = nullptr;
+    // Pen.
+    TreeNode* tappedSelected = nullptr;  // a tap on the label of the item already selected
+    bool thumbTracking = false;
+    bool thumbVertical = true;
+    int thumbStart = 0;
+    int thumbStartPos = 0;
+};
+
+enum class ScrollBarKind { Vertical, Horizontal };
+
+// One message's view of a tree view: its window, state and style.
+class TreeViewControl {
+public:
+    TreeViewControl(WindowHandle window, TreeViewState& state);
+
+    WindowHandle window;
+    TreeViewState& s;
+    std::uint32_t style;
+
+    // Notifications.
+    LResult notify(std::uint32_t code, void* record) const;
+    LResult notifyCode(std::uint32_t code) const;
+    [[nodiscard]] treeview::Item describe(const TreeNode* node) const;
+    // Texts, images and children counts, asked of the parent when it keeps them.
+    [[nodiscard]] WString textOf(TreeNode* node) const;
+    [[nodiscard]] int imageOf(TreeNode* node, bool selected) const;
+    [[nodiscard]] bool hasChildren(TreeNode* node) const;
+
+    // Operations with their notifications; false when vetoed or impossible.
+    bool expand(TreeNode* node, std::uint32_t action);
+    bool select(TreeNode* node, std::uint32_t cause);
+    bool ensureVisible(TreeNode* node);
+    void deleteNode(TreeNode* node);
+    void setDropTarget(TreeNode* node);
+    void scrollToRow(int row);
+    void scrollToX(int x);
+    void changed() const;
+
+    // Layout.
+    [[nodiscard]] int rowHeight() const;
+    [[nodiscard]] int indentWidth() const;
+    [[nodiscard]] int rowsPerPage() const;  // whole rows that fit
+    [[nodiscard]] Rect viewRect() const;    // the client area without the scroll bars
+    [[nodiscard]] bool showsScrollBar(ScrollBarKind kind) const;
+    [[nodiscard]] Rect scrollBarRect(ScrollBarKind kind) const;
+    [[nodiscard]] ScrollModel scrollModel(ScrollBarKind kind) const;
+    // The left edge of a node's button column and of its state image, in client coordinates.
+    [[nodiscard]] int levelX(const TreeNode* node) const;
+    [[nodiscard]] Rect labelRect(TreeNode* node, int rowTop) const;
+    // The client y of a shown node's row (may lie outside the client area).
+    [[nodiscard]] int rowTop(TreeNode* node) const;
+    [[nodiscard]] treeview::HitTestInfo hitTest(Point point) const;
+    void paint();
+
+    // Input.
+    void penDown(Point point);
+    void penMove(Point point);
+    void penUp(Point point);
+    void doubleTap(Point point);
+    void keyDown(std::uint32_t key);
+    void scroll(ScrollBarKind kind, std::uint16_t code, int thumbPos);
+
+    // Label editing.
+    WindowHandle beginEdit(TreeNode* node);
+    void endEdit(bool cancel);
+
+private:
+    [[nodiscard]] bool hasLinesAtRoot() const;
+};
+
+}  // namespace zavro::ui::detail
