@@ -8,6 +8,7 @@
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Static.h"
+#include "platform/ui/TabControl.h"
 #include "platform/ui/Trackbar.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WindowClass.h"
@@ -23,6 +24,7 @@ void registerBuiltinClasses() {
         {WString(listbox::kClassName), listBoxWindowProc(), cs::DoubleClicks, 0, std::nullopt},
         {WString(scrollbar::kClassName), scrollBarWindowProc(), 0, 0, std::nullopt},
         {WString(staticctl::kClassName), staticWindowProc(), cs::DoubleClicks, 0, std::nullopt},
+        {WString(tabcontrol::kClassName), tabControlWindowProc(), 0, 0, std::nullopt},
         {WString(trackbar::kClassName), trackbarWindowProc(), 0, 0, std::nullopt},
         {WString(treeview::kClassName), treeViewWindowProc(), cs::DoubleClicks, 0, std::nullopt},
         {WString(u"PopupMenu"), popupMenuWindowProc(), 0, 0, std::nullopt},

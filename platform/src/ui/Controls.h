@@ -12,6 +12,7 @@ WindowProc editWindowProc();
 WindowProc listBoxWindowProc();
 WindowProc scrollBarWindowProc();
 WindowProc staticWindowProc();
+WindowProc tabControlWindowProc();
 WindowProc trackbarWindowProc();
 WindowProc treeViewWindowProc();
 WindowProc popupMenuWindowProc();
