@@ -9,6 +9,7 @@
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/TabControl.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/Trackbar.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WindowClass.h"
@@ -25,6 +26,7 @@ void registerBuiltinClasses() {
         {WString(scrollbar::kClassName), scrollBarWindowProc(), 0, 0, std::nullopt},
         {WString(staticctl::kClassName), staticWindowProc(), cs::DoubleClicks, 0, std::nullopt},
         {WString(tabcontrol::kClassName), tabControlWindowProc(), 0, 0, std::nullopt},
+        {WString(kToolbarClass), toolbarWindowProc(), 0, 0, std::nullopt},
         {WString(trackbar::kClassName), trackbarWindowProc(), 0, 0, std::nullopt},
         {WString(treeview::kClassName), treeViewWindowProc(), cs::DoubleClicks, 0, std::nullopt},
         {WString(u"PopupMenu"), popupMenuWindowProc(), 0, 0, std::nullopt},

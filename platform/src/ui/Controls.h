@@ -13,6 +13,7 @@ WindowProc listBoxWindowProc();
 WindowProc scrollBarWindowProc();
 WindowProc staticWindowProc();
 WindowProc tabControlWindowProc();
+WindowProc toolbarWindowProc();
 WindowProc trackbarWindowProc();
 WindowProc treeViewWindowProc();
 WindowProc popupMenuWindowProc();
