@@ -2,6 +2,7 @@
 #include "DialogState.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
@@ -28,6 +29,8 @@ void registerBuiltinClasses() {
         {WString(tabcontrol::kClassName), tabControlWindowProc(), 0, 0, std::nullopt},
         {WString(kToolbarClass), toolbarWindowProc(), 0, 0, std::nullopt},
         {WString(trackbar::kClassName), trackbarWindowProc(), 0, 0, std::nullopt},
+        {WString(datepicker::kClassName), datePickerWindowProc(), 0, 0, std::nullopt},
+        {WString(monthcal::kClassName), monthCalendarWindowProc(), 0, 0, std::nullopt},
         {WString(treeview::kClassName), treeViewWindowProc(), cs::DoubleClicks, 0, std::nullopt},
         {WString(u"PopupMenu"), popupMenuWindowProc(), 0, 0, std::nullopt},
         {WString(kMenuBarClass), menuBarWindowProc(), 0, 0, std::nullopt},

@@ -8,8 +8,10 @@ namespace zavro::ui::detail {
 LResult dialogWindowProc(WindowHandle, std::uint32_t, WParam, LParam) noexcept;
 WindowProc buttonWindowProc();
 WindowProc comboBoxWindowProc();
+WindowProc datePickerWindowProc();
 WindowProc editWindowProc();
 WindowProc listBoxWindowProc();
+WindowProc monthCalendarWindowProc();
 WindowProc scrollBarWindowProc();
 WindowProc staticWindowProc();
 WindowProc tabControlWindowProc();
