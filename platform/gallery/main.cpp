@@ -1,7 +1,9 @@
 // The control gallery: every control, the menu bar and its pop-up menus on one screen, to see
 // the system's look and to drive it in tests.
+#include <algorithm>
 #include <cstdio>
 
+#include "CommonControlsPage.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
@@ -124,14 +126,16 @@ int main(int argc, char** argv) {
     if (!args) {
         std::fprintf(stderr,
                      "usage: zavro-gallery [--device DIR] [--headless] [--screen WxH] "
-                     "[--screenshot FILE.png]\n");
+                     "[--screenshot FILE.png] [--common-controls]\n");
         return 2;
     }
     support::registerSupportWindowClasses(support::kRegisterProgress | support::kRegisterWebLink);
     registerClass({u"ZavroGallery", galleryProc, 0, 0, Brush::system(color::Window)});
     const WindowHandle main = createWindow(
         {u"ZavroGallery", u"Control gallery", style::Caption | style::Visible, 0, workArea()});
-    g_page = createDialog(support::ownModule(), kGalleryDialog, main, pageProc);
+    const bool common = std::find(args->begin(), args->end(), "--common-controls") != args->end();
+    g_page = common ? gallery::createCommonControlsPage(main)
+                    : createDialog(support::ownModule(), kGalleryDialog, main, pageProc);
     moveWindow(g_page, clientRect(main));
     g_menu = loadMenu(support::ownModule(), kGalleryMenu);
     checkMenuRadioItem(g_menu, kViewSmall, kViewDetails, kViewDetails, 0);
