@@ -2,6 +2,7 @@
 
 #include "NotifyFixture.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/TreeView.h"
@@ -303,6 +304,44 @@ TEST_F(TreeViewTest, HitTestNamesThePartsOfARow) {
     }
 }
 
+TEST_F(TreeViewTest, StateImagesComeBeforeTheIconAndTheLabel) {
+    ImageList icons = ImageList::create({16, 16});
+    icons.add(Bitmap::create(16, 16));
+    ImageList states = ImageList::create({12, 16});
+    states.add(Bitmap::create(12, 16));
+    states.add(Bitmap::create(12, 16));
+    sendMessage(tree, msg::SetImageList, tvsil::Normal, static_cast<LParam>(icons.handle()));
+    sendMessage(tree, msg::SetImageList, tvsil::State, static_cast<LParam>(states.handle()));
+    EXPECT_EQ(sendMessage(tree, msg::GetImageList, tvsil::State),
+              static_cast<LResult>(states.handle()));
+    const TreeItem plain = insert(kRoot, u"plain");
+    const TreeItem marked = insert(kRoot, u"marked");
+    Item item;
+    item.mask = tvif::State;
+    item.item = marked;
+    item.state = indexToStateImageMask(1);
+    item.stateMask = tvis::StateImageMask;
+    sendMessage(tree, msg::SetItem, 0, toLParam(&item));
+    EXPECT_EQ(rectOf(marked).left, rectOf(plain).left + 12);
+    const Rect label = rectOf(marked);
+    const int middle = (label.top + label.bottom) / 2;
+    struct Case {
+        int x;
+        std::uint32_t flags;
+    };
+    const int iconLeft = label.left - scaled(2) - 16;
+    for (const Case c :
+         {Case{iconLeft - 12 + 3, tvht::OnItemStateIcon}, Case{iconLeft + 3, tvht::OnItemIcon},
+          Case{label.left + 3, tvht::OnItemLabel}}) {
+        SCOPED_TRACE(c.flags);
+        HitTestInfo info;
+        info.point = {c.x, middle};
+        sendMessage(tree, msg::HitTest, 0, toLParam(&info));
+        EXPECT_EQ(info.flags, c.flags);
+        EXPECT_EQ(info.item, marked);
+    }
+}
+
 TEST_F(TreeViewTest, EnsureVisibleScrollsBothWaysAndDropHighlightIsItsOwnState) {
     TreeItem deepest = kRoot;
     for (int level = 0; level < 12; ++level)
@@ -372,10 +411,16 @@ TEST_F(TreeViewTest, LabelEditsAreAcceptedRefusedOrCancelled) {
     EXPECT_EQ(sendMessage(tree, msg::EditLabel, 0, static_cast<LParam>(item)), 0);  // refused
 
     beginAnswer = 0;
-    // A tap on the label of the selected item starts the edit.
+    // A tap on the label of the selected item starts the edit, unless it was a double tap.
     driver.tap(tree, labelPoint(item));
     driver.advanceTime(1000);
     driver.tap(tree, labelPoint(item));
+    driver.tap(tree, labelPoint(item));
+    driver.advanceTime(1000);
+    EXPECT_EQ(sendMessage(tree, msg::GetEditControl), 0);
+    driver.tap(tree, labelPoint(item));
+    EXPECT_EQ(sendMessage(tree, msg::GetEditControl), 0);
+    driver.advanceTime(600);
     const auto edit = static_cast<WindowHandle>(sendMessage(tree, msg::GetEditControl));
     ASSERT_TRUE(isWindow(edit));
     EXPECT_EQ(getWindowText(edit), u"old name");

@@ -293,6 +293,8 @@ void TreeViewControl::deleteNode(TreeNode* node) {
             s.top = nullptr;
         if (gone == s.tappedSelected)
             s.tappedSelected = nullptr;
+        if (gone == s.pendingEdit)
+            s.pendingEdit = nullptr;
         tv::TreeNotify notice;
         notice.itemOld = describe(gone);
         notify(tv::tvn::DeleteItem, &notice);
@@ -530,6 +532,10 @@ LResult treeViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
             return 0;
         case msg::CaptureChanged:
             s.thumbTracking = false;
+            return 0;
+        case msg::Timer:
+            if (wParam == kEditTimer)
+                c.editTimerFired();
             return 0;
         case msg::KeyDown:
             c.keyDown(static_cast<std::uint32_t>(wParam));

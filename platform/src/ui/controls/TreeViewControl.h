@@ -33,6 +33,7 @@ struct TreeViewState final : WindowState {
     WindowProc editProc = nullptr;
     // Pen.
     TreeNode* tappedSelected = nullptr;  // a tap on the label of the item already selected
+    TreeNode* pendingEdit = nullptr;     // edited once no second tap makes it a double tap
     bool thumbTracking = false;
     bool thumbVertical = true;
     int thumbStart = 0;
@@ -40,6 +41,9 @@ struct TreeViewState final : WindowState {
 };
 
 enum class ScrollBarKind { Vertical, Horizontal };
+
+// The timer that starts a label edit after a tap, unless a double tap follows.
+inline constexpr std::uintptr_t kEditTimer = 1;
 
 // One message's view of a tree view: its window, state and style.
 class TreeViewControl {
@@ -90,6 +94,7 @@ public:
     void penMove(Point point);
     void penUp(Point point);
     void doubleTap(Point point);
+    void editTimerFired();
     void keyDown(std::uint32_t key);
     void scroll(ScrollBarKind kind, std::uint16_t code, int thumbPos);
 

@@ -4,10 +4,14 @@
 #include "TreeViewControl.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Timer.h"
 
 namespace zavro::ui::detail {
 
 namespace tv = treeview;
+
+// The longest pause between the taps of a double tap.
+constexpr std::uint32_t kDoubleTapMs = 500;
 
 namespace {
 
@@ -128,15 +132,26 @@ void TreeViewControl::penUp(Point p) {
     const tv::HitTestInfo hit = hitTest(p);
     if (hit.flags & (tv::tvht::OnItem | tv::tvht::OnItemButton))
         notifyCode(nm::Click);
-    // A second tap on the label of the selected item edits it.
-    if (tapped && hit.item == tapped->handle && (hit.flags & tv::tvht::OnItemLabel))
-        beginEdit(tapped);
+    // A second tap on the label of the selected item edits it, once it is clear that the tap
+    // does not begin a double tap.
+    if (tapped && hit.item == tapped->handle && (hit.flags & tv::tvht::OnItemLabel)) {
+        s.pendingEdit = tapped;
+        setTimer(window, kEditTimer, kDoubleTapMs);
+    }
+}
+
+void TreeViewControl::editTimerFired() {
+    killTimer(window, kEditTimer);
+    if (TreeNode* node = std::exchange(s.pendingEdit, nullptr))
+        beginEdit(node);
 }
 
 void TreeViewControl::doubleTap(Point p) {
     const tv::HitTestInfo hit = hitTest(p);
     TreeNode* node = s.model.find(hit.item);
     s.tappedSelected = nullptr;
+    s.pendingEdit = nullptr;
+    killTimer(window, kEditTimer);
     if (!node)
         return;
     if (hit.flags & tv::tvht::OnItemButton) {
