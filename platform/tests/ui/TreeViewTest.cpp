@@ -2,6 +2,7 @@
 
 #include "NotifyFixture.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Gesture.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollBar.h"
@@ -245,6 +246,30 @@ TEST_F(TreeViewTest, SelectionNotifiesWithItsCauseAndCanBeVetoed) {
     EXPECT_EQ(next(tvgn::Caret), a);
     EXPECT_EQ(seen.size(), 2u);  // two refused changes, never a changed one
     EXPECT_EQ(seen[1].code, tvn::SelChanging);
+}
+
+TEST_F(TreeViewTest, APenHeldOnAnItemSelectsItAndAsksForAContextMenu) {
+    insert(kRoot, u"first");
+    const TreeItem second = insert(kRoot, u"second");
+    Point at;
+    reply = [&](NotifyHeader& h) -> LResult {
+        if (h.code == gn::ContextMenu)
+            at = reinterpret_cast<GestureNotify&>(h).point;
+        return 0;
+    };
+    const Point label = labelPoint(second);
+    driver.tapAndHold(clientToScreen(tree, label));
+    EXPECT_EQ(next(tvgn::Caret), second);
+    EXPECT_EQ(codes({gn::ContextMenu}).size(), 1u);
+    EXPECT_EQ(at, clientToScreen(tree, label));
+    // Held again on the selected label: a menu, and no label edit afterwards.
+    driver.tapAndHold(clientToScreen(tree, label));
+    driver.advanceTime(1000);
+    EXPECT_EQ(codes({gn::ContextMenu}).size(), 2u);
+    EXPECT_EQ(sendMessage(tree, msg::GetEditControl), 0);
+    // A plain tap is no gesture.
+    driver.tap(tree, labelPoint(next(tvgn::Root)));
+    EXPECT_EQ(codes({gn::ContextMenu}).size(), 2u);
 }
 
 TEST_F(TreeViewTest, CollapsingOrDeletingMovesTheSelectionAndDeletesNotifyEveryItem) {

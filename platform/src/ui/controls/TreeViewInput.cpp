@@ -3,6 +3,7 @@
 #include "../Metrics.h"
 #include "TreeViewControl.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Gesture.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
 
@@ -94,17 +95,24 @@ void TreeViewControl::penDown(Point p) {
     const tv::HitTestInfo hit = hitTest(p);
     TreeNode* node = s.model.find(hit.item);
     s.tappedSelected = nullptr;
-    if (!node)
-        return;
-    if (hit.flags & tv::tvht::OnItemButton) {
+    if (node && (hit.flags & tv::tvht::OnItemButton)) {
         expand(node, tv::tve::Toggle);
         return;
     }
-    if (hit.flags & tv::tvht::OnItem) {
+    if (node && (hit.flags & tv::tvht::OnItem)) {
         const bool wasSelected = node == s.caret;
         if (select(node, tv::tvc::ByMouse) && wasSelected && (hit.flags & tv::tvht::OnItemLabel) &&
             (style & tv::style::EditLabels))
             s.tappedSelected = node;
+    }
+    // A pen held still asks the parent for a context menu (gn::ContextMenu); the tap it was
+    // then edits nothing. The gesture handles the lifting of a pen that was not held.
+    const WindowHandle self = window;
+    if (recognizeGesture({self, p, rg::NotifyParent}) == gn::ContextMenu &&
+        stateOf<TreeViewState>(self) == &s) {
+        s.tappedSelected = nullptr;
+        s.pendingEdit = nullptr;
+        killTimer(self, kEditTimer);
     }
 }
 
