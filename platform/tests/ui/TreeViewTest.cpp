@@ -248,7 +248,7 @@ TEST_F(TreeViewTest, SelectionNotifiesWithItsCauseAndCanBeVetoed) {
     EXPECT_EQ(seen[1].code, tvn::SelChanging);
 }
 
-TEST_F(TreeViewTest, APenHeldOnAnItemSelectsItAndAsksForAContextMenu) {
+TEST_F(TreeViewTest, APenHeldOnAnItemAsksForAContextMenuAndADraggedOneForADrag) {
     insert(kRoot, u"first");
     const TreeItem second = insert(kRoot, u"second");
     Point at;
@@ -267,9 +267,19 @@ TEST_F(TreeViewTest, APenHeldOnAnItemSelectsItAndAsksForAContextMenu) {
     driver.advanceTime(1000);
     EXPECT_EQ(codes({gn::ContextMenu}).size(), 2u);
     EXPECT_EQ(sendMessage(tree, msg::GetEditControl), 0);
-    // A plain tap is no gesture.
+    // A plain tap is no gesture; a drag asks the parent to begin dragging the item.
     driver.tap(tree, labelPoint(next(tvgn::Root)));
     EXPECT_EQ(codes({gn::ContextMenu}).size(), 2u);
+    TreeItem dragged = kNoItem;
+    reply = [&](NotifyHeader& h) -> LResult {
+        if (h.code == tvn::BeginDrag)
+            dragged = reinterpret_cast<TreeNotify&>(h).itemNew.item;
+        return 0;
+    };
+    const Point from = clientToScreen(tree, label);
+    driver.drag(from, {from.x + 5, from.y + 60});
+    EXPECT_EQ(dragged, second);
+    EXPECT_EQ(codes({tvn::BeginDrag}).size(), 1u);
 }
 
 TEST_F(TreeViewTest, CollapsingOrDeletingMovesTheSelectionAndDeletesNotifyEveryItem) {

@@ -181,6 +181,11 @@ inline constexpr LResult Static = 0x0100;
 inline constexpr LResult Button = 0x2000;
 }  // namespace dlgc
 
+// Pen and key flags in the wParam of pen messages.
+namespace mk {
+inline constexpr WParam LButton = 0x0001;  // the pen touches the screen
+}  // namespace mk
+
 // msg::Size kinds and msg::Activate states.
 inline constexpr WParam kSizeRestored = 0;
 inline constexpr WParam kActive = 1;

@@ -295,6 +295,8 @@ void TreeViewControl::deleteNode(TreeNode* node) {
             s.tappedSelected = nullptr;
         if (gone == s.pendingEdit)
             s.pendingEdit = nullptr;
+        if (gone == s.dragFrom)
+            s.dragFrom = nullptr;
         tv::TreeNotify notice;
         notice.itemOld = describe(gone);
         notify(tv::tvn::DeleteItem, &notice);
@@ -522,7 +524,7 @@ LResult treeViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
             c.penDown(pointFromLParam(lParam));
             return 0;
         case msg::MouseMove:
-            c.penMove(pointFromLParam(lParam));
+            c.penMove(pointFromLParam(lParam), (wParam & mk::LButton) != 0);
             return 0;
         case msg::LButtonUp:
             c.penUp(pointFromLParam(lParam));

@@ -34,6 +34,8 @@ struct TreeViewState final : WindowState {
     // Pen.
     TreeNode* tappedSelected = nullptr;  // a tap on the label of the item already selected
     TreeNode* pendingEdit = nullptr;     // edited once no second tap makes it a double tap
+    TreeNode* dragFrom = nullptr;        // the item under the pen, until it moves or lifts
+    Point dragStart;
     bool thumbTracking = false;
     bool thumbVertical = true;
     int thumbStart = 0;
@@ -91,7 +93,7 @@ public:
 
     // Input.
     void penDown(Point point);
-    void penMove(Point point);
+    void penMove(Point point, bool penIsDown);
     void penUp(Point point);
     void doubleTap(Point point);
     void editTimerFired();

@@ -11,9 +11,6 @@ namespace zavro::ui::detail {
 
 namespace tv = treeview;
 
-// The longest pause between the taps of a double tap.
-constexpr std::uint32_t kDoubleTapMs = 500;
-
 namespace {
 
 ScrollParts partsOf(const TreeViewControl& c, ScrollBarKind kind) {
@@ -99,7 +96,10 @@ void TreeViewControl::penDown(Point p) {
         expand(node, tv::tve::Toggle);
         return;
     }
+    s.dragFrom = nullptr;
     if (node && (hit.flags & tv::tvht::OnItem)) {
+        s.dragFrom = node;
+        s.dragStart = p;
         const bool wasSelected = node == s.caret;
         if (select(node, tv::tvc::ByMouse) && wasSelected && (hit.flags & tv::tvht::OnItemLabel) &&
             (style & tv::style::EditLabels))
@@ -116,7 +116,17 @@ void TreeViewControl::penDown(Point p) {
     }
 }
 
-void TreeViewControl::penMove(Point p) {
+void TreeViewControl::penMove(Point p, bool penIsDown) {
+    if (s.dragFrom && penIsDown && !(style & tv::style::DisableDragDrop) &&
+        (std::abs(p.x - s.dragStart.x) > scaled(5) || std::abs(p.y - s.dragStart.y) > scaled(5))) {
+        // The item is being dragged: the parent runs the drag, and the tap edits nothing.
+        tv::TreeNotify notice;
+        notice.itemNew = describe(std::exchange(s.dragFrom, nullptr));
+        notice.dragPoint = s.dragStart;
+        s.tappedSelected = nullptr;
+        notify(tv::tvn::BeginDrag, &notice);
+        return;
+    }
     if (!s.thumbTracking)
         return;
     const ScrollBarKind kind =
@@ -136,6 +146,7 @@ void TreeViewControl::penUp(Point p) {
         releaseCapture();
         return;
     }
+    s.dragFrom = nullptr;
     TreeNode* tapped = std::exchange(s.tappedSelected, nullptr);
     const tv::HitTestInfo hit = hitTest(p);
     if (hit.flags & (tv::tvht::OnItem | tv::tvht::OnItemButton))
