@@ -28,8 +28,8 @@ LResult pageProc(WindowHandle page, std::uint32_t message, WParam, LParam lParam
         setWindowLong(page, wl::DialogUser, fromLParam<PropertySheetPage>(lParam)->lParam);
         return 1;
     }
-    if (message == psm::QuerySiblings) {
-        g_events.push_back({getWindowLong(page, wl::DialogUser), psm::QuerySiblings});
+    if (message == psm::QuerySiblings || message == msg::SettingChange) {
+        g_events.push_back({getWindowLong(page, wl::DialogUser), message});
         return 0;
     }
     if (message != msg::Notify)
@@ -196,6 +196,23 @@ TEST_F(PropertySheetTest, TheMenuBarCallbackGetsItsCommandsAndMayCloseTheSheet) 
     EXPECT_EQ(eventsOf(psm::QuerySiblings),
               (std::vector<Event>{{0, psm::QuerySiblings}, {1, psm::QuerySiblings}}));
     EXPECT_EQ(eventsOf(psn::Apply).size(), 2u);
+}
+
+TEST_F(PropertySheetTest, TheSheetFollowsTheTurnedScreenAndTellsItsPages) {
+    Rect tabs;
+    whenIdle([&] {
+        tapTab(2);
+        driver.rotate();
+        tabs = windowRect(tabsOf(sheet()));
+        EXPECT_EQ(windowRect(sheet()), workArea());
+        EXPECT_EQ(windowRect(currentPage(sheet())).bottom, tabs.top);
+        tapOk();
+    });
+    EXPECT_EQ(propertySheet(header), 1);
+    setOrientation(Orientation::Portrait);
+    EXPECT_GT(tabs.width(), 600);  // across the landscape screen
+    EXPECT_EQ(eventsOf(msg::SettingChange),
+              (std::vector<Event>{{0, msg::SettingChange}, {2, msg::SettingChange}}));
 }
 
 TEST_F(PropertySheetTest, ASheetWithoutPagesIsRefused) {

@@ -172,6 +172,13 @@ LResult sheetProc(WindowHandle window, std::uint32_t message, WParam wParam,
         case msg::Size:
             layout(*sheet);
             return 1;
+        case msg::SettingChange:
+            // Pages are children: they hear of a turned screen from their sheet.
+            for (const WindowHandle page : sheet->made) {
+                if (page != kNoWindow)
+                    sendMessage(page, message, wParam, lParam);
+            }
+            return 1;
         case msg::Notify: {
             const auto* header = fromLParam<NotifyHeader>(lParam);
             if (header->from != sheet->tabs)
