@@ -15,6 +15,15 @@ void notifyParent(WindowHandle control, std::uint16_t code) noexcept {
                     static_cast<LParam>(control));
 }
 
+LResult sendNotify(WindowHandle control, std::uint32_t code, NotifyHeader& record) noexcept {
+    record.from = control;
+    record.idFrom = static_cast<std::uintptr_t>(getControlId(control));
+    record.code = code;
+    const WindowHandle target = notifyTarget(control);
+    return isWindow(target) ? sendMessage(target, msg::Notify, record.idFrom, toLParam(&record))
+                            : 0;
+}
+
 Brush controlBackground(WindowHandle control, DeviceContext& dc, std::uint32_t message,
                         const Brush& fallback) {
     dc.setTextColor(sysColor(isEnabled(control) ? color::WindowText : color::GrayText));

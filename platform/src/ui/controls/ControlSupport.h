@@ -15,6 +15,8 @@ namespace zavro::ui::detail {
 WindowHandle notifyTarget(WindowHandle control) noexcept;
 // msg::Command with the control's id and the code.
 void notifyParent(WindowHandle control, std::uint16_t code) noexcept;
+// msg::Notify with the record, its header filled in for the control and the code; the answer.
+LResult sendNotify(WindowHandle control, std::uint32_t code, NotifyHeader& record) noexcept;
 // Prepares the colours of the dc through the parent's control-colour message and returns the
 // background brush (the fallback when the parent leaves it to the control).
 Brush controlBackground(WindowHandle control, DeviceContext& dc, std::uint32_t message,

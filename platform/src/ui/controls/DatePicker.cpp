@@ -57,19 +57,14 @@ WString dateText(const sys::SystemTime& time) {
 
 void tellChange(WindowHandle w, const DatePickerState& s) {
     dp::DateTimeChange notice;
-    notice.header = {w, static_cast<std::uintptr_t>(getControlId(w)), dp::dtn::DateTimeChange};
     notice.flags = s.none ? dp::gdt::None : dp::gdt::Valid;
     notice.time = s.value;
-    const WindowHandle target = notifyTarget(w);
-    if (isWindow(target))
-        sendMessage(target, msg::Notify, notice.header.idFrom, toLParam(&notice));
+    sendNotify(w, dp::dtn::DateTimeChange, notice.header);
 }
 
 void tell(WindowHandle w, std::uint32_t code) {
-    NotifyHeader header{w, static_cast<std::uintptr_t>(getControlId(w)), code};
-    const WindowHandle target = notifyTarget(w);
-    if (isWindow(target))
-        sendMessage(target, msg::Notify, header.idFrom, toLParam(&header));
+    NotifyHeader header;
+    sendNotify(w, code, header);
 }
 
 // A value the user chose: it also ticks the check box.

@@ -98,11 +98,8 @@ void turnMonths(WindowHandle w, MonthCalendarState& s, int months) {
 
 void notify(WindowHandle w, const MonthCalendarState& s, std::uint32_t code) {
     mc::SelChange notice;
-    notice.header = {w, static_cast<std::uintptr_t>(getControlId(w)), code};
     notice.start = notice.end = s.selected;
-    const WindowHandle target = notifyTarget(w);
-    if (isWindow(target))
-        sendMessage(target, msg::Notify, notice.header.idFrom, toLParam(&notice));
+    sendNotify(w, code, notice.header);
 }
 
 // A day chosen by the user; `picked` also says it was picked (a tap or Enter).

@@ -86,15 +86,9 @@ struct TabContext {
     }
 };
 
-LResult notify(const TabContext& c, std::uint32_t code, void* record = nullptr) {
-    NotifyHeader plain;
-    auto* header = record ? static_cast<NotifyHeader*>(record) : &plain;
-    header->from = c.w;
-    header->idFrom = static_cast<std::uintptr_t>(getControlId(c.w));
-    header->code = code;
-    const WindowHandle target = notifyTarget(c.w);
-    return isWindow(target) ? sendMessage(target, msg::Notify, header->idFrom, toLParam(header))
-                            : 0;
+LResult notify(const TabContext& c, std::uint32_t code) {
+    NotifyHeader header;
+    return sendNotify(c.w, code, header);
 }
 
 // A change the user asked for: the parent may refuse it.
@@ -206,7 +200,7 @@ LResult tabControlProc(WindowHandle w, std::uint32_t message, WParam wParam,
         case msg::KeyDown: {
             tc::KeyDownNotify notice;
             notice.key = static_cast<std::uint16_t>(wParam);
-            notify(c, tc::tcn::KeyDown, &notice);
+            sendNotify(w, tc::tcn::KeyDown, notice.header);
             if (wParam == vk::Left)
                 userSelect(c, s.selected - 1);
             else if (wParam == vk::Right)

@@ -133,9 +133,10 @@ void paint(WindowHandle w, ToolbarState& s) {
 
 ToolbarNotify dropDownNotice(WindowHandle w, const ToolbarItem& item) {
     const Point origin = clientToScreen(w, {item.rect.left, item.rect.top});
-    return {{w, static_cast<std::uintptr_t>(getControlId(w)), tbn::DropDown},
-            item.button.command,
-            Rect::fromSize(origin.x, origin.y, item.rect.width(), item.rect.height())};
+    ToolbarNotify notice;
+    notice.item = item.button.command;
+    notice.button = Rect::fromSize(origin.x, origin.y, item.rect.width(), item.rect.height());
+    return notice;
 }
 
 void sendCommand(WindowHandle w, int command) {
@@ -181,7 +182,7 @@ void penDown(WindowHandle w, ToolbarState& s, Point p) {
         s.pressed = index;
         invalidateRect(w, nullptr, false);
         updateWindow(w);
-        sendMessage(notifyTarget(w), msg::Notify, notice.header.idFrom, toLParam(&notice));
+        sendNotify(w, tbn::DropDown, notice.header);
         s.pressed = -1;
         invalidateRect(w, nullptr, false);
         return;

@@ -25,13 +25,7 @@ TreeViewControl::TreeViewControl(WindowHandle w, TreeViewState& state)
     : window(w), s(state), style(styleOf(w)) {}
 
 LResult TreeViewControl::notify(std::uint32_t code, void* record) const {
-    auto* header = static_cast<NotifyHeader*>(record);
-    header->from = window;
-    header->idFrom = static_cast<std::uintptr_t>(getControlId(window));
-    header->code = code;
-    const WindowHandle target = notifyTarget(window);
-    return isWindow(target) ? sendMessage(target, msg::Notify, header->idFrom, toLParam(header))
-                            : 0;
+    return sendNotify(window, code, *static_cast<NotifyHeader*>(record));
 }
 
 LResult TreeViewControl::notifyCode(std::uint32_t code) const {
