@@ -1,4 +1,8 @@
+#include <cstring>
+
 #include "NotifyFixture.h"
+#include "platform/res/ResourceFormat.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/MessageQueue.h"
@@ -213,6 +217,57 @@ TEST_F(PropertySheetTest, TheSheetFollowsTheTurnedScreenAndTellsItsPages) {
     EXPECT_GT(tabs.width(), 600);  // across the landscape screen
     EXPECT_EQ(eventsOf(msg::SettingChange),
               (std::vector<Event>{{0, msg::SettingChange}, {2, msg::SettingChange}}));
+}
+
+// A resource blob holding one dialog template.
+std::vector<std::byte> blobWithDialog(std::uint32_t id, const DialogTemplate& t) {
+    const std::vector<std::byte> dialog = t.encode();
+    std::vector<std::byte> blob(res::kHeaderSize + res::kEntrySize);
+    const auto put16 = [&](std::size_t at, std::uint16_t v) {
+        blob[at] = std::byte(v & 0xFF);
+        blob[at + 1] = std::byte(v >> 8);
+    };
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        put16(at, static_cast<std::uint16_t>(v & 0xFFFF));
+        put16(at + 2, static_cast<std::uint16_t>(v >> 16));
+    };
+    std::memcpy(blob.data(), res::kMagic, 4);
+    put16(4, res::kVersion);
+    put32(8, 1);
+    put16(12, static_cast<std::uint16_t>(res::ResourceType::Dialog));
+    put32(16, id);
+    put32(20, static_cast<std::uint32_t>(blob.size()));
+    put32(24, static_cast<std::uint32_t>(dialog.size()));
+    blob.insert(blob.end(), dialog.begin(), dialog.end());
+    return blob;
+}
+
+TEST_F(PropertySheetTest, PagesComeFromResourceTemplatesWithTheirCaptionsAsTabs) {
+    const auto blob = blobWithDialog(300, pageTemplate(u"Из ресурса"));
+    const auto module = res::ResourceModule::fromBlob(blob);
+    ASSERT_TRUE(module.ok());
+    header.pages[1].dialogTemplate.reset();
+    header.pages[1].module = &*module;
+    header.pages[1].templateId = 300;
+    header.pages[2].title = u"Своё имя";
+    std::vector<WString> titles;
+    whenIdle([&] {
+        for (int i = 0; i < 3; ++i) {
+            char16_t buffer[32] = {};
+            tc::Item item;
+            item.mask = tc::tcif::Text;
+            item.text = buffer;
+            item.textMax = 32;
+            sendMessage(tabsOf(sheet()), tc::msg::GetItem, static_cast<WParam>(i), toLParam(&item));
+            titles.emplace_back(buffer);
+        }
+        tapTab(1);
+        EXPECT_EQ(currentNumber(), 1);
+        tapOk();
+    });
+    EXPECT_EQ(propertySheet(header), 1);
+    EXPECT_EQ(titles, (std::vector<WString>{u"Общие", u"Из ресурса", u"Своё имя"}));
+    EXPECT_EQ(eventsOf(psn::Apply), (std::vector<Event>{{0, psn::Apply}, {1, psn::Apply}}));
 }
 
 TEST_F(PropertySheetTest, ASheetWithoutPagesIsRefused) {
