@@ -30,7 +30,16 @@ TreeNode* TreeModel::insert(TreeNode* parent, std::size_t index) {
     TreeNode* raw = node.get();
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), raw);
     m_nodes.emplace(static_cast<std::intptr_t>(raw->handle), std::move(node));
+    ++m_generation;
     return raw;
+}
+
+void TreeModel::setExpanded(TreeNode* node, bool expanded) noexcept {
+    if (expanded)
+        node->state |= treeview::tvis::Expanded;
+    else
+        node->state &= ~treeview::tvis::Expanded;
+    ++m_generation;
 }
 
 void TreeModel::renumber(TreeNode* parent) noexcept {
@@ -112,10 +121,13 @@ int TreeModel::rowOf(TreeNode* node) noexcept {
 }
 
 int TreeModel::rowCount() noexcept {
-    int rows = 0;
-    for (TreeNode* r = firstRow(); r; r = nextRow(r))
-        ++rows;
-    return rows;
+    if (m_rowCountGeneration != m_generation) {
+        m_rowCount = 0;
+        for (TreeNode* r = firstRow(); r; r = nextRow(r))
+            ++m_rowCount;
+        m_rowCountGeneration = m_generation;
+    }
+    return m_rowCount;
 }
 
 TreeNode* TreeModel::nodeAtRow(int row) noexcept {

@@ -62,12 +62,20 @@ public:
     // Whether every ancestor is expanded (the node has a row).
     [[nodiscard]] bool isShown(const TreeNode* node) const noexcept;
 
+    // Expands or collapses a node (its rows come or go).
+    void setExpanded(TreeNode* node, bool expanded) noexcept;
+    // Says that the order of some children changed.
+    void touch() noexcept { ++m_generation; }
+    // Changes whenever the rows may have changed: caches of row numbers compare it.
+    [[nodiscard]] std::uint64_t generation() const noexcept { return m_generation; }
+
     // Rows: the shown items in display order.
     [[nodiscard]] TreeNode* firstRow() noexcept;
     [[nodiscard]] TreeNode* lastRow() noexcept;
     [[nodiscard]] TreeNode* nextRow(TreeNode* node) noexcept;
     [[nodiscard]] TreeNode* previousRow(TreeNode* node) noexcept;
-    // The row number of a shown node, and the number of rows; both walk the rows.
+    // The row number of a shown node (a walk of the rows), and the number of rows (a walk when
+    // the rows changed since it was last counted).
     [[nodiscard]] int rowOf(TreeNode* node) noexcept;
     [[nodiscard]] int rowCount() noexcept;
     // The node at a row number (clamped), or null when there are no rows.
@@ -79,6 +87,9 @@ private:
     TreeNode m_root;
     std::unordered_map<std::intptr_t, std::unique_ptr<TreeNode>> m_nodes;
     std::intptr_t m_nextHandle = 1;
+    std::uint64_t m_generation = 0;
+    int m_rowCount = 0;
+    std::uint64_t m_rowCountGeneration = ~std::uint64_t{0};
 };
 
 template <class Less>
@@ -105,6 +116,7 @@ void TreeModel::remove(TreeNode* node, Each each) {
     while (!node->children.empty())
         remove(node->children.back(), each);
     each(node);
+    ++m_generation;
     if (node == &m_root)
         return;
     TreeNode* parent = node->parent;

@@ -132,9 +132,10 @@ bool TreeViewControl::expand(TreeNode* node, std::uint32_t action) {
             changed();
             return false;
         }
-        node->state |= tv::tvis::Expanded | tv::tvis::ExpandedOnce;
+        s.model.setExpanded(node, true);
+        node->state |= tv::tvis::ExpandedOnce;
     } else {
-        node->state &= ~tv::tvis::Expanded;
+        s.model.setExpanded(node, false);
         // A selection or top row inside the closed branch moves up to the branch.
         for (TreeNode* p = s.caret ? s.caret->parent : nullptr; p; p = p->parent) {
             if (p == node) {
@@ -152,7 +153,7 @@ bool TreeViewControl::expand(TreeNode* node, std::uint32_t action) {
             node->state &= ~tv::tvis::ExpandedOnce;
         }
     }
-    scrollToRow(s.top ? s.model.rowOf(s.top) : 0);
+    scrollToRow(topRow());
     changed();
     notice.itemNew = describe(node);
     notify(tv::tvn::ItemExpanded, &notice);
@@ -201,7 +202,7 @@ bool TreeViewControl::ensureVisible(TreeNode* node) {
             return false;
     }
     const int row = s.model.rowOf(node);
-    const int top = s.top ? s.model.rowOf(s.top) : 0;
+    const int top = topRow();
     const int page = std::max(1, rowsPerPage());
     if (row < top)
         scrollToRow(row);
@@ -213,9 +214,12 @@ bool TreeViewControl::ensureVisible(TreeNode* node) {
 void TreeViewControl::scrollToRow(int row) {
     const int rows = s.model.rowCount();
     row = std::clamp(row, 0, std::max(0, rows - rowsPerPage()));
-    TreeNode* top = s.model.nodeAtRow(row);
+    TreeNode* top = nodeAtRow(row);
     if (top != s.top) {
         s.top = top;
+        s.topRow = row;
+        s.topRowNode = top;
+        s.topRowGeneration = s.model.generation();
         changed();
     }
 }
@@ -298,7 +302,7 @@ void TreeViewControl::deleteNode(TreeNode* node) {
     if (!s.top)
         s.top = s.model.firstRow();
     if (!s.destroying) {
-        scrollToRow(s.top ? s.model.rowOf(s.top) : 0);
+        scrollToRow(topRow());
         changed();
     }
 }
@@ -456,6 +460,7 @@ void sortChildren(TreeViewControl& c, TreeNode* node, bool recurse) {
         node->children[i] = keyed[i].second;
         keyed[i].second->position = i;
     }
+    c.s.model.touch();
     if (recurse) {
         for (TreeNode* child : node->children)
             sortChildren(c, child, true);
@@ -503,7 +508,7 @@ LResult treeViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
         case msg::EraseBackground:
             return 1;
         case msg::Size:
-            c.scrollToRow(s.top ? s.model.rowOf(s.top) : 0);
+            c.scrollToRow(c.topRow());
             c.scrollToX(s.scrollX);
             c.changed();
             return 0;

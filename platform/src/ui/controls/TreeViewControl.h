@@ -22,6 +22,10 @@ struct TreeViewState final : WindowState {
     TreeNode* caret = nullptr;
     TreeNode* dropTarget = nullptr;
     TreeNode* top = nullptr;  // the first row shown
+    // The row number of `top`, while the model's generation is the one noted.
+    int topRow = 0;
+    std::uint64_t topRowGeneration = ~std::uint64_t{0};
+    TreeNode* topRowNode = nullptr;
     int scrollX = 0;
     int contentWidth = 0;  // the widest row painted so far, in content coordinates
     int indent = 0;        // 0: from the images
@@ -86,6 +90,10 @@ public:
     // The left edge of a node's button column and of its state image, in client coordinates.
     [[nodiscard]] int levelX(const TreeNode* node) const;
     [[nodiscard]] Rect labelRect(TreeNode* node, int rowTop) const;
+    [[nodiscard]] Rect labelRect(const TreeNode* node, int rowTop, int textWidth) const;
+    // The row number of the first row shown, and the node at a row (found from the top).
+    [[nodiscard]] int topRow() const;
+    [[nodiscard]] TreeNode* nodeAtRow(int row) const;
     // The client y of a shown node's row (may lie outside the client area).
     [[nodiscard]] int rowTop(TreeNode* node) const;
     [[nodiscard]] treeview::HitTestInfo hitTest(Point point) const;

@@ -100,7 +100,7 @@ ScrollModel TreeViewControl::scrollModel(ScrollBarKind kind) const {
     if (kind == ScrollBarKind::Vertical) {
         const int rows = s.model.rowCount();
         return {0, std::max(0, rows - 1), static_cast<unsigned>(std::max(1, rowsPerPage())),
-                s.top ? s.model.rowOf(s.top) : 0};
+                topRow()};
     }
     return {0, std::max(0, s.contentWidth - 1),
             static_cast<unsigned>(std::max(1, viewRect().width())), s.scrollX};
@@ -116,18 +116,49 @@ int TreeViewControl::levelX(const TreeNode* node) const {
 }
 
 Rect TreeViewControl::labelRect(TreeNode* node, int top) const {
+    return labelRect(node, top, textWidth(s.font, textOf(node)));
+}
+
+Rect TreeViewControl::labelRect(const TreeNode* node, int top, int textWidth) const {
     int x = levelX(node);
     if (s.stateImages.valid() && stateImageIndex(node) > 0)
         x += s.stateImages.imageSize().cx;
     if (s.normalImages.valid())
         x += s.normalImages.imageSize().cx + scaled(2);
-    const int width = textWidth(s.font, textOf(node)) + scaled(6);
-    return {x, top, x + width, top + rowHeight()};
+    return {x, top, x + textWidth + scaled(6), top + rowHeight()};
+}
+
+int TreeViewControl::topRow() const {
+    if (!s.top)
+        return 0;
+    if (s.topRowNode != s.top || s.topRowGeneration != s.model.generation()) {
+        s.topRow = s.model.rowOf(s.top);
+        s.topRowNode = s.top;
+        s.topRowGeneration = s.model.generation();
+    }
+    return s.topRow;
+}
+
+TreeNode* TreeViewControl::nodeAtRow(int row) const {
+    // Scrolling moves the top a little at a time: walk from where it is unless the start is
+    // nearer.
+    const int top = topRow();
+    if (!s.top || row < top / 2)
+        return s.model.nodeAtRow(row);
+    TreeNode* node = s.top;
+    for (int at = top; at < row; ++at) {
+        TreeNode* next = s.model.nextRow(node);
+        if (!next)
+            break;
+        node = next;
+    }
+    for (int at = top; at > row; --at)
+        node = s.model.previousRow(node);
+    return node;
 }
 
 int TreeViewControl::rowTop(TreeNode* node) const {
-    const int topRow = s.top ? s.model.rowOf(s.top) : 0;
-    return (s.model.rowOf(node) - topRow) * rowHeight();
+    return (s.model.rowOf(node) - topRow()) * rowHeight();
 }
 
 tv::HitTestInfo TreeViewControl::hitTest(Point p) const {
@@ -255,15 +286,16 @@ void TreeViewControl::paint() {
                     dc, image, {imageX, middle - size.cy / 2},
                     ild::overlay(static_cast<int>((node->state & tv::tvis::OverlayMask) >> 8)));
         }
-        const Rect label = labelRect(node, y);
+        const WString text = textOf(node);
+        const Rect label = labelRect(node, y, dc.textExtent(text).cx);
         const bool highlight =
             (selected && (focused || (style & tv::style::ShowSelAlways))) || node == s.dropTarget;
         if (highlight)
             dc.fillSolidRect(label, sysColor(color::Highlight));
         dc.setTextColor(sysColor(highlight ? color::HighlightText : color::WindowText));
         if (node != s.editing) {
-            Rect text = label.inflate(-scaled(3), 0);
-            dc.drawText(textOf(node), text, dt::SingleLine | dt::VCenter | dt::NoPrefix);
+            Rect textRect = label.inflate(-scaled(3), 0);
+            dc.drawText(text, textRect, dt::SingleLine | dt::VCenter | dt::NoPrefix);
         }
         if (selected && focused)
             dc.drawFocusRect(label);
