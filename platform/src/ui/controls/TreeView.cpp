@@ -513,7 +513,7 @@ LResult treeViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
             c.changed();
             return 0;
         case msg::GetDialogCode:
-            return dlgc::WantAllKeys | dlgc::WantArrows | dlgc::WantChars;
+            return dlgc::WantArrows | dlgc::WantChars;
         case msg::SetFocus:
         case msg::KillFocus:
             c.changed();
