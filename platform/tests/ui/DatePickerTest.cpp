@@ -1,4 +1,5 @@
 #include "NotifyFixture.h"
+#include "platform/sys/Locale.h"
 #include "platform/ui/DatePicker.h"
 
 namespace zavro::ui::datepicker {
@@ -69,6 +70,9 @@ TEST_F(DatePickerTest, ValuesAreCheckedAndProgramChangesAreQuiet) {
     EXPECT_TRUE(sameDay(value, date(2026, 3, 10)));
     EXPECT_EQ(value.hour, 14);
     EXPECT_EQ(value.dayOfWeek, 2);  // a Tuesday
+    // The field shows the locale's short date.
+    const WString shown = sys::formatShortDate(value);
+    EXPECT_EQ(getWindowText(picker), shown.empty() ? WString(u"2026-03-10") : shown);
     const sys::SystemTime impossible = date(2026, 2, 30);
     EXPECT_EQ(sendMessage(picker, msg::SetSystemTime, gdt::Valid, toLParam(&impossible)), 0);
     // Without the check box there is always a date.

@@ -7,9 +7,9 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Types.h"
 
-// The date picker: a field with the date in the locale's short format and a button that drops a
-// month calendar to pick a day from; with datepicker::style::ShowNone a check box in front says
-// whether there is a date at all. Changes reach the parent as msg::Notify with
+// The date picker: a field with the date in the locale's short format (its window text) and a
+// button that drops a month calendar to pick a day from; with datepicker::style::ShowNone a check
+// box in front says whether there is a date at all. Changes reach the parent as msg::Notify with
 // datepicker::dtn::DateTimeChange and a DateTimeChange record.
 //
 // The month calendar shows one month, a week a row, and picks a day with a tap; the arrows of its

@@ -1,5 +1,6 @@
 #include "platform/ui/DatePicker.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "CalendarDates.h"
@@ -252,6 +253,20 @@ LResult datePickerProc(WindowHandle w, std::uint32_t message, WParam wParam,
             }
             invalidateRect(w, nullptr, true);
             return 1;
+        }
+        case msg::GetText:
+        case msg::GetTextLength: {
+            // The text shown: what the field reads to those who ask for its text.
+            const WString text = dateText(s.value);
+            if (message == msg::GetTextLength)
+                return static_cast<LResult>(text.size());
+            auto* buffer = fromLParam<char16_t>(lParam);
+            if (!buffer || wParam == 0)
+                return 0;
+            const std::size_t count = std::min<std::size_t>(text.size(), wParam - 1);
+            std::copy_n(text.begin(), count, buffer);
+            buffer[count] = u'\0';
+            return static_cast<LResult>(count);
         }
         case dp::msg::GetMonthCal:
             return static_cast<LResult>(s.calendar);
