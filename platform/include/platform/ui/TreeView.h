@@ -17,7 +17,7 @@ inline constexpr WStringView kClassName = u"SysTreeView32";
 // An item's handle: a number that names the item while it exists (never reused).
 enum class TreeItem : std::intptr_t {};
 inline constexpr TreeItem kNoItem{};
-// Places of tvm::InsertItem (hInsertAfter) and the parent of top-level items.
+// Places of msg::InsertItem (hInsertAfter) and the parent of top-level items.
 inline constexpr TreeItem kRoot{-0x10000};
 inline constexpr TreeItem kFirst{-0x0FFFF};
 inline constexpr TreeItem kLast{-0x0FFFE};
@@ -93,7 +93,7 @@ inline constexpr std::uint32_t StateImageMask = 0xF000;
     return static_cast<std::uint32_t>(index & 0xF) << 12;
 }
 
-// What tvm::Expand does.
+// What msg::Expand does.
 namespace tve {
 inline constexpr std::uint32_t Collapse = 0x0001;
 inline constexpr std::uint32_t Expand = 0x0002;
@@ -101,7 +101,7 @@ inline constexpr std::uint32_t Toggle = 0x0003;
 inline constexpr std::uint32_t CollapseReset = 0x8000;  // with Collapse: deletes the children
 }  // namespace tve
 
-// Relations of tvm::GetNextItem and tvm::SelectItem.
+// Relations of msg::GetNextItem and msg::SelectItem.
 namespace tvgn {
 inline constexpr std::uint32_t Root = 0x0000;
 inline constexpr std::uint32_t Next = 0x0001;
@@ -165,7 +165,7 @@ struct Item {
     std::uint32_t state = 0;
     std::uint32_t stateMask = 0;
     char16_t* text = nullptr;  // or kTextCallback
-    int textMax = 0;           // size of the buffer for tvm::GetItem and tvn::GetDispInfo
+    int textMax = 0;           // size of the buffer for msg::GetItem and tvn::GetDispInfo
     int image = 0;
     int selectedImage = 0;
     int children = 0;  // 0, 1, or kChildrenCallback
@@ -199,7 +199,7 @@ struct KeyDownNotify {
     std::uint32_t flags = 0;
 };
 
-// The Rect that tvm::GetItemRect takes: it carries the item in, the rectangle out.
+// The Rect that msg::GetItemRect takes: it carries the item in, the rectangle out.
 // (its low and high 32 bits in left and top).
 [[nodiscard]] constexpr Rect itemRectQuery(TreeItem item) noexcept {
     const auto value = static_cast<std::uint64_t>(item);

@@ -3,7 +3,6 @@
 
 #include "ControlSupport.h"
 #include "TreeViewControl.h"
-#include "platform/text/Case.h"
 
 namespace zavro::ui::detail {
 
@@ -309,165 +308,6 @@ void TreeViewControl::deleteNode(TreeNode* node) {
 
 namespace {
 
-TreeNode* insertItem(TreeViewControl& c, const tv::InsertStruct& insert) {
-    TreeModel& model = c.s.model;
-    TreeNode* parent = model.findParent(insert.parent);
-    if (!parent)
-        return nullptr;
-    const tv::Item& item = insert.item;
-    const bool callback = (item.mask & tv::tvif::Text) && item.text == tv::kTextCallback;
-    const WString text =
-        (item.mask & tv::tvif::Text) && item.text && !callback ? WString(item.text) : WString();
-    std::size_t index = parent->children.size();
-    if (insert.insertAfter == tv::kFirst) {
-        index = 0;
-    } else if (insert.insertAfter == tv::kSort) {
-        index = model.sortedIndex(parent, [&](TreeNode* child) {
-            return text::compareNoCase(text, c.textOf(child)) < 0;
-        });
-    } else if (insert.insertAfter != tv::kLast) {
-        TreeNode* after = model.find(insert.insertAfter);
-        if (after && after->parent == parent)
-            index = model.indexOf(after) + 1;
-    }
-    TreeNode* node = model.insert(parent, index);
-    node->text = text;
-    node->textCallback = callback;
-    if (item.mask & tv::tvif::Image)
-        node->image = item.image;
-    if (item.mask & tv::tvif::SelectedImage)
-        node->selectedImage = item.selectedImage;
-    if (item.mask & tv::tvif::Children)
-        node->childrenCount =
-            item.children == tv::kChildrenCallback ? tv::kChildrenCallback : (item.children != 0);
-    if (item.mask & tv::tvif::Param)
-        node->lParam = item.lParam;
-    if (item.mask & tv::tvif::State)
-        node->state = item.state & item.stateMask &
-                      ~(tv::tvis::Selected | tv::tvis::DropHilited | tv::tvis::Expanded);
-    if (!c.s.top)
-        c.s.top = node;
-    if (model.isShown(node))
-        c.changed();
-    else if (model.isShown(parent) && parent->childrenCount == kChildrenFromItems &&
-             parent->children.size() == 1)
-        c.changed();  // its parent gains a button
-    return node;
-}
-
-void copyText(const WString& text, tv::Item& item) {
-    if (!item.text || item.textMax <= 0)
-        return;
-    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(item.textMax - 1));
-    std::copy_n(text.data(), n, item.text);
-    item.text[n] = 0;
-}
-
-bool getItem(TreeViewControl& c, tv::Item& item) {
-    TreeNode* node = c.s.model.find(item.item);
-    if (!node)
-        return false;
-    if (item.mask & tv::tvif::Text)
-        copyText(c.textOf(node), item);
-    if (item.mask & tv::tvif::Image)
-        item.image = node->image;
-    if (item.mask & tv::tvif::SelectedImage)
-        item.selectedImage = node->selectedImage;
-    if (item.mask & tv::tvif::Children)
-        item.children = node->childrenCount == kChildrenFromItems ? (node->children.empty() ? 0 : 1)
-                                                                  : node->childrenCount;
-    if (item.mask & tv::tvif::Param)
-        item.lParam = node->lParam;
-    if (item.mask & tv::tvif::State)
-        item.state = node->state & (item.stateMask ? item.stateMask : 0xFFFFu);
-    return true;
-}
-
-bool setItem(TreeViewControl& c, const tv::Item& item) {
-    TreeNode* node = c.s.model.find(item.item);
-    if (!node)
-        return false;
-    if (item.mask & tv::tvif::Text) {
-        node->textCallback = item.text == tv::kTextCallback;
-        node->text = item.text && !node->textCallback ? WString(item.text) : WString();
-    }
-    if (item.mask & tv::tvif::Image)
-        node->image = item.image;
-    if (item.mask & tv::tvif::SelectedImage)
-        node->selectedImage = item.selectedImage;
-    if (item.mask & tv::tvif::Children)
-        node->childrenCount =
-            item.children == tv::kChildrenCallback ? tv::kChildrenCallback : (item.children != 0);
-    if (item.mask & tv::tvif::Param)
-        node->lParam = item.lParam;
-    if (item.mask & tv::tvif::State) {
-        // Selection, drop highlight and expansion go through their own operations.
-        const std::uint32_t own = tv::tvis::Selected | tv::tvis::DropHilited | tv::tvis::Expanded;
-        const std::uint32_t mask = item.stateMask & ~own;
-        node->state = (node->state & ~mask) | (item.state & mask);
-        if (item.stateMask & tv::tvis::Expanded)
-            c.expand(node, (item.state & tv::tvis::Expanded) ? tv::tve::Expand : tv::tve::Collapse);
-    }
-    c.changed();
-    return true;
-}
-
-TreeNode* nextItem(TreeViewControl& c, std::uint32_t relation, TreeNode* node) {
-    TreeModel& model = c.s.model;
-    switch (relation) {
-        case tv::tvgn::Root:
-            return model.firstRow();
-        case tv::tvgn::Caret:
-            return c.s.caret;
-        case tv::tvgn::DropHilite:
-            return c.s.dropTarget;
-        case tv::tvgn::FirstVisible:
-            return c.s.top;
-        case tv::tvgn::LastVisible:
-            return model.lastRow();
-        default:
-            break;
-    }
-    if (!node)
-        return nullptr;
-    switch (relation) {
-        case tv::tvgn::Next:
-            return model.nextSibling(node);
-        case tv::tvgn::Previous:
-            return model.previousSibling(node);
-        case tv::tvgn::Parent:
-            return node->parent == model.root() ? nullptr : node->parent;
-        case tv::tvgn::Child:
-            return node->children.empty() ? nullptr : node->children.front();
-        case tv::tvgn::NextVisible:
-            return model.isShown(node) ? model.nextRow(node) : nullptr;
-        case tv::tvgn::PreviousVisible:
-            return model.isShown(node) ? model.previousRow(node) : nullptr;
-        default:
-            return nullptr;
-    }
-}
-
-void sortChildren(TreeViewControl& c, TreeNode* node, bool recurse) {
-    std::vector<std::pair<WString, TreeNode*>> keyed;
-    keyed.reserve(node->children.size());
-    for (TreeNode* child : node->children)
-        keyed.emplace_back(c.textOf(child), child);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        return text::compareNoCase(a.first, b.first) < 0;
-    });
-    for (std::size_t i = 0; i < keyed.size(); ++i) {
-        node->children[i] = keyed[i].second;
-        keyed[i].second->position = i;
-    }
-    c.s.model.touch();
-    if (recurse) {
-        for (TreeNode* child : node->children)
-            sortChildren(c, child, true);
-    }
-    c.changed();
-}
-
 LResult handleFromNode(const TreeNode* node) {
     return node ? static_cast<LResult>(node->handle) : 0;
 }
@@ -550,7 +390,7 @@ LResult treeViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
             return 0;
         case tv::msg::InsertItem: {
             const auto* insert = fromLParam<const tv::InsertStruct>(lParam);
-            return insert ? handleFromNode(insertItem(c, *insert)) : 0;
+            return insert ? handleFromNode(insertTreeItem(c, *insert)) : 0;
         }
         case tv::msg::DeleteItem: {
             const TreeItem item = itemFromLParam(lParam);
@@ -571,7 +411,9 @@ LResult treeViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
             auto* item = fromLParam<tv::Item>(lParam);
             if (!item)
                 return 0;
-            return (message == tv::msg::GetItem ? getItem(c, *item) : setItem(c, *item)) ? 1 : 0;
+            return (message == tv::msg::GetItem ? getTreeItem(c, *item) : setTreeItem(c, *item))
+                       ? 1
+                       : 0;
         }
         case tv::msg::GetItemState: {
             const TreeNode* node = s.model.find(static_cast<TreeItem>(wParam));
@@ -580,7 +422,7 @@ LResult treeViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
         }
         case tv::msg::GetNextItem: {
             TreeNode* node = s.model.find(itemFromLParam(lParam));
-            return handleFromNode(nextItem(c, static_cast<std::uint32_t>(wParam), node));
+            return handleFromNode(relatedTreeItem(c, static_cast<std::uint32_t>(wParam), node));
         }
         case tv::msg::SelectItem: {
             const TreeItem item = itemFromLParam(lParam);
@@ -661,7 +503,7 @@ LResult treeViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
             TreeNode* node = s.model.findParent(itemFromLParam(lParam));
             if (!node)
                 return 0;
-            sortChildren(c, node, wParam != 0);
+            sortTreeChildren(c, node, wParam != 0);
             return 1;
         }
         case tv::msg::EditLabel:

@@ -10,8 +10,8 @@
 #include "platform/ui/Window.h"
 
 // The tree view's window state and the operations its messages, painting and input share. The
-// messages are in TreeView.cpp, layout and painting in TreeViewPaint.cpp, pen, keys and label
-// editing in TreeViewInput.cpp.
+// messages are in TreeView.cpp, the items' own in TreeViewItems.cpp, layout and painting in
+// TreeViewPaint.cpp, pen, keys and label editing in TreeViewInput.cpp.
 namespace zavro::ui::detail {
 
 struct TreeViewState final : WindowState {
@@ -50,6 +50,15 @@ enum class ScrollBarKind { Vertical, Horizontal };
 
 // The timer that starts a label edit after a tap, unless a double tap follows.
 inline constexpr std::uintptr_t kEditTimer = 1;
+
+class TreeViewControl;
+
+// The items' own messages (TreeViewItems.cpp): insertion, fields, relations, sorting.
+TreeNode* insertTreeItem(TreeViewControl& c, const treeview::InsertStruct& insert);
+bool getTreeItem(TreeViewControl& c, treeview::Item& item);
+bool setTreeItem(TreeViewControl& c, const treeview::Item& item);
+TreeNode* relatedTreeItem(TreeViewControl& c, std::uint32_t relation, TreeNode* node);
+void sortTreeChildren(TreeViewControl& c, TreeNode* node, bool recurse);
 
 // One message's view of a tree view: its window, state and style.
 class TreeViewControl {
