@@ -1,5 +1,7 @@
 #include "ControlSupport.h"
 
+#include <algorithm>
+
 namespace zavro::ui::detail {
 
 WindowHandle notifyTarget(WindowHandle control) noexcept {
@@ -52,6 +54,15 @@ bool handleFontMessage(Font& font, WindowHandle window, std::uint32_t message, W
         return true;
     }
     return false;
+}
+
+std::size_t copyTextTo(WStringView text, char16_t* buffer, std::size_t size) noexcept {
+    if (!buffer || size == 0)
+        return 0;
+    const std::size_t count = std::min(text.size(), size - 1);
+    std::copy_n(text.data(), count, buffer);
+    buffer[count] = u'\0';
+    return count;
 }
 
 Rect drawFieldFrame(DeviceContext& dc, const Rect& rect, bool focused) {

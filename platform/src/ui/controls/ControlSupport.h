@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "platform/base/WString.h"
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Gdi.h"
@@ -24,6 +26,8 @@ Brush controlBackground(WindowHandle control, DeviceContext& dc, std::uint32_t m
 // The font of the control's state, answering msg::SetFont and msg::GetFont.
 bool handleFontMessage(Font& font, WindowHandle window, std::uint32_t message, WParam wParam,
                        LParam lParam, LResult& result);
+// Copies as much of the text as fits into a buffer of `size` units, terminated; the units copied.
+std::size_t copyTextTo(WStringView text, char16_t* buffer, std::size_t size) noexcept;
 // Draws a sunken one-pixel frame around a field and returns the inside.
 Rect drawFieldFrame(DeviceContext& dc, const Rect& rect, bool focused);
 

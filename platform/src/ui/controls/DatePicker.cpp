@@ -260,13 +260,7 @@ LResult datePickerProc(WindowHandle w, std::uint32_t message, WParam wParam,
             const WString text = dateText(s.value);
             if (message == msg::GetTextLength)
                 return static_cast<LResult>(text.size());
-            auto* buffer = fromLParam<char16_t>(lParam);
-            if (!buffer || wParam == 0)
-                return 0;
-            const std::size_t count = std::min<std::size_t>(text.size(), wParam - 1);
-            std::copy_n(text.begin(), count, buffer);
-            buffer[count] = u'\0';
-            return static_cast<LResult>(count);
+            return static_cast<LResult>(copyTextTo(text, fromLParam<char16_t>(lParam), wParam));
         }
         case dp::msg::GetMonthCal:
             return static_cast<LResult>(s.calendar);

@@ -146,14 +146,6 @@ void paint(TabContext& c) {
     }
 }
 
-void copyText(const WString& text, tc::Item& item) {
-    if (!item.text || item.textMax <= 0)
-        return;
-    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(item.textMax - 1));
-    std::copy_n(text.data(), n, item.text);
-    item.text[n] = 0;
-}
-
 void apply(Tab& tab, const tc::Item& item) {
     if (item.mask & tc::tcif::Text)
         tab.text = item.text ? WString(item.text) : WString();
@@ -238,7 +230,8 @@ LResult tabControlProc(WindowHandle w, std::uint32_t message, WParam wParam,
                 return 1;
             }
             if (item->mask & tc::tcif::Text)
-                copyText(tab.text, *item);
+                copyTextTo(tab.text, item->text,
+                           static_cast<std::size_t>(std::max(0, item->textMax)));
             if (item->mask & tc::tcif::Image)
                 item->image = tab.image;
             if (item->mask & tc::tcif::Param)

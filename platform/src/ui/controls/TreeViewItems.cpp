@@ -1,23 +1,12 @@
 #include <algorithm>
 
+#include "ControlSupport.h"
 #include "TreeViewControl.h"
 #include "platform/text/Case.h"
 
 namespace zavro::ui::detail {
 
 namespace tv = treeview;
-
-namespace {
-
-void copyText(const WString& text, tv::Item& item) {
-    if (!item.text || item.textMax <= 0)
-        return;
-    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(item.textMax - 1));
-    std::copy_n(text.data(), n, item.text);
-    item.text[n] = 0;
-}
-
-}  // namespace
 
 TreeNode* insertTreeItem(TreeViewControl& c, const tv::InsertStruct& insert) {
     TreeModel& model = c.s.model;
@@ -70,7 +59,7 @@ bool getTreeItem(TreeViewControl& c, tv::Item& item) {
     if (!node)
         return false;
     if (item.mask & tv::tvif::Text)
-        copyText(c.textOf(node), item);
+        copyTextTo(c.textOf(node), item.text, static_cast<std::size_t>(std::max(0, item.textMax)));
     if (item.mask & tv::tvif::Image)
         item.image = node->image;
     if (item.mask & tv::tvif::SelectedImage)
