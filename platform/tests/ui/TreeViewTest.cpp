@@ -105,6 +105,9 @@ TEST_F(TreeViewTest, InsertsFirstLastAfterAndSortedIgnoringCase) {
     // Rows: children of a collapsed item have none.
     EXPECT_EQ(next(tvgn::NextVisible, fig), kNoItem);
     EXPECT_EQ(textOf(next(tvgn::LastVisible)), u"z");
+    // An item put first is shown first.
+    const TreeItem first = insert(kRoot, u"0", kFirst);
+    EXPECT_EQ(next(tvgn::FirstVisible), first);
 }
 
 TEST_F(TreeViewTest, ExpandingAsksTheParentWhichMayVetoOrFillChildren) {

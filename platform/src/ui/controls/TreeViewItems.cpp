@@ -29,6 +29,8 @@ TreeNode* insertTreeItem(TreeViewControl& c, const tv::InsertStruct& insert) {
         if (after && after->parent == parent)
             index = model.indexOf(after) + 1;
     }
+    // A view scrolled to the very top stays there, whatever comes in above its first row.
+    const bool atTop = !c.s.top || c.s.top == model.firstRow();
     TreeNode* node = model.insert(parent, index);
     node->text = text;
     node->textCallback = callback;
@@ -44,8 +46,8 @@ TreeNode* insertTreeItem(TreeViewControl& c, const tv::InsertStruct& insert) {
     if (item.mask & tv::tvif::State)
         node->state = item.state & item.stateMask &
                       ~(tv::tvis::Selected | tv::tvis::DropHilited | tv::tvis::Expanded);
-    if (!c.s.top)
-        c.s.top = node;
+    if (atTop)
+        c.s.top = model.firstRow();
     if (model.isShown(node))
         c.changed();
     else if (model.isShown(parent) && parent->childrenCount == kChildrenFromItems &&
