@@ -312,6 +312,25 @@ TEST_F(TreeViewTest, CollapsingOrDeletingMovesTheSelectionAndDeletesNotifyEveryI
     EXPECT_EQ(deleted.back(), 4);
 }
 
+// The system's tree refreshes a folder when it expands: the children it had may go.
+TEST_F(TreeViewTest, SelectingAnItemThatItsExpandingBranchReplacesFailsCleanly) {
+    const TreeItem folder = insert(kRoot, u"folder");
+    const TreeItem stale = insert(folder, u"child");
+    reply = [&](NotifyHeader& h) -> LResult {
+        if (h.code == tvn::ItemExpanding) {
+            sendMessage(tree, msg::DeleteItem, 0, static_cast<LParam>(stale));
+            insert(folder, u"child");
+        }
+        return 0;
+    };
+    EXPECT_EQ(sendMessage(tree, msg::SelectItem, tvgn::Caret, static_cast<LParam>(stale)), 0);
+    // The selection went with the item, to its parent, as for any deleted selection.
+    EXPECT_EQ(next(tvgn::Caret), folder);
+    EXPECT_TRUE(expanded(folder));
+    EXPECT_EQ(childTexts(folder), (std::vector<WString>{u"child"}));
+    EXPECT_EQ(codes({tvn::SelChanged}).size(), 1u);
+}
+
 TEST_F(TreeViewTest, HitTestNamesThePartsOfARow) {
     const TreeItem folder = insert(kRoot, u"folder", kLast, 1);
     insert(kRoot, u"file");

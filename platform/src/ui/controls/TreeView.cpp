@@ -175,31 +175,39 @@ bool TreeViewControl::select(TreeNode* node, std::uint32_t cause) {
         return false;
     if (node && !s.model.find(notice.itemNew.item))
         return false;
-    TreeNode* old = s.caret;
-    if (old)
+    if (TreeNode* old = s.caret) {
         old->state &= ~tv::tvis::Selected;
+        notice.itemOld = describe(old);
+    }
     s.caret = node;
     if (node) {
         node->state |= tv::tvis::Selected;
-        ensureVisible(node);
+        // Showing it may expand its branch, and the parent may delete it meanwhile.
+        const tv::TreeItem handle = node->handle;
+        if (!ensureVisible(node) && s.model.find(handle) != node)
+            return false;
     }
     changed();
-    notice.itemOld = describe(old);
     notice.itemNew = describe(node);
     notify(tv::tvn::SelChanged, &notice);
     return true;
 }
 
 bool TreeViewControl::ensureVisible(TreeNode* node) {
-    std::vector<TreeNode*> closed;
+    // By handle: the parent may delete items while it is told of each expansion.
+    const tv::TreeItem handle = node->handle;
+    std::vector<tv::TreeItem> closed;
     for (TreeNode* p = node->parent; p && p != s.model.root(); p = p->parent) {
         if (!p->expanded())
-            closed.push_back(p);
+            closed.push_back(p->handle);
     }
     for (auto it = closed.rbegin(); it != closed.rend(); ++it) {
-        if (!expand(*it, tv::tve::Expand))
+        TreeNode* ancestor = s.model.find(*it);
+        if (!ancestor || (!ancestor->expanded() && !expand(ancestor, tv::tve::Expand)))
             return false;
     }
+    if (s.model.find(handle) != node)
+        return false;
     const int row = s.model.rowOf(node);
     const int top = topRow();
     const int page = std::max(1, rowsPerPage());
