@@ -1,6 +1,7 @@
 #include "CommonControlsPage.h"
 
 #include <array>
+#include <utility>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -115,14 +116,16 @@ void fillTree(WindowHandle tree) {
     sendMessage(tree, tv::msg::SelectItem, tv::tvgn::Caret, business);
 }
 
-void fillToolbar(WindowHandle bar) {
+void fillToolbar(WindowHandle bar, const ImageList& icons) {
+    sendMessage(bar, tb::SetImageList, 0, static_cast<LParam>(icons.handle()));
     const ToolbarButton buttons[] = {
         {-1, kSheetCommand, tbstate::Enabled, tbstyle::Button, 0, u"Свойства"},
         {-1, 0, tbstate::Enabled, tbstyle::Separator},
-        {-1, kExpandCommand, tbstate::Enabled | tbstate::Checked, tbstyle::Check, 0, u"+"},
-        {-1, kGridCommand, tbstate::Enabled, tbstyle::CheckGroup, 0, u"A"},
-        {-1, kViewCommand, tbstate::Enabled | tbstate::Checked, tbstyle::CheckGroup, 0, u"B"},
-        {-1, kViewCommand + 1, tbstate::Enabled, tbstyle::DropDown, 0, u"Вид"},
+        {kOpenFolder, kExpandCommand, tbstate::Enabled | tbstate::Checked, tbstyle::Check},
+        {kDevice, kGridCommand, tbstate::Enabled, tbstyle::CheckGroup},
+        {kCard, kViewCommand, tbstate::Enabled | tbstate::Checked, tbstyle::CheckGroup},
+        {kNetwork, kViewCommand + 1, 0, tbstyle::Button},
+        {-1, kViewCommand + 2, tbstate::Enabled, tbstyle::DropDown, 0, u"Вид"},
     };
     sendMessage(bar, tb::AddButtons, std::size(buttons), toLParam(buttons));
 }
@@ -290,15 +293,17 @@ WindowHandle createCommonControlsPage(WindowHandle main) {
                            {},
                            page,
                            kTabsId});
-    for (const char16_t* title : {u"Папки", u"Дата"}) {
+    sendMessage(w.tabs, tc::msg::SetImageList, 0, static_cast<LParam>(icons.handle()));
+    for (const auto& [title, icon] : {std::pair{u"Папки", kFolder}, std::pair{u"Дата", kCard}}) {
         WString text(title);
         tc::Item item;
-        item.mask = tc::tcif::Text;
+        item.mask = tc::tcif::Text | tc::tcif::Image;
         item.text = text.data();
+        item.image = icon;
         sendMessage(w.tabs, tc::msg::InsertItem, 9, toLParam(&item));
     }
     w.toolbar = createCommandBar(page, kToolbarId);
-    fillToolbar(w.toolbar);
+    fillToolbar(w.toolbar, icons);
     layout(page);
     fillTree(w.tree);
     setFocus(w.tree);
