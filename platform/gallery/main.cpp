@@ -1,7 +1,9 @@
 // The control gallery: every control, the menu bar and its pop-up menus on one screen, to see
 // the system's look and to drive it in tests.
+#include <algorithm>
 #include <cstdio>
 
+#include "CommonControlsPage.h"
 #include "ListViewPage.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/ComboBox.h"
@@ -125,7 +127,7 @@ int main(int argc, char** argv) {
     if (!args) {
         std::fprintf(stderr,
                      "usage: zavro-gallery [--device DIR] [--headless] [--screen WxH] "
-                     "[--screenshot FILE.png] [listview]\n");
+                     "[--screenshot FILE.png] [listview | --common-controls]\n");
         return 2;
     }
     support::registerSupportWindowClasses(support::kRegisterProgress | support::kRegisterWebLink);
@@ -133,7 +135,10 @@ int main(int argc, char** argv) {
     const WindowHandle main = createWindow(
         {u"ZavroGallery", u"Control gallery", style::Caption | style::Visible, 0, workArea()});
     // The page named on the command line, else the dialog of every control.
-    if (!args->empty() && args->front() == "listview")
+    const bool common = std::find(args->begin(), args->end(), "--common-controls") != args->end();
+    if (common)
+        g_page = gallery::createCommonControlsPage(main);
+    else if (!args->empty() && args->front() == "listview")
         g_page = gallery::createListViewPage(main);
     else
         g_page = createDialog(support::ownModule(), kGalleryDialog, main, pageProc);

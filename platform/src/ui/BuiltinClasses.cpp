@@ -2,6 +2,7 @@
 #include "DialogState.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Header.h"
@@ -10,7 +11,10 @@
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Static.h"
+#include "platform/ui/TabControl.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/Trackbar.h"
+#include "platform/ui/TreeView.h"
 #include "platform/ui/WindowClass.h"
 
 namespace zavro::ui::detail {
@@ -26,7 +30,12 @@ void registerBuiltinClasses() {
         {WString(header::kClassName), headerWindowProc(), 0, 0, std::nullopt},
         {WString(scrollbar::kClassName), scrollBarWindowProc(), 0, 0, std::nullopt},
         {WString(staticctl::kClassName), staticWindowProc(), cs::DoubleClicks, 0, std::nullopt},
+        {WString(tabcontrol::kClassName), tabControlWindowProc(), 0, 0, std::nullopt},
+        {WString(kToolbarClass), toolbarWindowProc(), 0, 0, std::nullopt},
         {WString(trackbar::kClassName), trackbarWindowProc(), 0, 0, std::nullopt},
+        {WString(datepicker::kClassName), datePickerWindowProc(), 0, 0, std::nullopt},
+        {WString(monthcal::kClassName), monthCalendarWindowProc(), 0, 0, std::nullopt},
+        {WString(treeview::kClassName), treeViewWindowProc(), cs::DoubleClicks, 0, std::nullopt},
         {WString(u"PopupMenu"), popupMenuWindowProc(), 0, 0, std::nullopt},
         {WString(kMenuBarClass), menuBarWindowProc(), 0, 0, std::nullopt},
     };

@@ -16,8 +16,7 @@ using detail::system;
 
 namespace {
 
-constexpr WParam kPenDownFlag = 0x0001;
-constexpr std::uint32_t kDoubleTapMs = 500;
+constexpr WParam kPenDownFlag = mk::LButton;
 
 struct PenState {
     bool down = false;

@@ -56,12 +56,12 @@ TEST_F(HeaderTest, TapsClickAndDividersResize) {
     driver.tap(h, {130, 12});
     EXPECT_EQ(clicked, std::vector<int>{1});
 
-    codes.clear();
+    recorded.clear();
     drag(h, 100, 140);
     EXPECT_EQ(widthOf(h, 0), 140);
     EXPECT_EQ(widthOf(h, 1), 60);
-    EXPECT_EQ(codes.front(), hdn::BeginTrack);
-    EXPECT_EQ(codes.back(), hdn::EndTrack);
+    EXPECT_EQ(recorded.front(), hdn::BeginTrack);
+    EXPECT_EQ(recorded.back(), hdn::EndTrack);
     EXPECT_GE(countOf(hdn::ItemChanged), 1u);
     EXPECT_EQ(countOf(hdn::ItemClick), 0u);
     Rect second;
@@ -97,7 +97,7 @@ TEST_F(HeaderTest, DraggingAColumnReordersIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const WindowHandle h = makeHeader(c.style);
-        codes.clear();
+        recorded.clear();
         reply = [&](NotifyHeader& n) -> LResult { return c.refused && n.code == c.refused; };
         drag(h, 50, 230);
         EXPECT_EQ(order(h), c.expected);

@@ -222,7 +222,7 @@ TEST_F(ListViewTest, SelectionNotificationsAndRefusal) {
                               as<listview::StateChangeNotify>(h).to};
     };
     tapItem(big, 3);
-    codes.clear();
+    recorded.clear();
     driver.key(vk::End, true);
     ASSERT_TRUE(range);
     EXPECT_EQ(*range, (std::pair{3, 999'999}));
@@ -258,7 +258,7 @@ TEST_F(ListViewTest, ItemStatesComeFromTheStoreOrTheParent) {
     EXPECT_EQ(sendMessage(list, lvm::GetItemState, 2, lvis::OverlayMask), lvis::overlay(2));
     EXPECT_EQ(sendMessage(list, lvm::GetItemState, 1, lvis::OverlayMask), 0);
 
-    codes.clear();
+    recorded.clear();
     setFocus(list);
     setFocus(parent);
     EXPECT_EQ(countOf(nm::SetFocus), 1u);
@@ -405,7 +405,7 @@ TEST_F(ListViewTest, DragThresholdAndDoubleTap) {
     addItems(list, {u"a", u"b", u"c"});
     const Point at = clientToScreen(list, centre(itemRect(list, 1, listview::lvir::Label)));
     for (const auto& [distance, drags] : {std::pair{3, false}, std::pair{4, true}}) {
-        codes.clear();
+        recorded.clear();
         driver.advanceTime(1000);
         driver.penDown(at);
         driver.penMove({at.x, at.y + distance});
@@ -413,7 +413,7 @@ TEST_F(ListViewTest, DragThresholdAndDoubleTap) {
         EXPECT_EQ(countOf(lvn::BeginDrag), drags ? 1u : 0u) << distance;
         EXPECT_EQ(countOf(nm::Click), drags ? 0u : 1u) << distance;
     }
-    codes.clear();
+    recorded.clear();
     driver.advanceTime(1000);
     driver.tap(at);
     driver.tap(at);

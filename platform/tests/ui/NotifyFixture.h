@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -12,8 +13,9 @@
 
 namespace zavro::ui::testing {
 
-// A full-screen parent window for controls that report with msg::Notify: every notification is
-// kept (its code and a copy of its record, read while it is alive) and answered by `reply`.
+// A full-screen parent for controls that talk through msg::Notify: it keeps every code (and
+// lets `record` copy a record while it is alive), answers each notification with `reply`
+// (vetoes, display information, accepted edits), and keeps the ids of msg::Command.
 class NotifyFixture : public ::testing::Test {
 protected:
     using Reply = std::function<LResult(NotifyHeader&)>;
@@ -27,20 +29,28 @@ protected:
 
     WindowHandle control(WStringView className, std::uint32_t style, Rect rect, int id = 1) {
         return createWindow(
-            {className, {}, style | style::Child | style::Visible, 0, rect, parent, id});
+            {className, u"", style | style::Child | style::Visible, 0, rect, parent, id});
     }
 
-    // Called with each notification; what it records is up to the test.
-    std::function<void(NotifyHeader&)> record;
-    Reply reply;
-    std::vector<std::uint32_t> codes;
-
+    // The codes recorded so far that are among `wanted` (all when empty).
+    [[nodiscard]] std::vector<std::uint32_t> codes(std::vector<std::uint32_t> wanted = {}) const {
+        std::vector<std::uint32_t> out;
+        for (const std::uint32_t code : recorded) {
+            if (wanted.empty() || std::find(wanted.begin(), wanted.end(), code) != wanted.end())
+                out.push_back(code);
+        }
+        return out;
+    }
     [[nodiscard]] std::size_t countOf(std::uint32_t code) const {
-        return static_cast<std::size_t>(std::count(codes.begin(), codes.end(), code));
+        return static_cast<std::size_t>(std::count(recorded.begin(), recorded.end(), code));
     }
 
     TestDriver driver;
     WindowHandle parent = kNoWindow;
+    std::vector<std::uint32_t> recorded;
+    std::vector<int> commands;  // ids of msg::Command
+    std::function<void(NotifyHeader&)> record;
+    Reply reply;
 
 private:
     static NotifyFixture*& current() {
@@ -53,11 +63,13 @@ private:
         NotifyFixture* f = current();
         if (f && message == msg::Notify) {
             auto& header = *fromLParam<NotifyHeader>(lParam);
-            f->codes.push_back(header.code);
+            f->recorded.push_back(header.code);
             if (f->record)
                 f->record(header);
             return f->reply ? f->reply(header) : 0;
         }
+        if (f && message == msg::Command)
+            f->commands.push_back(loWord(wParam));
         return defWindowProc(w, message, wParam, lParam);
     }
 };

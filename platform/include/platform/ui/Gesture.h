@@ -33,6 +33,8 @@ struct GestureNotify {
 
 // How long the pen must stay down, and how far it may wander.
 inline constexpr std::uint32_t kHoldMs = 600;
+// The longest pause between the taps of a double tap.
+inline constexpr std::uint32_t kDoubleTapMs = 500;
 
 // gn::ContextMenu when the pen was held, else 0. With rg::NotifyParent the client's parent also
 // gets msg::Notify with a GestureNotify.

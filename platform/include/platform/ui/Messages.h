@@ -139,6 +139,9 @@ inline constexpr std::uint32_t Right = 0x27;
 inline constexpr std::uint32_t Down = 0x28;
 inline constexpr std::uint32_t Insert = 0x2D;
 inline constexpr std::uint32_t Delete = 0x2E;
+inline constexpr std::uint32_t Multiply = 0x6A;
+inline constexpr std::uint32_t Add = 0x6B;
+inline constexpr std::uint32_t Subtract = 0x6D;
 inline constexpr std::uint32_t F1 = 0x70;
 inline constexpr std::uint32_t F2 = 0x71;
 inline constexpr std::uint32_t F9 = 0x78;
@@ -177,6 +180,11 @@ inline constexpr LResult WantChars = 0x0080;
 inline constexpr LResult Static = 0x0100;
 inline constexpr LResult Button = 0x2000;
 }  // namespace dlgc
+
+// Pen and key flags in the wParam of pen messages.
+namespace mk {
+inline constexpr WParam LButton = 0x0001;  // the pen touches the screen
+}  // namespace mk
 
 // msg::Size kinds and msg::Activate states.
 inline constexpr WParam kSizeRestored = 0;

@@ -27,11 +27,22 @@ inline constexpr LResult Invalid = 1;
 inline constexpr LResult InvalidNoChangePage = 2;
 }  // namespace pspret
 
-// Messages a page sends to its sheet.
+// Messages a page (or the sheet's owner) sends to its sheet.
 namespace psm {
+inline constexpr std::uint32_t SetCurSel = msg::User + 101;  // wParam index
 inline constexpr std::uint32_t Changed = msg::User + 104;    // wParam the page
-inline constexpr std::uint32_t Unchanged = msg::User + 109;  // wParam the page
+// Sent on to every page made so far until one answers nonzero; answers that.
+inline constexpr std::uint32_t QuerySiblings = msg::User + 108;
+inline constexpr std::uint32_t Unchanged = msg::User + 109;    // wParam the page
+inline constexpr std::uint32_t PressButton = msg::User + 113;  // wParam psbtn::
+inline constexpr std::uint32_t GetTabControl = msg::User + 116;
+inline constexpr std::uint32_t GetCurrentPageHwnd = msg::User + 118;
 }  // namespace psm
+
+namespace psbtn {
+inline constexpr WParam Ok = 3;
+inline constexpr WParam Cancel = 5;
+}  // namespace psbtn
 
 struct PageNotify {
     NotifyHeader header;  // from: the sheet

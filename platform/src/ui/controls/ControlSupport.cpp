@@ -1,5 +1,7 @@
 #include "ControlSupport.h"
 
+#include <algorithm>
+
 namespace zavro::ui::detail {
 
 WindowHandle notifyTarget(WindowHandle control) noexcept {
@@ -13,6 +15,15 @@ void notifyParent(WindowHandle control, std::uint16_t code) noexcept {
         sendMessage(target, msg::Command,
                     makeWParam(static_cast<unsigned>(getControlId(control)), code),
                     static_cast<LParam>(control));
+}
+
+LResult sendNotify(WindowHandle control, std::uint32_t code, NotifyHeader& record) noexcept {
+    record.from = control;
+    record.idFrom = static_cast<std::uintptr_t>(getControlId(control));
+    record.code = code;
+    const WindowHandle target = notifyTarget(control);
+    return isWindow(target) ? sendMessage(target, msg::Notify, record.idFrom, toLParam(&record))
+                            : 0;
 }
 
 Brush controlBackground(WindowHandle control, DeviceContext& dc, std::uint32_t message,
@@ -43,6 +54,15 @@ bool handleFontMessage(Font& font, WindowHandle window, std::uint32_t message, W
         return true;
     }
     return false;
+}
+
+std::size_t copyTextTo(WStringView text, char16_t* buffer, std::size_t size) noexcept {
+    if (!buffer || size == 0)
+        return 0;
+    const std::size_t count = std::min(text.size(), size - 1);
+    std::copy_n(text.data(), count, buffer);
+    buffer[count] = u'\0';
+    return count;
 }
 
 Rect drawFieldFrame(DeviceContext& dc, const Rect& rect, bool focused) {
