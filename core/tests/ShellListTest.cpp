@@ -207,6 +207,44 @@ TEST_F(ShellListTest, ThreePixelsAreATapAndFourADrag) {
               std::vector<const Pidl*>{m_host.list->GetItem(2)});
 }
 
+TEST_F(ShellListTest, DraggingSelectsARangeAndTappingTogglesInItsMode) {
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        write(std::string("Temp/Range/") + name);
+    fill(u"\\Temp\\Range");
+    const auto selected = [&] {
+        std::vector<int> rows;
+        for (int i = -1;;) {
+            i = static_cast<int>(ui::sendMessage(m_list, lv::msg::GetNextItem,
+                                                 static_cast<ui::WParam>(i), lv::lvni::Selected));
+            if (i < 0)
+                return rows;
+            rows.push_back(i);
+        }
+    };
+    m_driver.drag(rowPoint(2), rowPoint(4));
+    EXPECT_EQ(selected(), (std::vector<int>{2, 3, 4}));
+    m_driver.advanceTime(1000);  // not a double tap
+    m_driver.drag(rowPoint(2), rowPoint(1));
+    EXPECT_EQ(selected(), (std::vector<int>{1, 2}));
+
+    ui::sendMessage(m_list, lv::msg::SetExtendedStyle, 0,
+                    static_cast<ui::LParam>(shelllist::mode::TapToggles));
+    m_host.told.clear();
+    m_driver.advanceTime(1000);
+    m_driver.tap(rowPoint(4));
+    m_driver.advanceTime(1000);
+    m_driver.tap(rowPoint(1));
+    EXPECT_EQ(selected(), (std::vector<int>{2, 4}));
+    EXPECT_TRUE(toldOf(shelllist::notify::ItemTapped).empty());
+
+    // An item the host adds is the list's from then on.
+    Pidl* added = nullptr;
+    ASSERT_EQ(ZShellCreateFilePidl(u"\\Temp\\Range\\a", &added), 0);
+    ui::sendMessage(m_list, shelllist::msg::AddItem, 1, reinterpret_cast<ui::LParam>(added));
+    EXPECT_EQ(m_host.list->GetItem(6), added);
+    EXPECT_EQ(ui::sendMessage(m_list, lv::msg::GetItemCount), 7);
+}
+
 TEST_F(ShellListTest, IconsAreResolvedOnlyForTheRowsInView) {
     for (int i = 0; i < 300; ++i)
         write("Temp/Many/f" + std::to_string(1000 + i) + ".txt");
