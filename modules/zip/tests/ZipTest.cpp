@@ -123,6 +123,46 @@ TEST_F(ZipTest, EncryptsNewEntriesWithAPassword) {
     EXPECT_EQ(unzipRun(kArchive, mode::Test), unzip::WrongPassword);
 }
 
+// The host is asked before an entry is replaced, and for a password or a comment given empty.
+TEST_F(ZipTest, AsksTheHostForReplacementsPasswordsAndComments) {
+    ASSERT_EQ(add({u"a.txt"}), zipresult::Ok);
+    std::vector<WString> asked;
+    std::intptr_t answer = kAnswerSkip;
+    const auto fill = [](char16_t* buffer, WStringView text) {
+        std::copy(text.begin(), text.end(), buffer);
+        buffer[text.size()] = u'\0';
+    };
+    setArchiveEvent([&](int kind, char16_t* text, std::intptr_t) -> std::intptr_t {
+        switch (kind) {
+            case event::ZipExists:
+                asked.emplace_back(text);
+                return answer;
+            case event::ZipPassword:
+                fill(text, u"asked");
+                return 1;
+            case event::ZipComment:
+                fill(text, u"from the host");
+                return 0;
+            default:
+                return 0;
+        }
+    });
+    const std::string before = archiveBytes();
+    EXPECT_EQ(add({u"a.txt"}), zipresult::NothingToDo);
+    EXPECT_EQ(asked, std::vector<WString>{u"a.txt"});
+    EXPECT_EQ(archiveBytes(), before);
+
+    answer = kAnswerOverwrite;
+    ASSERT_EQ(ZipAddFiles(kArchive, kSource, std::vector<WString>{u"a.txt"}, {}, action::Add, 5,
+                          true, true, u"", u""),
+              zipresult::Ok);
+    setArchiveEvent(m_log.receiver());
+    EXPECT_TRUE(listed(u"a.txt")->record.encrypted);
+    expectPeersAccept({"asked"});
+    EXPECT_EQ(unzipRun(kArchive, mode::Comment), unzip::Ok);
+    EXPECT_EQ(m_log.comments, std::vector<WString>{u"from the host"});
+}
+
 TEST_F(ZipTest, UpdateAndFreshenOnlyTakeNewerFiles) {
     ASSERT_EQ(add({u"a.txt"}), zipresult::Ok);
     EXPECT_EQ(add({u"a.txt"}, action::Update), zipresult::AllUpToDate);

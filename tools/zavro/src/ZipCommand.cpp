@@ -128,9 +128,11 @@ void bindEvents(const Arguments& args, std::vector<std::string>* listing, std::s
                 std::copy(password->begin(), password->end(), text);
                 text[password->size()] = 0;
                 return 1;
+            // Extraction never replaces a file unless told to; adding replaces an entry.
             case zip::event::UnzipExists:
-            case zip::event::ZipExists:
                 return zip::kAnswerSkip;
+            case zip::event::ZipExists:
+                return zip::kAnswerOverwrite;
             case zip::event::UnzipProgress:
             case zip::event::ZipProgress:
                 showProgress(*progress, text, value);

@@ -68,9 +68,12 @@ inline constexpr int UnzipProgress = 3;  // (name, size) starts, (name, 0) ends,
 inline constexpr int UnzipExists = 4;    // text: the existing file; answer Overwrite or Skip
 inline constexpr int Password = 5;       // text: buffer; value: its length in characters
 inline constexpr int PasswordRetry = 6;  // as Password, after a wrong one
-inline constexpr int ZipComment = 10;    // text: buffer for the comment to write
-inline constexpr int ZipProgress = 11;   // as UnzipProgress; name kCopiedEntries: kept bytes
-inline constexpr int ZipPassword = 12;   // text: buffer of kPasswordBuffer characters
+// ZipAddFiles given an empty comment or password asks for it: text a buffer, value its length.
+inline constexpr int ZipComment = 10;
+inline constexpr int ZipProgress = 11;  // as UnzipProgress; name kCopiedEntries: kept bytes
+inline constexpr int ZipPassword = 12;  // non-zero: the buffer holds the password
+// Adding a file of a name the archive holds (add and move): text its stored name; answer Skip
+// keeps the entry, anything else replaces it.
 inline constexpr int ZipExists = 13;
 }  // namespace event
 

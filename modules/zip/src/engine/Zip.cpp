@@ -284,6 +284,11 @@ ZipEngineResult ZipAddFiles(WStringView archivePath, WStringView baseFolder,
             // A folder entry already there stays as it is.
             if (exists && (entry.info.attributes & fs::attr::Directory))
                 take = false;
+            // A file of a name the archive holds replaces its entry unless the host says skip.
+            if (take && exists && (action == action::Add || action == action::Move) &&
+                engine::raise(event::ZipExists, entry.storedName.c_str(), 0) == kAnswerSkip) {
+                take = false;
+            }
             if (!take)
                 continue;
             if (exists)
@@ -300,8 +305,25 @@ ZipEngineResult ZipAddFiles(WStringView archivePath, WStringView baseFolder,
         EncodeOptions options;
         options.level = level;
         options.codePage = engine::nameCodePage();
+        // An empty password or comment (not a missing one) is asked of the host.
+        WString askedPassword;
+        if (password && !*password) {
+            askedPassword.assign(kPasswordBuffer, u'\0');
+            if (engine::raise(event::ZipPassword, askedPassword.data(), kPasswordBuffer) != 0)
+                askedPassword.resize(std::min(askedPassword.find(u'\0'), askedPassword.size()));
+            else
+                askedPassword.clear();
+            password = askedPassword.c_str();
+        }
         if (password && *password) {
             options.password = text::encode(engine::nameCodePage(), WStringView(password));
+        }
+        WString askedComment;
+        if (comment && !*comment) {
+            askedComment.assign(kMaxComment + 1, u'\0');
+            engine::raise(event::ZipComment, askedComment.data(), kMaxComment + 1);
+            askedComment.resize(std::min(askedComment.find(u'\0'), askedComment.size()));
+            comment = askedComment.c_str();
         }
         std::string newComment = open.directory.comment();
         if (comment)
