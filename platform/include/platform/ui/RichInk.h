@@ -11,10 +11,10 @@
 
 // The rich-ink control, window class "richink": shows a rich-text document read-only, as
 // formatted text (faces, sizes, bold, italic, underline, colours, tabs, paragraphs) with word
-// wrap and vertical scrolling. The document arrives whole through msg::StreamIn. msg::SetFont
-// gives the face and size of text the document leaves unformatted; edit::msg::EmptyUndoBuffer is
-// answered (there is nothing to undo). The platform library "richink.dll" exports
-// InitRichInkDLL, which registers the class.
+// wrap, scrolling up and down, and sideways when lines are not wrapped (the arrow keys too). The
+// document arrives whole through msg::StreamIn. msg::SetFont gives the face and size of text the
+// document leaves unformatted; edit::msg::EmptyUndoBuffer is answered (there is nothing to undo).
+// The platform library "richink.dll" exports InitRichInkDLL, which registers the class.
 //
 // Ink notes: this platform has no ink. A note that carries rich text shows that text; any other
 // note shows an empty page headed by the control's window text (its title).

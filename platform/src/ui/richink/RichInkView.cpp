@@ -39,14 +39,10 @@ std::size_t richTextStart(std::string_view bytes) noexcept {
 
 class RichInkState final : public WindowState {
 public:
-    explicit RichInkState(WindowHandle window) : m_window(window) {
-        m_scrollBar = createWindow({.className = scrollbar::kClassName,
-                                    .text = {},
-                                    .style = style::Child | scrollbar::style::Vertical,
-                                    .exStyle = 0,
-                                    .rect = {},
-                                    .parent = window});
-    }
+    explicit RichInkState(WindowHandle window)
+        : m_window(window),
+          m_scrollBar(makeBar(window, scrollbar::style::Vertical)),
+          m_sidewaysBar(makeBar(window, scrollbar::style::Horizontal)) {}
 
     std::size_t streamIn(std::uint32_t format, std::span<const std::byte> bytes) {
         const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -58,26 +54,49 @@ public:
             m_document = text::rtf::read(data);
         }
         m_top = 0;
+        m_left = 0;
         layOut();
         return bytes.size();
     }
 
+    // Lays the document out for the client's width, with room for the bars it needs: the
+    // vertical one when it is taller than the view, the sideways one when unwrapped lines are
+    // wider.
     void layOut() {
         const Rect client = clientRect(m_window);
-        const int page = client.height();
-        m_layout.layOut(m_document, m_font.spec(), client.width() - 2 * kMargin, m_wrap);
-        const bool scrolling = m_layout.height() > page;
-        if (scrolling)
-            m_layout.layOut(m_document, m_font.spec(),
-                            client.width() - 2 * kMargin - scaled(kScrollBarWidth), m_wrap);
+        const int bar = scaled(kScrollBarWidth);
+        m_view = {client.width() - 2 * kMargin, client.height()};
+        m_layout.layOut(m_document, m_font.spec(), m_view.cx, m_wrap);
+        bool vertical = m_layout.height() > m_view.cy;
+        if (vertical) {
+            m_view.cx -= bar;
+            m_layout.layOut(m_document, m_font.spec(), m_view.cx, m_wrap);
+        }
+        const bool sideways = !m_wrap && m_layout.width() > m_view.cx;
+        if (sideways) {
+            m_view.cy -= bar;
+            if (!vertical && m_layout.height() > m_view.cy) {
+                vertical = true;
+                m_view.cx -= bar;
+            }
+        }
         moveWindow(m_scrollBar,
-                   {client.right - scaled(kScrollBarWidth), 0, client.right, client.bottom});
-        showWindow(m_scrollBar, scrolling ? sw::Show : sw::Hide);
+                   {client.right - bar, 0, client.right, client.bottom - (sideways ? bar : 0)});
+        moveWindow(m_sidewaysBar,
+                   {0, client.bottom - bar, client.right - (vertical ? bar : 0), client.bottom});
+        showWindow(m_scrollBar, vertical ? sw::Show : sw::Hide);
+        showWindow(m_sidewaysBar, sideways ? sw::Show : sw::Hide);
         scrollTo(m_top);
+        scrollSideways(m_left);
     }
 
     void scrollTo(int top) {
         m_top = ui::detail::setBarExtent(m_scrollBar, extent(top));
+        invalidateRect(m_window, nullptr, true);
+    }
+
+    void scrollSideways(int left) {
+        m_left = ui::detail::setBarExtent(m_sidewaysBar, sidewaysExtent(left));
         invalidateRect(m_window, nullptr, true);
     }
 
@@ -86,16 +105,24 @@ public:
             scrollTo(*top);
     }
 
+    void onSidewaysScroll(std::uint16_t code) {
+        if (const auto left =
+                ui::detail::scrolledPosition(code, sidewaysExtent(m_left), m_sidewaysBar))
+            scrollSideways(*left);
+    }
+
     void onKey(std::uint32_t key) {
         if (const auto code = ui::detail::verticalScrollCode(key))
             onScroll(*code);
+        else if (key == vk::Left || key == vk::Right)
+            onSidewaysScroll(key == vk::Left ? scrollbar::sb::LineUp : scrollbar::sb::LineDown);
     }
 
     void paint() {
         PaintScope scope(m_window);
         DeviceContext& dc = scope.dc();
         dc.fillSolidRect(scope.paintRect(), rgb(255, 255, 255));
-        m_layout.paint(dc, {kMargin, -m_top}, scope.paintRect());
+        m_layout.paint(dc, {kMargin - m_left, -m_top}, scope.paintRect());
     }
 
     LResult fontMessage(std::uint32_t message, WParam wParam, LParam lParam) {
@@ -118,8 +145,21 @@ public:
     std::uint32_t viewMode = view::Typing;
 
 private:
+    static WindowHandle makeBar(WindowHandle parent, std::uint32_t direction) {
+        return createWindow({.className = scrollbar::kClassName,
+                             .text = {},
+                             .style = style::Child | direction,
+                             .exStyle = 0,
+                             .rect = {},
+                             .parent = parent});
+    }
+
     [[nodiscard]] ui::detail::PixelExtent extent(int position) const noexcept {
-        return {position, clientRect(m_window).height(), m_layout.height(), kLineStep};
+        return {position, m_view.cy, m_layout.height(), kLineStep};
+    }
+
+    [[nodiscard]] ui::detail::PixelExtent sidewaysExtent(int position) const noexcept {
+        return {position, m_view.cx, m_wrap ? 0 : m_layout.width(), kLineStep};
     }
 
     // A note without text: its title, in bold, on an empty page.
@@ -135,12 +175,15 @@ private:
     }
 
     WindowHandle m_window;
-    WindowHandle m_scrollBar{};
+    WindowHandle m_scrollBar;
+    WindowHandle m_sidewaysBar;
+    Size m_view;  // the part of the client the text shows in
     Font m_font;
     text::rtf::Document m_document;
     RichTextLayout m_layout;
     bool m_wrap = true;
     int m_top = 0;
+    int m_left = 0;
 };
 
 LResult richInkProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
@@ -186,6 +229,9 @@ LResult richInkProc(WindowHandle window, std::uint32_t message, WParam wParam, L
             return 0;
         case ui::msg::VScroll:
             state->onScroll(static_cast<std::uint16_t>(wParam & 0xFFFF));
+            return 0;
+        case ui::msg::HScroll:
+            state->onSidewaysScroll(static_cast<std::uint16_t>(wParam & 0xFFFF));
             return 0;
         case ui::msg::KeyDown:
             state->onKey(static_cast<std::uint32_t>(wParam));
