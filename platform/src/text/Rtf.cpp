@@ -21,6 +21,7 @@ struct GroupState {
     CharFormat format;
     Destination destination = Destination::Text;
     int unicodeSkip = 1;  // \ucN: fallback characters after each \uN
+    bool hidden = false;  // \v: text that is not shown
 };
 
 // Deeper groups share their parent's state: bounded memory whatever the input.
@@ -295,8 +296,11 @@ private:
                 const auto found = m_fonts.find(param.value_or(0));
                 f.face = found != m_fonts.end() ? found->second : WString();
             }
+        } else if (word == "v") {
+            s.hidden = on;
         } else if (word == "plain") {
             f = CharFormat{};
+            s.hidden = false;
         } else if (s.destination == Destination::ColorTable) {
             colorComponent(word, param.value_or(0));
         } else if (const char16_t c = characterOf(word); c != 0) {
@@ -343,7 +347,7 @@ private:
     }
 
     void appendText(WStringView text) {
-        if (state().destination != Destination::Text || text.empty())
+        if (state().destination != Destination::Text || state().hidden || text.empty())
             return;
         auto& runs = m_document.runs;
         if (runs.empty() || runs.back().format != state().format)

@@ -65,12 +65,19 @@ public:
     void layOut() {
         const Rect client = clientRect(m_window);
         const int bar = scaled(kScrollBarWidth);
-        m_view = {client.width() - 2 * kMargin, client.height()};
+        // Laid out first with room for the vertical bar, which long documents need: short ones,
+        // cheap to lay out, are laid out again when they turn out to fit without it.
+        m_view = {client.width() - 2 * kMargin - bar, client.height()};
         m_layout.layOut(m_document, m_font.spec(), m_view.cx, m_wrap);
         bool vertical = m_layout.height() > m_view.cy;
-        if (vertical) {
-            m_view.cx -= bar;
+        if (!vertical) {
+            m_view.cx += bar;
             m_layout.layOut(m_document, m_font.spec(), m_view.cx, m_wrap);
+            vertical = m_layout.height() > m_view.cy;
+            if (vertical) {
+                m_view.cx -= bar;
+                m_layout.layOut(m_document, m_font.spec(), m_view.cx, m_wrap);
+            }
         }
         const bool sideways = !m_wrap && m_layout.width() > m_view.cx;
         if (sideways) {

@@ -59,24 +59,41 @@ void RichTextLayout::place(WString text, std::size_t font, Color color, int widt
     m_width = std::max(m_width, m_x);
 }
 
-void RichTextLayout::placeWord(DeviceContext& dc, WStringView word, std::size_t font, Color color,
-                               int limit, bool wrap) {
-    WStringView ink = word.substr(0, word.find_last_not_of(u' ') + 1);
-    if (wrap && m_x > 0 && m_x + dc.textExtent(ink).cx > limit)
-        newLine();
-    // A word wider than a whole line is cut where it reaches the edge.
-    while (wrap && !ink.empty() && dc.textExtent(ink).cx > limit) {
-        const std::vector<int> ends = dc.characterEnds(ink);
-        std::size_t fits = 0;
-        while (fits < ends.size() && ends[fits] <= limit)
-            ++fits;
-        fits = std::max<std::size_t>(fits, 1);
-        place(WString(ink.substr(0, fits)), font, color, ends[fits - 1]);
-        newLine();
-        ink.remove_prefix(fits);
-        word.remove_prefix(fits);
+void RichTextLayout::layOutSegment(DeviceContext& dc, WStringView segment, std::size_t font,
+                                   Color color, int limit, bool wrap) {
+    if (segment.empty())
+        return;
+    // One measurement for the whole segment: words are measured by their characters' ends.
+    const std::vector<int> ends = dc.characterEnds(segment);
+    const auto width = [&](std::size_t from, std::size_t to) {
+        return from >= to ? 0 : ends[to - 1] - (from > 0 ? ends[from - 1] : 0);
+    };
+    const int tabStop = scaled(kTabStopAt96Dpi);
+    std::size_t i = 0;
+    while (i < segment.size()) {
+        if (segment[i] == u'\t') {
+            place({}, font, color, (m_x / tabStop + 1) * tabStop - m_x);
+            ++i;
+            continue;
+        }
+        // A word and the blanks after it; the blanks may pass the edge.
+        std::size_t from = i;
+        const std::size_t ink = std::min(segment.find_first_of(u" \t", i), segment.size());
+        const std::size_t end = std::min(segment.find_first_not_of(u' ', ink), segment.size());
+        if (wrap && m_x > 0 && m_x + width(from, ink) > limit)
+            newLine();
+        // A word wider than a whole line is cut where it reaches the edge.
+        while (wrap && ink > from && width(from, ink) > limit) {
+            std::size_t fits = from + 1;
+            while (fits < ink && width(from, fits + 1) <= limit)
+                ++fits;
+            place(WString(segment.substr(from, fits - from)), font, color, width(from, fits));
+            newLine();
+            from = fits;
+        }
+        place(WString(segment.substr(from, end - from)), font, color, width(from, end));
+        i = end;
     }
-    place(WString(word), font, color, dc.textExtent(word).cx);
 }
 
 void RichTextLayout::layOut(const text::rtf::Document& document, const FontSpec& base, int width,
@@ -86,7 +103,6 @@ void RichTextLayout::layOut(const text::rtf::Document& document, const FontSpec&
     m_width = 0;
     const Bitmap scratch = Bitmap::create(1, 1);
     DeviceContext dc(scratch);
-    const int tabStop = scaled(kTabStopAt96Dpi);
     const int limit = std::max(1, width);
     std::size_t font = fontFor({}, base);
     for (const text::rtf::Run& run : document.runs) {
@@ -94,22 +110,14 @@ void RichTextLayout::layOut(const text::rtf::Document& document, const FontSpec&
         dc.selectFont(m_fonts[font]);
         const Color color = colorOf(run.format.color);
         const WStringView text = run.text;
-        std::size_t i = 0;
-        while (i < text.size()) {
-            if (text[i] == u'\n') {
-                place({}, font, color, 0);
-                newLine();
-                ++i;
-            } else if (text[i] == u'\t') {
-                place({}, font, color, (m_x / tabStop + 1) * tabStop - m_x);
-                ++i;
-            } else {
-                // A word and the blanks after it.
-                std::size_t end = std::min(text.find_first_of(u" \t\n", i), text.size());
-                end = std::min(text.find_first_not_of(u' ', end), text.size());
-                placeWord(dc, text.substr(i, end - i), font, color, limit, wrap);
-                i = end;
-            }
+        for (std::size_t start = 0;;) {
+            const std::size_t end = std::min(text.find(u'\n', start), text.size());
+            layOutSegment(dc, text.substr(start, end - start), font, color, limit, wrap);
+            if (end == text.size())
+                break;
+            place({}, font, color, 0);
+            newLine();
+            start = end + 1;
         }
     }
     // The last line has the height of the font in use even when empty.

@@ -40,8 +40,9 @@ private:
     std::size_t fontFor(const text::rtf::CharFormat& format, const FontSpec& base);
     void newLine();
     void place(WString text, std::size_t font, Color color, int width);
-    void placeWord(DeviceContext& dc, WStringView word, std::size_t font, Color color, int limit,
-                   bool wrap);
+    // Lays out text between line breaks.
+    void layOutSegment(DeviceContext& dc, WStringView segment, std::size_t font, Color color,
+                       int limit, bool wrap);
 
     std::vector<Font> m_fonts;
     std::vector<Line> m_lines;
