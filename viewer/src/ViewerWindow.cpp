@@ -358,6 +358,16 @@ void ViewerWindow::scrollTo(std::size_t line) {
 }
 
 void ViewerWindow::onKey(std::uint32_t key) {
+    // The controls' views scroll themselves, also when the window kept the focus (after a
+    // dialog or a menu).
+    const ui::WindowHandle pane = m_mode == ViewMode::Html ? m_html.control()
+                                  : m_mode == ViewMode::RichText || m_mode == ViewMode::InkNote
+                                      ? m_richInk.control()
+                                      : ui::kNoWindow;
+    if (pane != ui::kNoWindow) {
+        ui::sendMessage(pane, ui::msg::KeyDown, key);
+        return;
+    }
     if (m_mode == ViewMode::Picture) {
         const PictureGeometry g = geometry();
         const int maxX = std::max(0, static_cast<int>(g.pictureWidth * m_scale) - g.windowWidth);

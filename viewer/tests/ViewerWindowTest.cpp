@@ -205,6 +205,29 @@ TEST_F(ViewerWindowTest, InkNotesShowTheirTextOrTheirTitle) {
     }
 }
 
+// Keys that reach the window (it has the focus back after a dialog) scroll the rich view.
+TEST_F(ViewerWindowTest, WindowKeysScrollTheRichView) {
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < 200; ++i)
+        rtf += "line\\par ";
+    writeFile("long.rtf", rtf + "}");
+    open(u"\\long.rtf");
+    const ui::WindowHandle control = childOfClass(start.window, ui::richink::kClassName);
+    ui::WindowHandle bar = ui::kNoWindow;
+    for (ui::WindowHandle child : ui::childWindows(control)) {
+        if ((ui::getWindowLong(child, ui::wl::Style) & ui::scrollbar::style::Vertical) != 0)
+            bar = child;
+    }
+    ASSERT_TRUE(ui::isVisible(bar));
+    ui::setFocus(start.window);
+    driver.key(ui::vk::End);
+    ui::scrollbar::ScrollInfo info;
+    info.mask = ui::scrollbar::sif::All;
+    ui::sendMessage(bar, ui::scrollbar::msg::GetScrollInfo, 0, reinterpret_cast<ui::LParam>(&info));
+    EXPECT_GT(info.pos, 0);
+    EXPECT_EQ(info.pos, info.max + 1 - static_cast<int>(info.page));
+}
+
 // Without the control's library (or its entry) the rich views fall back to ANSI text.
 TEST_F(ViewerWindowTest, RichTextFallsBackToTextWithoutItsLibrary) {
     writeFile("letter.rtf", "{\\rtf1 hello}");
