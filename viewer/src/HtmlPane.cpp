@@ -14,8 +14,6 @@ namespace zavro::viewer {
 
 namespace {
 
-using InitHtmlControl = int(void* instance);
-
 // An image's file: names relative to the viewed file's folder, with either separator.
 WString imagePath(WStringView source, WStringView folder) {
     WString path(source);
@@ -46,22 +44,9 @@ std::optional<ui::Bitmap> decodeImage(WStringView path) {
 
 }  // namespace
 
-bool HtmlPane::loadLibrary() {
-    if (m_library || m_libraryFailed)
-        return !m_libraryFailed;
-    auto library = sys::Library::load(u"htmlview.dll");
-    auto* init = library ? library->findFunction<InitHtmlControl>("InitHTMLControl") : nullptr;
-    if (!init || init(nullptr) == 0) {
-        m_libraryFailed = true;
-        return false;
-    }
-    m_library = std::move(*library);
-    return true;
-}
-
 bool HtmlPane::show(ui::WindowHandle parent, const ui::Rect& area, std::span<const std::byte> bytes,
                     WStringView filePath) {
-    if (!loadLibrary())
+    if (!m_library.load())
         return false;
     close();
     m_folder = fs::parentPath(filePath);

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <optional>
 #include <span>
 
-#include "platform/sys/Library.h"
+#include "ControlLibrary.h"
 #include "platform/ui/HtmlView.h"
 #include "platform/ui/Types.h"
 
@@ -25,10 +24,7 @@ public:
     [[nodiscard]] ui::WindowHandle control() const noexcept { return m_control; }
 
 private:
-    bool loadLibrary();
-
-    std::optional<sys::Library> m_library;
-    bool m_libraryFailed = false;
+    ControlLibrary m_library{u"htmlview.dll", "InitHTMLControl"};
     ui::WindowHandle m_control = ui::kNoWindow;
     WString m_folder;
 };

@@ -28,7 +28,8 @@ void updateViewerMenu(ui::WindowHandle menuBar, ViewMode requested, ViewMode sho
                                command::FirstViewMode + index, ui::mf::ByCommand);
     ui::checkMenuItem(tools, command::WordWrap,
                       ui::mf::ByCommand | (wrap ? ui::mf::Checked : ui::mf::Unchecked));
-    const bool text = shown != ViewMode::Picture && shown != ViewMode::Html;
+    const bool text = shown == ViewMode::AnsiText || shown == ViewMode::UnicodeText ||
+                      shown == ViewMode::Binary || shown == ViewMode::Hex;
     const bool zoom = shown == ViewMode::Picture;
     for (std::uint32_t item : {command::Find, command::FindNext})
         ui::enableMenuItem(tools, item,

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <unordered_map>
 
 #include "FindDialog.h"
+#include "FontDialog.h"
 #include "LineText.h"
 #include "MenuCommands.h"
 #include "ScrollRange.h"
@@ -27,6 +29,9 @@ constexpr int kScrollBarWidth = 13;
 // Arrow keys move a picture by this many pixels.
 constexpr int kPictureStep = 16;
 
+// Longer lines are measured by this many characters and the rest estimated in proportion.
+constexpr std::size_t kMeasuredChars = 4096;
+
 constexpr ui::Color kWhite = ui::rgb(255, 255, 255);
 constexpr ui::Color kBlack = ui::rgb(0, 0, 0);
 
@@ -35,16 +40,13 @@ WString fileNameOf(WStringView path) {
     return WString(slash == WStringView::npos ? path : path.substr(slash + 1));
 }
 
-// The views this platform has no control for fall back to ANSI text, as when the control's
-// library fails to load.
-ViewMode availableMode(ViewMode mode) noexcept {
-    switch (mode) {
-        case ViewMode::RichText:
-        case ViewMode::InkNote:
-            return ViewMode::AnsiText;
-        default:
-            return mode;
-    }
+int lineWidth(ui::DeviceContext& dc, WStringView line) {
+    if (line.size() <= kMeasuredChars)
+        return dc.textExtent(line).cx;
+    const auto prefix = static_cast<long long>(dc.textExtent(line.substr(0, kMeasuredChars)).cx);
+    return static_cast<int>(std::min<long long>(
+        prefix * static_cast<long long>(line.size()) / static_cast<long long>(kMeasuredChars),
+        std::numeric_limits<int>::max() / 2));
 }
 
 }  // namespace
@@ -77,6 +79,13 @@ ui::WindowHandle ViewerWindow::create(WStringView path) {
                           .exStyle = 0,
                           .rect = {},
                           .parent = window});
+    self->m_sidewaysBar =
+        ui::createWindow({.className = ui::scrollbar::kClassName,
+                          .text = {},
+                          .style = ui::style::Child | ui::scrollbar::style::Horizontal,
+                          .exStyle = 0,
+                          .rect = {},
+                          .parent = window});
     self->placeScrollBar();
     if (!self->open(ViewMode::Automatic)) {
         ui::destroyWindow(window);
@@ -102,24 +111,37 @@ bool ViewerWindow::open(ViewMode requested) {
     }
     const auto bytes = m_buffer.bytes();
     const auto head = bytes.first(std::min(bytes.size(), kDetectionBytes));
+    m_richInk.clear();
     m_requested = requested;
-    m_mode = availableMode(resolveViewMode(requested, m_path, head, m_pictureFailed));
+    m_mode = resolveViewMode(requested, m_path, head, m_pictureFailed);
     if (m_mode == ViewMode::Picture && !loadPicture()) {
         m_pictureFailed = true;
-        m_mode = availableMode(chooseViewMode(m_path, head, true));
+        m_mode = chooseViewMode(m_path, head, true);
     }
-    if (m_mode == ViewMode::Html && !m_html.show(m_window, ui::clientRect(m_window), bytes, m_path))
+    const ui::Rect client = ui::clientRect(m_window);
+    if (m_mode == ViewMode::Html && !m_html.show(m_window, client, bytes, m_path))
         m_mode = ViewMode::AnsiText;
     if (m_mode != ViewMode::Html)
         m_html.close();
+    const bool rich = m_mode == ViewMode::RichText || m_mode == ViewMode::InkNote;
+    if (rich &&
+        !m_richInk.show(m_window, client,
+                        {bytes, m_mode == ViewMode::InkNote, fileNameOf(m_path), m_settings.wrap},
+                        m_textFont))
+        m_mode = ViewMode::AnsiText;
+    if (m_mode != ViewMode::RichText && m_mode != ViewMode::InkNote)
+        m_richInk.hide();
     m_firstLine = 0;
     m_firstPixel = 0;
+    m_widest = 0;
     m_match.reset();
     // The bar is shown first: the text views break their lines to the width it leaves.
-    const bool textView = m_mode != ViewMode::Picture && m_mode != ViewMode::Html;
-    ui::showWindow(m_scrollBar, textView ? ui::sw::Show : ui::sw::Hide);
-    if (textView)
+    ui::showWindow(m_scrollBar, drawsLines() ? ui::sw::Show : ui::sw::Hide);
+    ui::showWindow(m_sidewaysBar, ui::sw::Hide);
+    if (drawsLines()) {
         buildLines();
+        m_widest = widestLineEstimate();
+    }
     updateScrollBar();
     updateViewerMenu(m_menuBar, m_requested, m_mode, m_settings.wrap);
     ui::invalidateRect(m_window, nullptr, true);
@@ -195,6 +217,18 @@ std::size_t ViewerWindow::lineCount() const noexcept {
     return 0;
 }
 
+bool ViewerWindow::drawsLines() const noexcept {
+    switch (m_mode) {
+        case ViewMode::AnsiText:
+        case ViewMode::UnicodeText:
+        case ViewMode::Binary:
+        case ViewMode::Hex:
+            return true;
+        default:
+            return false;
+    }
+}
+
 const ui::Font& ViewerWindow::viewFont() const noexcept {
     return m_mode == ViewMode::Binary || m_mode == ViewMode::Hex ? m_fixedFont : m_textFont;
 }
@@ -204,7 +238,10 @@ int ViewerWindow::lineHeight() const noexcept {
 }
 
 std::size_t ViewerWindow::linesPerPage() const noexcept {
-    return static_cast<std::size_t>(std::max(1, ui::clientRect(m_window).height() / lineHeight()));
+    int height = ui::clientRect(m_window).height();
+    if (ui::isVisible(m_sidewaysBar))
+        height -= ui::windowRect(m_sidewaysBar).height();
+    return static_cast<std::size_t>(std::max(1, height / lineHeight()));
 }
 
 std::size_t ViewerWindow::offsetOfLine(std::size_t line) const noexcept {
@@ -248,7 +285,7 @@ void ViewerWindow::paint() {
     dc.fillSolidRect(ui::clientRect(m_window), kWhite);
     if (m_mode == ViewMode::Picture)
         paintPicture(dc);
-    else if (m_mode != ViewMode::Html)
+    else if (drawsLines())
         paintText(dc);
 }
 
@@ -321,6 +358,16 @@ void ViewerWindow::scrollTo(std::size_t line) {
 }
 
 void ViewerWindow::onKey(std::uint32_t key) {
+    // The controls' views scroll themselves, also when the window kept the focus (after a
+    // dialog or a menu).
+    const ui::WindowHandle pane = m_mode == ViewMode::Html ? m_html.control()
+                                  : m_mode == ViewMode::RichText || m_mode == ViewMode::InkNote
+                                      ? m_richInk.control()
+                                      : ui::kNoWindow;
+    if (pane != ui::kNoWindow) {
+        ui::sendMessage(pane, ui::msg::KeyDown, key);
+        return;
+    }
     if (m_mode == ViewMode::Picture) {
         const PictureGeometry g = geometry();
         const int maxX = std::max(0, static_cast<int>(g.pictureWidth * m_scale) - g.windowWidth);
@@ -358,8 +405,7 @@ void ViewerWindow::onKey(std::uint32_t key) {
         case ui::vk::Right: {
             const int step =
                 kSidewaysStepChars * std::max(1, viewFont().metrics().averageCharWidth);
-            m_firstPixel = std::max(0, m_firstPixel + (key == ui::vk::Left ? -step : step));
-            ui::invalidateRect(m_window, nullptr, true);
+            scrollSideways(m_firstPixel + (key == ui::vk::Left ? -step : step));
             break;
         }
         default:
@@ -375,25 +421,123 @@ int ViewerWindow::textWidth() const noexcept {
 
 void ViewerWindow::placeScrollBar() {
     const ui::Rect client = ui::clientRect(m_window);
-    ui::moveWindow(m_scrollBar,
-                   {client.right - ui::scaled(kScrollBarWidth), 0, client.right, client.bottom});
+    const int bar = ui::scaled(kScrollBarWidth);
+    ui::moveWindow(m_scrollBar, {client.right - bar, 0, client.right, client.bottom});
+    ui::moveWindow(m_sidewaysBar, {0, client.bottom - bar, client.right - bar, client.bottom});
 }
 
 void ViewerWindow::onSize() {
     placeScrollBar();
     m_html.place(ui::clientRect(m_window));
+    m_richInk.place(ui::clientRect(m_window));
     // Wrapped lines and fixed-length lines follow the width.
-    if (m_mode != ViewMode::Picture && m_mode != ViewMode::Html) {
-        const std::size_t offset = offsetOfLine(m_firstLine);
-        buildLines();
-        m_firstLine = std::min(lineOf(offset), lineCount() > 0 ? lineCount() - 1 : 0);
-    }
+    if (drawsLines())
+        rebuildLines();
     updateScrollBar();
     ui::invalidateRect(m_window, nullptr, true);
 }
 
+void ViewerWindow::rebuildLines() {
+    const std::size_t offset = offsetOfLine(m_firstLine);
+    buildLines();
+    m_firstLine = std::min(lineOf(offset), lineCount() > 0 ? lineCount() - 1 : 0);
+    m_widest = widestLineEstimate();
+}
+
+int ViewerWindow::widestLineEstimate() {
+    // The line of most bytes stands for the widest: measuring every line of a large file would
+    // cost more than the file's index. Lines in sight are measured as they come into view.
+    std::size_t longest = 0;
+    if (m_mode == ViewMode::AnsiText || m_mode == ViewMode::UnicodeText) {
+        std::size_t most = 0;
+        for (std::size_t line = 0; line < m_lines.size(); ++line) {
+            const std::size_t end =
+                line + 1 < m_lines.size() ? m_lines[line + 1] : m_buffer.bytes().size();
+            if (end - m_lines[line] > most) {
+                most = end - m_lines[line];
+                longest = line;
+            }
+        }
+    }
+    if (longest >= lineCount())
+        return 0;
+    ui::Bitmap scratch = ui::Bitmap::create(1, 1);
+    ui::DeviceContext dc(scratch);
+    dc.selectFont(viewFont());
+    return lineWidth(dc, lineText(longest));
+}
+
+void ViewerWindow::updateSidewaysBar() {
+    const bool before = ui::isVisible(m_sidewaysBar);
+    if (!drawsLines() || m_settings.wrap) {
+        ui::showWindow(m_sidewaysBar, ui::sw::Hide);
+        m_firstPixel = 0;
+        return;
+    }
+    ui::Bitmap scratch = ui::Bitmap::create(1, 1);
+    ui::DeviceContext dc(scratch);
+    dc.selectFont(viewFont());
+    const std::size_t last = std::min(lineCount(), m_firstLine + linesPerPage() + 1);
+    for (std::size_t line = m_firstLine; line < last; ++line)
+        m_widest = std::max(m_widest, lineWidth(dc, lineText(line)));
+    const int page = textWidth();
+    const int total = m_widest + kRightMargin;
+    const bool wanted = total > page;
+    if (wanted != before)
+        ui::showWindow(m_sidewaysBar, wanted ? ui::sw::Show : ui::sw::Hide);
+    m_firstPixel = std::clamp(m_firstPixel, 0, std::max(0, total - page));
+    const ScrollRange range = ScrollRange::forRange(static_cast<std::size_t>(total));
+    ui::scrollbar::ScrollInfo info;
+    info.mask = ui::scrollbar::sif::Range | ui::scrollbar::sif::Page | ui::scrollbar::sif::Pos;
+    info.max = range.toBar(static_cast<std::size_t>(total - 1));
+    info.page = static_cast<unsigned>(
+        std::max<std::size_t>(1, static_cast<std::size_t>(page) / range.factor));
+    info.pos = range.toBar(static_cast<std::size_t>(m_firstPixel));
+    ui::sendMessage(m_sidewaysBar, ui::scrollbar::msg::SetScrollInfo, 1,
+                    reinterpret_cast<ui::LParam>(&info));
+}
+
+void ViewerWindow::scrollSideways(int firstPixel) {
+    m_firstPixel = std::max(0, firstPixel);
+    updateSidewaysBar();
+    ui::invalidateRect(m_window, nullptr, true);
+}
+
+void ViewerWindow::onHorizontalScroll(std::uint16_t code) {
+    const int step = std::max(1, viewFont().metrics().averageCharWidth);
+    const int page = textWidth();
+    switch (code) {
+        case ui::scrollbar::sb::LineUp:
+            return scrollSideways(m_firstPixel - step);
+        case ui::scrollbar::sb::LineDown:
+            return scrollSideways(m_firstPixel + step);
+        case ui::scrollbar::sb::PageUp:
+            return scrollSideways(m_firstPixel - page);
+        case ui::scrollbar::sb::PageDown:
+            return scrollSideways(m_firstPixel + page);
+        case ui::scrollbar::sb::Top:
+            return scrollSideways(0);
+        case ui::scrollbar::sb::Bottom:
+            return scrollSideways(m_widest);
+        case ui::scrollbar::sb::ThumbTrack:
+        case ui::scrollbar::sb::ThumbPosition: {
+            ui::scrollbar::ScrollInfo info;
+            info.mask = ui::scrollbar::sif::TrackPos;
+            ui::sendMessage(m_sidewaysBar, ui::scrollbar::msg::GetScrollInfo, 0,
+                            reinterpret_cast<ui::LParam>(&info));
+            const auto total = static_cast<std::size_t>(m_widest + kRightMargin);
+            return scrollSideways(
+                static_cast<int>(ScrollRange::forRange(total).fromBar(info.trackPos)));
+        }
+        default:
+            return;
+    }
+}
+
 void ViewerWindow::updateScrollBar() {
-    if (m_mode == ViewMode::Picture || m_mode == ViewMode::Html)
+    // The sideways bar first: it takes a line or two from the page.
+    updateSidewaysBar();
+    if (!drawsLines())
         return;
     const std::size_t count = lineCount();
     const ScrollRange range = ScrollRange::forRange(count);
@@ -442,7 +586,8 @@ void ViewerWindow::onVerticalScroll(std::uint16_t code) {
 }
 
 void ViewerWindow::find(const SearchRequest& request) {
-    if (m_mode == ViewMode::Picture || m_mode == ViewMode::Html)
+    // The rich views show text that is not in the file as such: matches could not be shown.
+    if (!drawsLines())
         return;
     const bool unicode = m_mode == ViewMode::UnicodeText;
     const std::size_t start = m_search == request && m_match ? m_match->offset + (unicode ? 2 : 1)
@@ -484,8 +629,11 @@ void ViewerWindow::command(std::uint32_t id) {
         case command::WordWrap:
             setWrap(!m_settings.wrap);
             break;
+        case command::SetFont:
+            chooseFont();
+            break;
         case command::Find:
-            if (m_mode == ViewMode::Picture)
+            if (!drawsLines())
                 break;
             if (const auto request = askSearchRequest(m_window, m_search))
                 find(*request);
@@ -514,6 +662,23 @@ void ViewerWindow::command(std::uint32_t id) {
         default:
             break;
     }
+}
+
+void ViewerWindow::chooseFont() {
+    const auto choice = askFont(m_window, {m_settings.fontName, m_settings.fontSize});
+    if (!choice)
+        return;
+    m_settings.fontName = choice->face.substr(0, kMaxFontName);
+    m_settings.fontSize = choice->height;
+    saveSettings();
+    m_textFont = ui::Font(ui::FontSpec{m_settings.fontName, m_settings.fontSize});
+    m_richInk.setFont(m_textFont);
+    // The fixed-length and hex views keep their own font.
+    if (m_mode == ViewMode::AnsiText || m_mode == ViewMode::UnicodeText) {
+        rebuildLines();
+        updateScrollBar();
+    }
+    ui::invalidateRect(m_window, nullptr, true);
 }
 
 void ViewerWindow::saveSettings() {
@@ -563,6 +728,9 @@ ui::LResult ViewerWindow::procedure(ui::WindowHandle window, std::uint32_t messa
             return 0;
         case ui::msg::VScroll:
             self->onVerticalScroll(static_cast<std::uint16_t>(wParam & 0xFFFF));
+            return 0;
+        case ui::msg::HScroll:
+            self->onHorizontalScroll(static_cast<std::uint16_t>(wParam & 0xFFFF));
             return 0;
         case ui::msg::Notify:
             self->m_html.onNotify(*reinterpret_cast<const ui::htmlview::Notification*>(lParam));

@@ -7,6 +7,7 @@
 #include "HtmlPane.h"
 #include "LineIndex.h"
 #include "PictureScale.h"
+#include "RichInkPane.h"
 #include "TextSearch.h"
 #include "ViewMode.h"
 #include "ViewerSettings.h"
@@ -37,6 +38,9 @@ public:
     [[nodiscard]] ViewMode mode() const noexcept { return m_mode; }
     [[nodiscard]] std::size_t lineCount() const noexcept;
     [[nodiscard]] std::size_t firstLine() const noexcept { return m_firstLine; }
+    [[nodiscard]] int firstPixel() const noexcept { return m_firstPixel; }
+    [[nodiscard]] ui::WindowHandle sidewaysBar() const noexcept { return m_sidewaysBar; }
+    [[nodiscard]] const ui::Font& textFont() const noexcept { return m_textFont; }
     [[nodiscard]] std::size_t linesPerPage() const noexcept;
     [[nodiscard]] WString lineText(std::size_t line) const;
     [[nodiscard]] double scale() const noexcept { return m_scale; }
@@ -61,14 +65,22 @@ private:
     void applyScale(double scale);
     void scrollTo(std::size_t line);
     void onVerticalScroll(std::uint16_t code);
+    void onHorizontalScroll(std::uint16_t code);
+    void scrollSideways(int firstPixel);
     void updateScrollBar();
+    void updateSidewaysBar();
     void placeScrollBar();
+    void rebuildLines();
+    void chooseFont();
+    [[nodiscard]] int widestLineEstimate();
     [[nodiscard]] int textWidth() const noexcept;
     void setWrap(bool wrap);
     [[nodiscard]] std::size_t lineOf(std::size_t offset) const noexcept;
     [[nodiscard]] std::size_t offsetOfLine(std::size_t line) const noexcept;
     [[nodiscard]] std::size_t bytesPerLine() const noexcept;
     [[nodiscard]] const ui::Font& viewFont() const noexcept;
+    // The views the window draws itself as lines: text, fixed-length and hex.
+    [[nodiscard]] bool drawsLines() const noexcept;
     [[nodiscard]] PictureGeometry geometry() const noexcept;
     [[nodiscard]] int lineHeight() const noexcept;
     void saveSettings();
@@ -77,6 +89,7 @@ private:
     ui::WindowHandle m_window;
     ui::WindowHandle m_menuBar = ui::kNoWindow;
     ui::WindowHandle m_scrollBar = ui::kNoWindow;
+    ui::WindowHandle m_sidewaysBar = ui::kNoWindow;
     WString m_path;
     ViewerSettings m_settings;
     ui::Font m_textFont;
@@ -91,11 +104,13 @@ private:
     LineStarts m_lines;
     std::size_t m_firstLine = 0;
     int m_firstPixel = 0;  // sideways scroll of the text views
+    int m_widest = 0;      // the widest line in pixels, as far as measured
 
     std::optional<SearchRequest> m_search;
     std::optional<SearchHit> m_match;
 
     HtmlPane m_html;
+    RichInkPane m_richInk;
     std::optional<ui::Bitmap> m_picture;
     bool m_pictureShown = false;  // a picture view existed: its shrink mode is saved at close
     double m_scale = 1.0;

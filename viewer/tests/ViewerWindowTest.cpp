@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include "FontDialog.h"
 #include "MenuCommands.h"
 #include "ViewerStart.h"
 #include "ViewerWindow.h"
 #include "platform/registry/Settings.h"
+#include "platform/sys/Library.h"
 #include "platform/ui/DeviceContext.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/HtmlView.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/RichInk.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/TestDriver.h"
@@ -94,7 +99,7 @@ TEST_F(ViewerWindowTest, AutomaticChoiceOnOpening) {
         {u"\\wide.txt", ViewMode::UnicodeText},
         {u"\\high.txt", ViewMode::Hex},
         {u"\\page.htm", ViewMode::Html},
-        {u"\\letter.dat", ViewMode::AnsiText},  // nor a rich-text control
+        {u"\\letter.dat", ViewMode::RichText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::utf8(c.file));
@@ -129,6 +134,214 @@ TEST_F(ViewerWindowTest, HtmlPagesShowTablesAndTheirImages) {
     ui::sendMessage(start.window, ui::msg::Command, command::FirstViewMode);
     EXPECT_EQ(viewer.mode(), ViewMode::AnsiText);
     EXPECT_EQ(childOfClass(start.window, ui::htmlview::kClassName), ui::kNoWindow);
+}
+
+// Pixels of the screen in one colour.
+int pixelsOf(const ui::Bitmap& screen, ui::Color color) {
+    int count = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x)
+            count += screen.pixel(x, y) == color ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(ViewerWindowTest, RichTextShowsItsFormattedText) {
+    writeFile("letter.rtf",
+              "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Tahoma;}}"
+              "{\\colortbl;\\red0\\green0\\blue255;}\\f0\\fs20 "
+              "Plain {\\b bold} \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\par "
+              "\\u1046?\\u8364? {\\cf1 blue}}");
+    ViewerWindow& viewer = open(u"\\letter.rtf");
+    ASSERT_EQ(viewer.mode(), ViewMode::RichText);
+    const ui::WindowHandle control = childOfClass(start.window, ui::richink::kClassName);
+    ASSERT_NE(control, ui::kNoWindow);
+    EXPECT_TRUE(ui::isVisible(control));
+    const auto* document = ui::richink::documentOf(control);
+    ASSERT_NE(document, nullptr);
+    WString shown;
+    WString bold;
+    for (const auto& run : document->runs) {
+        shown += run.text;
+        if (run.format.bold)
+            bold += run.text;
+    }
+    EXPECT_EQ(shown, u"Plain bold \u041f\u0440\u0438\u0432\u0435\u0442\n\u0416\u20ac blue");
+    EXPECT_EQ(bold, u"bold");
+    EXPECT_EQ(ui::sendMessage(control, ui::richink::msg::GetViewMode), 1);
+    ui::richink::PageStyle page;
+    ui::sendMessage(control, ui::richink::msg::GetPageStyle, 0,
+                    reinterpret_cast<ui::LParam>(&page));
+    EXPECT_EQ(page.values, (std::array<std::int32_t, 5>{15, 0, 100, 16, 0}));
+    // Two lines on the screen, the blue run drawn in its colour.
+    EXPECT_GT(ui::sendMessage(control, ui::richink::msg::GetDocumentHeight), 20);
+    EXPECT_GT(pixelsOf(driver.screenshot(), ui::rgb(0, 0, 255)), 20);
+    // Back to text, the control hides and the bytes show as they are.
+    ui::sendMessage(start.window, ui::msg::Command, command::FirstViewMode);
+    EXPECT_EQ(viewer.mode(), ViewMode::AnsiText);
+    EXPECT_FALSE(ui::isVisible(control));
+    EXPECT_EQ(viewer.lineText(0).substr(0, 5), u"{\\rtf");
+}
+
+TEST_F(ViewerWindowTest, InkNotesShowTheirTextOrTheirTitle) {
+    writeFile("memo.pwi", std::string("\x01\x02ink\0\0{\\rtf1 call {\\i home}}\0", 30));
+    writeFile("sketch.pwi", std::string("\x01\x02strokes\0\x7F", 11));
+    const struct {
+        WStringView file;
+        WStringView text;
+    } cases[] = {{u"\\memo.pwi", u"call home"}, {u"\\sketch.pwi", u"sketch.pwi"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::utf8(c.file));
+        ViewerWindow& viewer = open(c.file);
+        ASSERT_EQ(viewer.mode(), ViewMode::InkNote);
+        const auto* document =
+            ui::richink::documentOf(childOfClass(start.window, ui::richink::kClassName));
+        ASSERT_NE(document, nullptr);
+        WString shown;
+        for (const auto& run : document->runs)
+            shown += run.text;
+        EXPECT_EQ(shown, c.text);
+        ui::destroyWindow(start.window);
+    }
+}
+
+// Keys that reach the window (it has the focus back after a dialog) scroll the rich view.
+TEST_F(ViewerWindowTest, WindowKeysScrollTheRichView) {
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < 200; ++i)
+        rtf += "line\\par ";
+    writeFile("long.rtf", rtf + "}");
+    open(u"\\long.rtf");
+    const ui::WindowHandle control = childOfClass(start.window, ui::richink::kClassName);
+    ui::WindowHandle bar = ui::kNoWindow;
+    for (ui::WindowHandle child : ui::childWindows(control)) {
+        if ((ui::getWindowLong(child, ui::wl::Style) & ui::scrollbar::style::Vertical) != 0)
+            bar = child;
+    }
+    ASSERT_TRUE(ui::isVisible(bar));
+    ui::setFocus(start.window);
+    driver.key(ui::vk::End);
+    ui::scrollbar::ScrollInfo info;
+    info.mask = ui::scrollbar::sif::All;
+    ui::sendMessage(bar, ui::scrollbar::msg::GetScrollInfo, 0, reinterpret_cast<ui::LParam>(&info));
+    EXPECT_GT(info.pos, 0);
+    EXPECT_EQ(info.pos, info.max + 1 - static_cast<int>(info.page));
+}
+
+// Without the control's library (or its entry) the rich views fall back to ANSI text.
+TEST_F(ViewerWindowTest, RichTextFallsBackToTextWithoutItsLibrary) {
+    writeFile("letter.rtf", "{\\rtf1 hello}");
+    auto library = sys::Library::load(u"richink.dll");
+    ASSERT_TRUE(library.ok());
+    static const sys::BuiltinExport kWorking[] = {
+        {"InitRichInkDLL", 0, library->find("InitRichInkDLL")}};
+    ASSERT_NE(kWorking[0].address, nullptr);
+    sys::registerBuiltinLibrary(u"richink.dll", {});
+    ViewerWindow& viewer = open(u"\\letter.rtf");
+    EXPECT_EQ(viewer.mode(), ViewMode::AnsiText);
+    EXPECT_EQ(viewer.lineText(0), u"{\\rtf1 hello}");
+    EXPECT_EQ(childOfClass(start.window, ui::richink::kClassName), ui::kNoWindow);
+    sys::registerBuiltinLibrary(u"richink.dll", kWorking);
+}
+
+// The dialog offers the platform's faces and the host's; OK saves the choice and applies it to
+// the text views, and a later start (here in the rich-text view) takes it from the settings.
+TEST_F(ViewerWindowTest, FontDialogSavesAndAppliesTheFont) {
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "line\n";
+    writeFile("lines.txt", text);
+    writeFile("letter.rtf", "{\\rtf1 no face of its own}");
+    ViewerWindow& viewer = open(u"\\lines.txt");
+    const std::size_t pageBefore = viewer.linesPerPage();
+    const auto answer = [&](WStringView size, bool ok) {
+        ui::whenIdle([&, size, ok] {
+            const ui::WindowHandle dialog =
+                ui::getParent(driver.findByText(ui::kNoWindow, u"Размер"));
+            EXPECT_EQ(ui::getWindowText(dialog), u"Шрифт");
+            const ui::WindowHandle faces = ui::getDialogItem(dialog, fontDialog::Faces);
+            const auto face = [&](WStringView name) {
+                const WString owned(name);
+                return ui::sendMessage(faces, ui::listbox::msg::FindStringExact,
+                                       static_cast<ui::WParam>(-1),
+                                       reinterpret_cast<ui::LParam>(owned.c_str()));
+            };
+            EXPECT_NE(face(u"Courier New"), ui::listbox::kError);
+            EXPECT_NE(face(u"DejaVu Sans"), ui::listbox::kError);
+            ui::sendMessage(faces, ui::listbox::msg::SetCurSel,
+                            static_cast<ui::WParam>(face(u"Courier New")));
+            ui::setDialogItemText(dialog, fontDialog::Size, size);
+            driver.tap(driver.findByText(dialog, ok ? u"OK" : u"Отмена"));
+        });
+        ui::sendMessage(start.window, ui::msg::Command, command::SetFont);
+    };
+    const struct {
+        WStringView size;
+        bool ok;
+    } leftAlone[] = {{u"20", false}, {u"none", true}, {u"0", true}};
+    for (const auto& c : leftAlone) {
+        SCOPED_TRACE(testing::utf8(c.size));
+        answer(c.size, c.ok);
+        EXPECT_NE(viewer.settings().fontName, u"Courier New");
+    }
+    answer(u"36", true);
+    EXPECT_EQ(viewer.settings().fontName, u"Courier New");
+    EXPECT_EQ(viewer.settings().fontSize, -36);
+    EXPECT_EQ(viewer.textFont().spec().face, u"Courier New");
+    EXPECT_EQ(viewer.textFont().spec().height, -36);
+    EXPECT_LT(viewer.linesPerPage(), pageBefore);
+    const ViewerSettings stored = loadViewerSettings(u"", 1);
+    EXPECT_EQ(stored.fontName, u"Courier New");
+    EXPECT_EQ(stored.fontSize, -36);
+    ui::destroyWindow(start.window);
+
+    ViewerWindow& rich = open(u"\\letter.rtf");
+    ASSERT_EQ(rich.mode(), ViewMode::RichText);
+    const ui::WindowHandle control = childOfClass(start.window, ui::richink::kClassName);
+    const auto font = static_cast<ui::FontHandle>(ui::sendMessage(control, ui::msg::GetFont));
+    EXPECT_EQ(ui::Font::fromHandle(font).spec().face, u"Courier New");
+}
+
+// Lines wider than the window bring up the sideways bar, which moves with the Left and Right
+// keys; with word wrap there is nothing to scroll sideways.
+TEST_F(ViewerWindowTest, SidewaysBarForLinesWiderThanTheWindow) {
+    writeFile("short.txt", "short\nlines\n");
+    writeFile("long.txt", "short\n" + std::string(400, 'w') + "\nend\n");
+    ViewerWindow& narrow = open(u"\\short.txt");
+    EXPECT_FALSE(ui::isVisible(narrow.sidewaysBar()));
+    ui::destroyWindow(start.window);
+
+    ViewerWindow& viewer = open(u"\\long.txt");
+    const ui::WindowHandle bar = viewer.sidewaysBar();
+    ASSERT_TRUE(ui::isVisible(bar));
+    const auto barPosition = [&] {
+        ui::scrollbar::ScrollInfo info;
+        info.mask = ui::scrollbar::sif::All;
+        ui::sendMessage(bar, ui::scrollbar::msg::GetScrollInfo, 0,
+                        reinterpret_cast<ui::LParam>(&info));
+        return info;
+    };
+    const ui::Rect client = ui::clientRect(start.window);
+    EXPECT_GT(barPosition().max, client.width());
+    ui::setFocus(start.window);
+    driver.key(ui::vk::Right);
+    EXPECT_GT(viewer.firstPixel(), 0);
+    EXPECT_EQ(barPosition().pos, viewer.firstPixel());
+    // The bar's far end shows the line's end, and no further.
+    ui::sendMessage(start.window, ui::msg::HScroll, ui::scrollbar::sb::Bottom);
+    const auto end = barPosition();
+    EXPECT_EQ(end.pos, viewer.firstPixel());
+    EXPECT_EQ(end.pos, end.max + 1 - static_cast<int>(end.page));
+    driver.key(ui::vk::Right);
+    EXPECT_EQ(viewer.firstPixel(), end.pos);
+    driver.key(ui::vk::Left);
+    EXPECT_LT(viewer.firstPixel(), end.pos);
+    EXPECT_EQ(barPosition().pos, viewer.firstPixel());
+
+    ui::sendMessage(start.window, ui::msg::Command, command::WordWrap);
+    EXPECT_FALSE(ui::isVisible(bar));
+    EXPECT_EQ(viewer.firstPixel(), 0);
+    ui::sendMessage(start.window, ui::msg::Command, command::WordWrap);
 }
 
 TEST_F(ViewerWindowTest, ViewModesFromTheMenuCommands) {
@@ -169,7 +382,8 @@ TEST_F(ViewerWindowTest, KeysScrollByLineAndPage) {
     // The scroll bar follows and pages too.
     ui::WindowHandle bar = ui::kNoWindow;
     for (ui::WindowHandle child : ui::childWindows(start.window)) {
-        if (ui::getClassName(child) == ui::scrollbar::kClassName)
+        if (ui::getClassName(child) == ui::scrollbar::kClassName &&
+            (ui::getWindowLong(child, ui::wl::Style) & ui::scrollbar::style::Vertical) != 0)
             bar = child;
     }
     ASSERT_NE(bar, ui::kNoWindow);

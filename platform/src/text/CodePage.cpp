@@ -3,6 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <iconv.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <unordered_map>
 
 namespace zavro::text {
@@ -15,6 +19,7 @@ class SingleByteTable {
 public:
     explicit SingleByteTable(const char* iconvName) {
         iconv_t cd = iconv_open("UTF-16LE", iconvName);
+        m_known = cd != reinterpret_cast<iconv_t>(-1);
         for (unsigned b = 0; b < 256; ++b) {
             char16_t decoded = static_cast<char16_t>(b);
             if (cd != reinterpret_cast<iconv_t>(-1)) {
@@ -37,6 +42,8 @@ public:
             iconv_close(cd);
     }
 
+    [[nodiscard]] bool known() const noexcept { return m_known; }
+
     char16_t decode(char byte) const noexcept { return m_decode[static_cast<std::uint8_t>(byte)]; }
 
     bool encode(char16_t c, char& byte) const noexcept {
@@ -54,6 +61,7 @@ public:
 private:
     std::array<char16_t, 256> m_decode{};
     std::unordered_map<char16_t, char> m_encode;
+    bool m_known = false;
 };
 
 const SingleByteTable& table(CodePage page) {
@@ -62,14 +70,39 @@ const SingleByteTable& table(CodePage page) {
     return page == CodePage::Ansi ? ansi : oem;
 }
 
-}  // namespace
+// Tables of code pages by number, made on first use; pages the host lacks map to nullptr.
+const SingleByteTable* numberedTable(int codePage) {
+    static std::mutex mutex;
+    static std::map<int, std::unique_ptr<SingleByteTable>> tables;
+    const std::lock_guard lock(mutex);
+    auto [entry, added] = tables.try_emplace(codePage);
+    if (added) {
+        auto made = std::make_unique<SingleByteTable>(("CP" + std::to_string(codePage)).c_str());
+        if (made->known())
+            entry->second = std::move(made);
+    }
+    return entry->second.get();
+}
 
-WString decode(CodePage page, std::string_view bytes) {
-    const SingleByteTable& t = table(page);
+WString decodeWith(const SingleByteTable& t, std::string_view bytes) {
     WString out(bytes.size(), u'\0');
     for (std::size_t i = 0; i < bytes.size(); ++i)
         out[i] = t.decode(bytes[i]);
     return out;
+}
+
+}  // namespace
+
+WString decode(int codePage, std::string_view bytes) {
+    const SingleByteTable* t = codePage == 1251                   ? &table(CodePage::Ansi)
+                               : codePage == 866                  ? &table(CodePage::Oem)
+                               : codePage > 0 && codePage < 65536 ? numberedTable(codePage)
+                                                                  : nullptr;
+    return decodeWith(t != nullptr ? *t : table(CodePage::Ansi), bytes);
+}
+
+WString decode(CodePage page, std::string_view bytes) {
+    return decodeWith(table(page), bytes);
 }
 
 std::string encode(CodePage page, WStringView text) {

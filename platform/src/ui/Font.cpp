@@ -1,5 +1,6 @@
 #include "platform/ui/Font.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <mutex>
@@ -142,6 +143,24 @@ PangoFontDescription* Font::description() const noexcept {
 
 int pointsToPixels(int points) noexcept {
     return static_cast<int>(std::lround(points * screenDpi() / 72.0));
+}
+
+std::vector<WString> fontFaces() {
+    std::vector<WString> faces;
+    for (const auto& substitute : kSubstitutes)
+        faces.emplace_back(substitute.first);
+    PangoFontFamily** families = nullptr;
+    int count = 0;
+    pango_font_map_list_families(pango_cairo_font_map_get_default(), &families, &count);
+    const std::unique_ptr<PangoFontFamily*, decltype(&g_free)> owned(families, &g_free);
+    for (int i = 0; i < count; ++i)
+        faces.push_back(text::fromUtf8(pango_font_family_get_name(families[i])));
+    std::ranges::sort(
+        faces, [](const WString& a, const WString& b) { return text::compareNoCase(a, b) < 0; });
+    const auto repeated = std::ranges::unique(
+        faces, [](const WString& a, const WString& b) { return text::compareNoCase(a, b) == 0; });
+    faces.erase(repeated.begin(), repeated.end());
+    return faces;
 }
 
 }  // namespace zavro::ui

@@ -6,6 +6,7 @@
 #include "DialogState.h"
 #include "html/HtmlContainer.h"
 #include "platform/text/Case.h"
+#include "richink/RichInkView.h"
 
 namespace zavro::ui::detail {
 
@@ -108,6 +109,7 @@ void WindowSystem::ensureClasses() {
     m_classesRegistered = true;
     registerBuiltinClasses();
     htmlview::detail::registerHtmlViewLibrary();
+    richink::detail::registerRichInkLibrary();
 }
 
 Backend& WindowSystem::backend() {

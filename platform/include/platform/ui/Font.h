@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/base/WString.h"
 #include "platform/ui/Types.h"
@@ -63,6 +64,10 @@ private:
     explicit Font(std::shared_ptr<Data> data) : m_data(std::move(data)) {}
     std::shared_ptr<Data> m_data;
 };
+
+// The faces a program may offer: the platform's own ("Tahoma", "Courier New", ...) and the
+// families installed on the host, sorted without regard to case, each once.
+[[nodiscard]] std::vector<WString> fontFaces();
 
 // Points at the screen's logical resolution in pixels (dialog fonts are given in points).
 [[nodiscard]] int pointsToPixels(int points) noexcept;

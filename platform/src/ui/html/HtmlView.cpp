@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "../controls/PixelScroll.h"
 #include "HtmlContainer.h"
 #include "HtmlStyles.h"
 #include "platform/sys/Library.h"
@@ -114,53 +115,18 @@ public:
     }
 
     void scrollTo(int top) {
-        const int page = clientRect(m_window).height();
-        const int height = documentHeight();
-        m_top = std::clamp(top, 0, std::max(0, height - page));
-        scrollbar::ScrollInfo info;
-        info.mask = scrollbar::sif::Range | scrollbar::sif::Page | scrollbar::sif::Pos;
-        info.max = std::max(0, height - 1);
-        info.page = static_cast<unsigned>(std::max(1, page));
-        info.pos = m_top;
-        sendMessage(m_scrollBar, scrollbar::msg::SetScrollInfo, 1, reinterpret_cast<LParam>(&info));
+        m_top = ui::detail::setBarExtent(m_scrollBar, extent(top));
         invalidateRect(m_window, nullptr, true);
     }
 
     void onScroll(std::uint16_t code) {
-        const int page = clientRect(m_window).height();
-        switch (code) {
-            case scrollbar::sb::LineUp:
-                return scrollTo(m_top - kLineStep);
-            case scrollbar::sb::LineDown:
-                return scrollTo(m_top + kLineStep);
-            case scrollbar::sb::PageUp:
-                return scrollTo(m_top - page);
-            case scrollbar::sb::PageDown:
-                return scrollTo(m_top + page);
-            case scrollbar::sb::Top:
-                return scrollTo(0);
-            case scrollbar::sb::Bottom:
-                return scrollTo(documentHeight());
-            case scrollbar::sb::ThumbTrack:
-            case scrollbar::sb::ThumbPosition: {
-                scrollbar::ScrollInfo info;
-                info.mask = scrollbar::sif::TrackPos;
-                sendMessage(m_scrollBar, scrollbar::msg::GetScrollInfo, 0,
-                            reinterpret_cast<LParam>(&info));
-                return scrollTo(info.trackPos);
-            }
-            default:
-                return;
-        }
+        if (const auto top = ui::detail::scrolledPosition(code, extent(m_top), m_scrollBar))
+            scrollTo(*top);
     }
 
     void onKey(std::uint32_t key) {
-        const std::map<std::uint32_t, std::uint16_t> codes{
-            {vk::Up, scrollbar::sb::LineUp},    {vk::Down, scrollbar::sb::LineDown},
-            {vk::Prior, scrollbar::sb::PageUp}, {vk::Next, scrollbar::sb::PageDown},
-            {vk::Home, scrollbar::sb::Top},     {vk::End, scrollbar::sb::Bottom}};
-        if (const auto found = codes.find(key); found != codes.end())
-            onScroll(found->second);
+        if (const auto code = ui::detail::verticalScrollCode(key))
+            onScroll(*code);
     }
 
     void onPen(bool down, Point point) {
@@ -186,6 +152,10 @@ public:
     [[nodiscard]] int documentHeight() const { return m_document ? m_document->height() : 0; }
 
 private:
+    [[nodiscard]] ui::detail::PixelExtent extent(int position) const {
+        return {position, clientRect(m_window).height(), documentHeight(), kLineStep};
+    }
+
     void wantImage(const std::string& source) {
         const std::uint32_t cookie = m_nextCookie++;
         m_images.emplace(cookie, source);
