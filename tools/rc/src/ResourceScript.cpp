@@ -296,8 +296,15 @@ private:
         expectPunct(",");
         item.rect = rectangle();
         item.style = base | kind->second.style;
-        if (skipComma())
-            item.style = styleExpression(item.style);
+        if (skipComma()) {
+            // A combo box's kind named in the script replaces the default one (simple) rather
+            // than adding to it: simple | drop-down would make a drop-down list.
+            const bool combo = item.className == ui::combobox::kClassName;
+            constexpr std::uint32_t kComboKinds = ui::combobox::style::DropDownList;
+            item.style = styleExpression(combo ? item.style & ~kComboKinds : item.style);
+            if (combo && !(item.style & kComboKinds))
+                item.style |= ui::combobox::style::Simple;
+        }
         if (skipComma())
             item.exStyle = styleExpression(0);
         return item;

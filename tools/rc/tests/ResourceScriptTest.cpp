@@ -7,6 +7,7 @@
 #include "ScriptLexer.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Edit.h"
@@ -79,6 +80,8 @@ TEST(ResourceScript, DialogsKeepTheirControlsStylesAndFont) {
             AUTOCHECKBOX "Hidden", 1002, 4, 20, 80, 10
             DEFPUSHBUTTON "OK", IDOK, 40, 80, 50, 14, WS_GROUP
             CONTROL "", 1003, "msctls_trackbar32", TBS_HORZ | WS_TABSTOP, 4, 40, 150, 12
+            COMBOBOX 1004, 4, 60, 70, 40, CBS_DROPDOWN
+            COMBOBOX 1005, 80, 60, 70, 40
         END
         201 DIALOGEX 0, 0, 10, 10, 0
         BEGIN
@@ -95,7 +98,7 @@ TEST(ResourceScript, DialogsKeepTheirControlsStylesAndFont) {
     EXPECT_EQ(t->rect, ui::Rect::fromSize(0, 0, 160, 100));
     EXPECT_TRUE(t->style & ui::style::Caption);
     EXPECT_EQ(t->exStyle, ui::kCaptionOkButton);
-    ASSERT_EQ(t->items.size(), 5u);
+    ASSERT_EQ(t->items.size(), 7u);
     EXPECT_EQ(t->items[0].id, -1);
     EXPECT_EQ(t->items[0].className, u"Static");
     const auto& name = t->items[1];
@@ -108,6 +111,9 @@ TEST(ResourceScript, DialogsKeepTheirControlsStylesAndFont) {
     EXPECT_TRUE(t->items[3].style & ui::style::Group);
     EXPECT_EQ(t->items[4].className, u"msctls_trackbar32");
     EXPECT_EQ(t->items[4].rect, ui::Rect::fromSize(4, 40, 150, 12));
+    // A combo box's kind replaces the default one; without one it is simple.
+    EXPECT_EQ(t->items[5].style & ui::combobox::style::DropDownList, ui::combobox::style::DropDown);
+    EXPECT_EQ(t->items[6].style & ui::combobox::style::DropDownList, ui::combobox::style::Simple);
     EXPECT_TRUE(module.find(res::ResourceType::Dialog, 201).has_value());
 }
 
