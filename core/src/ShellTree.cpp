@@ -17,8 +17,9 @@ namespace {
 
 // Posted to the tree window to tell the parent of a selection change after the control's own.
 constexpr std::uint32_t kSelectionChangedPosted = ui::msg::App + 0x100;
-// After a label edit starts, the node is shown again once the input panel has come up.
-constexpr std::uintptr_t kEditTimer = 1;
+// After a label edit starts, the node is shown again once the input panel has come up. The id
+// stays clear of the control's own timers.
+constexpr std::uintptr_t kEditTimer = 0x5E01;
 constexpr std::uint32_t kEditDelayMs = 50;
 constexpr int kSmallIcon = 16;
 

@@ -20,7 +20,7 @@ using testing::TestDevice;
 
 // The host: forwards the control's notifications to the tree object and keeps the tree's own.
 struct HostLog {
-    ZShellTreeView* tree = nullptr;
+    std::vector<ZShellTreeView*> trees;
     std::vector<std::uint32_t> codes;  // -502 to -505
     std::vector<Pidl*> selected;       // the item of each -502
     ui::LResult renameReply = 1;
@@ -47,8 +47,10 @@ ui::LResult hostProc(ui::WindowHandle window, std::uint32_t message, ui::WParam 
             return 0;
         }
         ui::LResult result = 0;
-        if (g_host->tree && g_host->tree->OnNotify(static_cast<int>(wParam), header, &result))
-            return result;
+        for (ZShellTreeView* tree : g_host->trees) {
+            if (tree->OnNotify(static_cast<int>(wParam), header, &result))
+                return result;
+        }
     }
     return ui::defWindowProc(window, message, wParam, lParam);
 }
@@ -66,7 +68,7 @@ protected:
             {u"TreeHost", u"", ui::style::Popup | ui::style::Visible, 0, {0, 0, 480, 600}});
         ASSERT_EQ(ZShellGetTreeView(&m_tree), 0);
         ASSERT_NE(m_tree, nullptr);
-        m_host.tree = m_tree;
+        m_host.trees.push_back(m_tree);
         m_window = m_tree->Create(kStyle, nullptr, m_parent, 11);
         ASSERT_NE(m_window, ui::kNoWindow);
         Pidl* root = nullptr;
@@ -166,6 +168,36 @@ TEST_F(ShellTreeViewTest, RootExpandsToSortedFoldersWithButtonsOnlyWhereSubfolde
         reinterpret_cast<Pidl*>(query(child(child(m_root, u"beta"), u"inner")).lParam);
     EXPECT_EQ(inner->treeNode,
               static_cast<std::uintptr_t>(child(child(m_root, u"beta"), u"inner")));
+}
+
+TEST_F(ShellTreeViewTest, StyleBit8000GivesEveryNewChildAButtonWithoutTesting) {
+    makeFolder(m_device.store() / "Leaf");
+    send(shellTree::msg::Refresh, 0, 0);
+    EXPECT_EQ(query(child(m_root, u"Leaf")).children, tv::kChildrenCallback);
+
+    ZShellTreeView* untested = nullptr;
+    ASSERT_EQ(ZShellGetTreeView(&untested), 0);
+    m_host.trees.push_back(untested);
+    const auto window =
+        untested->Create(kStyle | shellTree::kStyleNoChildTest, nullptr, m_parent, 12);
+    Pidl* root = nullptr;
+    ASSERT_EQ(ZShellGetSpecialFolderLocation(m_parent, special::DeviceRoot, &root), 0);
+    const auto top = untested->InsertRoot(root, shellTree::ExpandRoot | shellTree::SelectRoot);
+    ASSERT_NE(top, tv::kNoItem);
+    EXPECT_EQ(static_cast<tv::TreeItem>(
+                  ui::sendMessage(window, tv::msg::GetNextItem, tv::tvgn::Caret, 0)),
+              top);
+    tv::TreeItem leaf = static_cast<tv::TreeItem>(
+        ui::sendMessage(window, shellTree::msg::FindPath, 0, ui::toLParam(u"\\Leaf")));
+    ASSERT_NE(leaf, tv::kNoItem);
+    tv::Item item;
+    item.mask = tv::tvif::Children;
+    item.item = leaf;
+    ui::sendMessage(window, tv::msg::GetItem, 0, ui::toLParam(&item));
+    EXPECT_EQ(item.children, 1);
+    untested->Destroy();
+    m_host.trees.pop_back();
+    EXPECT_FALSE(ui::isWindow(window));
 }
 
 TEST_F(ShellTreeViewTest, ExpandingAgainDropsAChildThatWasDeletedMeanwhile) {

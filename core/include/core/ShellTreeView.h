@@ -9,8 +9,9 @@
 
 // The tree object: shows the root namespace as an expandable folder tree in a "SysTreeView32"
 // control. Each node holds one item, which the tree owns from insertion until the node is deleted.
-// The host forwards the control's notifications to OnNotify and receives the tree's own
-// notifications (below) from the tree window. Operations in this slot order.
+// The host forwards every notification of the control to OnNotify (node items are freed on the
+// control's delete notification) and receives the tree's own notifications (below) from the tree
+// window. Operations in this slot order.
 class ZShellTreeView {
 public:
     // Creates a "SysTreeView32" child with exactly this style (rect null: the parent's client
@@ -72,7 +73,8 @@ inline constexpr std::uint32_t GotFocus = static_cast<std::uint32_t>(-504);
 inline constexpr std::uint32_t LostFocus = static_cast<std::uint32_t>(-505);
 }  // namespace notify
 
-// The tree style bit that makes every child show a button without testing it.
+// The tree style bit that makes every child show a button without testing it (to the control it
+// is also the style without horizontal scrolling).
 inline constexpr std::uint32_t kStyleNoChildTest = 0x8000;
 
 // Nodes whose fill runs longer than this get a button without testing.
