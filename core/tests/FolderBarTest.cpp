@@ -7,12 +7,16 @@
 #include "CoreTestDevice.h"
 #include "core/CoreExports.h"
 #include "core/FolderBar.h"
+#include "core/ImageLists.h"
 #include "core/ShellTreeView.h"
+#include "platform/fs/MountTable.h"
+#include "platform/ui/DeviceContext.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowClass.h"
+#include "support/SpecialFolders.h"
 
 namespace zavro::core {
 namespace {
@@ -136,6 +140,54 @@ TEST_F(FolderBarTest, ItemModeShowsABackslashAsTheDeviceRoot) {
     // A type without namespace is kept as it is.
     setText(other, u"\\Temp", fb::kNoNamespace);
     EXPECT_EQ(ui::sendMessage(other, fb::msg::GetType), fb::kNoNamespace);
+}
+
+TEST_F(FolderBarTest, ItemModeIconsFollowTheKindOfPath) {
+    const auto card = m_device.hostFolder("card");
+    ASSERT_TRUE(fs::MountTable::addMount({u"\\Storage Card", card, false, true, false}).ok());
+    const ui::ImageList strip = stripList(iconStrip::CoreSmall, 16);
+    // The icon as the bar draws it: the strip's image over the window colour, left in the bar.
+    const auto iconPixels = [&](std::optional<int> index, ui::WindowHandle window) {
+        std::vector<ui::Color> pixels;
+        if (index) {
+            const ui::Bitmap image = ui::Bitmap::create(16, 16);
+            {
+                ui::DeviceContext dc(image);
+                dc.fillSolidRect({0, 0, 16, 16}, ui::sysColor(ui::color::Window));
+                strip.draw(dc, *index, {0, 0});
+            }
+            for (int y = 0; y < 16; ++y) {
+                for (int x = 0; x < 16; ++x)
+                    pixels.push_back(image.pixel(x, y));
+            }
+            return pixels;
+        }
+        m_driver.waitForIdle();
+        const ui::Bitmap screen = m_driver.screenshot();
+        const ui::Rect r = ui::windowRect(window);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x)
+                pixels.push_back(screen.pixel(r.left + 2 + x, r.top + 4 + y));
+        }
+        return pixels;
+    };
+    const WString network = support::networkFolderPath();
+    struct Case {
+        WString path;
+        int icon;
+    };
+    // In this order: a plain folder keeps the icon the bar showed before.
+    const Case cases[] = {
+        {u"\\", pidl::icon::DeviceRoot},   {u"\\Storage Card", pidl::icon::StorageCard},
+        {network, pidl::icon::Network},    {network + u"\\Server", pidl::icon::Computer},
+        {u"\\Temp", pidl::icon::Computer},
+    };
+    const auto items = bar(fb::style::ItemMode);
+    for (const Case& c : cases) {
+        setText(items, c.path);
+        EXPECT_EQ(iconPixels(std::nullopt, items), iconPixels(c.icon, items))
+            << testing::utf8(c.path);
+    }
 }
 
 TEST_F(FolderBarTest, GetItemMakesAFileItemInItemModeOnlyAndKeepsIt) {
