@@ -15,7 +15,7 @@ using DestroyModule = int(ZWindowHandle);
 }  // namespace
 
 bool ArchiveModule::isInstalled() {
-    if (m_failed)
+    if (m_failed || m_disabled)
         return false;
     if (m_folder)
         return true;
@@ -24,6 +24,8 @@ bool ArchiveModule::isInstalled() {
 }
 
 ZShellFolder* ArchiveModule::folder() {
+    if (m_disabled)
+        return nullptr;
     if (m_folder || m_failed)
         return m_folder;
     const auto path = registeredLibrary(kRegistration);

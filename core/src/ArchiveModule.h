@@ -19,11 +19,14 @@ public:
     [[nodiscard]] ZShellFolder* folder();
     // Calls the module's ZShellDestroyModule and unloads it.
     void unload(ZWindowHandle mainWindow) noexcept;
+    // Archive files stop being archive items for the rest of the process.
+    void markNotInstalled() noexcept { m_disabled = true; }
 
 private:
     std::optional<sys::Library> m_library;
     ZShellFolder* m_folder = nullptr;
     bool m_failed = false;
+    bool m_disabled = false;
 };
 
 [[nodiscard]] ArchiveModule& archiveModule();

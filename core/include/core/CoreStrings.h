@@ -48,5 +48,11 @@ inline constexpr std::uint32_t EmptyBinQuestion = 4482;
 inline constexpr std::uint32_t NotAvailable = 4490;
 inline constexpr std::uint32_t FormatNotHere = 4491;
 inline constexpr std::uint32_t Percent = 4492;
+// The folder bar's menu.
+inline constexpr std::uint32_t AllFolders = 4500;        // "Все Папки"
+inline constexpr std::uint32_t NoFolders = 4501;         // "Нет"
+inline constexpr std::uint32_t MoreFolders = 4502;       // "Больше Папок"
+inline constexpr std::uint32_t AddRemoveFolders = 4503;  // "Добавить/Удалить"
+inline constexpr std::uint32_t DeviceFolders = 4504;     // "Все Папки Устройства"
 
 }  // namespace zavro::core::strings
