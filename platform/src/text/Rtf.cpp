@@ -1,4 +1,4 @@
-// A reader of rich text after the RTF 1.x specification: groups, control words and symbols,
+// A reader of rich text as RTF 1.x defines it: groups, control words and symbols,
 // 8-bit text in the document's code page, \uN escapes with their fallbacks, and the font and
 // colour tables. Everything else a reader may ignore is ignored.
 

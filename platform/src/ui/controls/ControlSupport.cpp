@@ -70,4 +70,31 @@ Rect drawFieldFrame(DeviceContext& dc, const Rect& rect, bool focused) {
     return rect.inflate(-1, -1);
 }
 
+LResult inPlaceEditProc(WindowHandle edit, std::uint32_t message, WParam wParam, LParam lParam,
+                        WindowProc editProc, const std::function<void(bool keep)>& end) {
+    switch (message) {
+        case msg::GetDialogCode:
+            return dlgc::WantAllKeys | callWindowProc(editProc, edit, message, wParam, lParam);
+        case msg::KeyDown:
+            if (wParam == vk::Return || wParam == vk::Escape) {
+                end(wParam == vk::Return);
+                return 0;
+            }
+            break;
+        case msg::Char:
+            // The keys that end editing also type a character: it is not part of the label.
+            if (wParam == u'\r' || wParam == 0x1B)
+                return 0;
+            break;
+        case msg::KillFocus: {
+            const LResult result = callWindowProc(editProc, edit, message, wParam, lParam);
+            end(true);
+            return result;
+        }
+        default:
+            break;
+    }
+    return callWindowProc(editProc, edit, message, wParam, lParam);
+}
+
 }  // namespace zavro::ui::detail

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "platform/base/WString.h"
 #include "platform/ui/DeviceContext.h"
@@ -30,5 +31,11 @@ bool handleFontMessage(Font& font, WindowHandle window, std::uint32_t message, W
 std::size_t copyTextTo(WStringView text, char16_t* buffer, std::size_t size) noexcept;
 // Draws a sunken one-pixel frame around a field and returns the inside.
 Rect drawFieldFrame(DeviceContext& dc, const Rect& rect, bool focused);
+
+// The keys of an edit box that edits a label in place (list and tree views): Return ends the
+// edit keeping the text, Escape dropping it, a lost focus keeping it; neither key types a
+// character. `end` gets whether the text is kept; everything else goes to the edit's procedure.
+LResult inPlaceEditProc(WindowHandle edit, std::uint32_t message, WParam wParam, LParam lParam,
+                        WindowProc editProc, const std::function<void(bool keep)>& end);
 
 }  // namespace zavro::ui::detail

@@ -1,3 +1,4 @@
+#include "ControlSupport.h"
 #include "ListViewControl.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Screen.h"
@@ -17,30 +18,11 @@ LResult labelEditProc(WindowHandle edit, std::uint32_t message, WParam wParam,
     const WindowProc editProc = state->editProc;
     if (state->edit != edit)
         return callWindowProc(editProc, edit, message, wParam, lParam);
-    switch (message) {
-        case msg::GetDialogCode:
-            return dlgc::WantAllKeys | callWindowProc(editProc, edit, message, wParam, lParam);
-        case msg::KeyDown:
-            if (wParam == vk::Return || wParam == vk::Escape) {
-                ListView(list, *state).endLabelEdit(wParam == vk::Return);
-                return 0;
-            }
-            break;
-        case msg::Char:
-            // The keys that end editing also type a character: it is not part of the name.
-            if (wParam == u'\r' || wParam == 0x1B)
-                return 0;
-            break;
-        case msg::KillFocus: {
-            const LResult result = callWindowProc(editProc, edit, message, wParam, lParam);
-            if (isWindow(list) && state->edit == edit)
-                ListView(list, *state).endLabelEdit(true);
-            return result;
-        }
-        default:
-            break;
-    }
-    return callWindowProc(editProc, edit, message, wParam, lParam);
+    // A lost focus may come while the list itself goes.
+    return inPlaceEditProc(edit, message, wParam, lParam, editProc, [&](bool keep) {
+        if (isWindow(list) && state->edit == edit)
+            ListView(list, *state).endLabelEdit(keep);
+    });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "../Metrics.h"
+#include "ControlSupport.h"
 #include "TreeViewControl.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Gesture.h"
@@ -36,29 +37,10 @@ LResult labelEditProc(WindowHandle edit, std::uint32_t message, WParam wParam,
     if (!state || !state->editProc)
         return defWindowProc(edit, message, wParam, lParam);
     const WindowProc editProc = state->editProc;
-    switch (message) {
-        case msg::GetDialogCode:
-            return dlgc::WantAllKeys | callWindowProc(editProc, edit, message, wParam, lParam);
-        case msg::KeyDown:
-            if (wParam == vk::Return || wParam == vk::Escape) {
-                TreeViewControl(tree, *state).endEdit(wParam == vk::Escape);
-                return 0;
-            }
-            break;
-        case msg::Char:
-            if (wParam == u'\r' || wParam == 0x1B)
-                return 0;
-            break;
-        case msg::KillFocus: {
-            const LResult result = callWindowProc(editProc, edit, message, wParam, lParam);
-            if (state->edit == edit)
-                TreeViewControl(tree, *state).endEdit(false);
-            return result;
-        }
-        default:
-            break;
-    }
-    return callWindowProc(editProc, edit, message, wParam, lParam);
+    return inPlaceEditProc(edit, message, wParam, lParam, editProc, [&](bool keep) {
+        if (state->edit == edit)
+            TreeViewControl(tree, *state).endEdit(!keep);
+    });
 }
 
 }  // namespace
