@@ -19,6 +19,29 @@ namespace {
 
 using support::msg::ProgressMainPos;
 
+// The host's answer to a question, with the answers given for all remembered; nothing when the
+// host cancelled the operation.
+std::optional<bool> askHost(std::uint32_t kind, WStringView path, WStringView second,
+                            ConfirmationMemory& memory, FileOperationHost& host) {
+    if (const auto known = memory.recall(kind))
+        return *known;
+    switch (host.confirm(kind, path, second)) {
+        case Answer::Yes:
+            return true;
+        case Answer::YesToAll:
+            memory.remember(kind, true);
+            return true;
+        case Answer::NoToAll:
+            memory.remember(kind, false);
+            return false;
+        case Answer::Cancel:
+            return std::nullopt;
+        case Answer::No:
+            return false;
+    }
+    return false;
+}
+
 class OperationRun {
 public:
     OperationRun(Operation operation, FileOperationHost& host)
@@ -46,7 +69,7 @@ private:
     // The same, for an item whose find data the caller already has from its folder's listing.
     bool walk(const WString& source, const fs::FindData& data, const WString& destination);
     bool copyFile(const WString& source, const WString& destination, std::uint64_t size);
-    bool moveFile(const WString& source, const WString& destination, std::uint64_t size);
+    bool moveFile(const WString& source, const WString& destination);
     void stepProgress(std::uint64_t amount);
     void showPaths(WStringView source, WStringView destination);
     [[nodiscard]] bool countsBytes() const noexcept {
@@ -75,24 +98,10 @@ bool isFolder(const fs::FindData& data) {
 }
 
 bool OperationRun::ask(std::uint32_t kind, WStringView path, WStringView second) {
-    if (const auto known = m_memory.recall(kind))
-        return *known;
-    switch (m_host.confirm(kind, path, second)) {
-        case Answer::Yes:
-            return true;
-        case Answer::YesToAll:
-            m_memory.remember(kind, true);
-            return true;
-        case Answer::NoToAll:
-            m_memory.remember(kind, false);
-            return false;
-        case Answer::Cancel:
-            m_cancelled = true;
-            return false;
-        case Answer::No:
-            return false;
-    }
-    return false;
+    const auto yes = askHost(kind, path, second, m_memory, m_host);
+    if (!yes)
+        m_cancelled = true;
+    return yes.value_or(false);
 }
 
 bool OperationRun::fail(std::uint32_t message, WStringView path, ErrorCode error) {
@@ -140,22 +149,19 @@ fs::CopyProgress OperationRun::byteProgress() {
 
 // Clears the way for a file to be written at the destination; `skip` when the user said no.
 bool OperationRun::overwrite(WStringView source, WStringView destination, bool& skip) {
-    skip = false;
-    const auto attributes = fs::getAttributes(destination);
-    if (!attributes)
-        return true;
-    const bool readOnly = *attributes & fs::attr::ReadOnly;
-    if (!ask(confirm::Overwrite | (readOnly ? confirm::ReadOnly : 0), destination, source)) {
-        skip = true;
-        return !m_cancelled;
+    switch (clearDestination(source, destination, failure::CannotOverwrite, m_memory, m_host)) {
+        case Destination::Clear:
+            skip = false;
+            return true;
+        case Destination::Skip:
+            skip = true;
+            return true;
+        case Destination::Cancel:
+            break;
     }
-    if (readOnly)
-        (void)fs::setAttributes(destination, *attributes & ~fs::attr::ReadOnly);
-    if (auto removed = fs::deleteFile(destination); !removed) {
-        skip = true;
-        return fail(failure::CannotOverwrite, destination, removed.error());
-    }
-    return true;
+    skip = true;
+    m_cancelled = true;
+    return false;
 }
 
 bool OperationRun::copyFile(const WString& source, const WString& destination, std::uint64_t size) {
@@ -188,7 +194,7 @@ bool OperationRun::copyFile(const WString& source, const WString& destination, s
     return !m_cancelled;
 }
 
-bool OperationRun::moveFile(const WString& source, const WString& destination, std::uint64_t size) {
+bool OperationRun::moveFile(const WString& source, const WString& destination) {
     bool skip = false;
     if (!overwrite(source, destination, skip) || skip)
         return !m_cancelled;
@@ -212,7 +218,6 @@ bool OperationRun::moveFile(const WString& source, const WString& destination, s
         if (auto removed = fs::deleteFile(source); !removed) {
             return fail(failure::CannotMove, source, removed.error());
         }
-        (void)size;
     }
     // A file taken out of a recycle bin leaves the bin's index.
     if (text::equalsNoCase(fs::pathName(fs::parentPath(source)), recycle::kBinFolderName)) {
@@ -234,7 +239,7 @@ bool OperationRun::walk(const WString& source, const fs::FindData& found,
     const fs::FindData* data = &found;
     if (!isFolder(*data)) {
         showPaths(source, destination);
-        return m_operation == Operation::Move ? moveFile(source, destination, data->size)
+        return m_operation == Operation::Move ? moveFile(source, destination)
                                               : copyFile(source, destination, data->size);
     }
     if (!fs::getAttributes(destination)) {
@@ -474,6 +479,27 @@ void ConfirmationMemory::forget() noexcept {
     m_no.clear();
 }
 
+Destination clearDestination(WStringView source, WStringView destination, std::uint32_t failure,
+                             ConfirmationMemory& memory, FileOperationHost& host) {
+    const auto attributes = fs::getAttributes(destination);
+    if (!attributes)
+        return Destination::Clear;
+    const bool readOnly = *attributes & fs::attr::ReadOnly;
+    const auto yes = askHost(confirm::Overwrite | (readOnly ? confirm::ReadOnly : 0), destination,
+                             source, memory, host);
+    if (!yes)
+        return Destination::Cancel;
+    if (!*yes)
+        return Destination::Skip;
+    if (readOnly)
+        (void)fs::setAttributes(destination, *attributes & ~fs::attr::ReadOnly);
+    if (auto removed = fs::deleteFile(destination); !removed) {
+        return host.reportError(failure, destination, removed.error()) ? Destination::Skip
+                                                                       : Destination::Cancel;
+    }
+    return Destination::Clear;
+}
+
 bool restoreFromBin(std::span<const WString> binFiles, FileOperationHost& host) {
     ConfirmationMemory memory;
     struct Made {
@@ -489,30 +515,13 @@ bool restoreFromBin(std::span<const WString> binFiles, FileOperationHost& host) 
                 return false;
             continue;
         }
-        // The overwrite rule: ask, then clear the way.
-        if (const auto attributes = fs::getAttributes(*original)) {
-            const std::uint32_t kind =
-                confirm::Overwrite | ((*attributes & fs::attr::ReadOnly) ? confirm::ReadOnly : 0);
-            bool yes = false;
-            if (const auto known = memory.recall(kind)) {
-                yes = *known;
-            } else {
-                const Answer answer = host.confirm(kind, *original, binFile);
-                if (answer == Answer::Cancel)
-                    return false;
-                yes = answer == Answer::Yes || answer == Answer::YesToAll;
-                if (answer == Answer::YesToAll || answer == Answer::NoToAll)
-                    memory.remember(kind, yes);
-            }
-            if (!yes)
+        switch (clearDestination(binFile, *original, failure::CannotMove, memory, host)) {
+            case Destination::Clear:
+                break;
+            case Destination::Skip:
                 continue;
-            (void)fs::setAttributes(*original,
-                                    *attributes & ~fs::attr::ReadOnly & fs::attr::Stored);
-            if (auto removed = fs::deleteFile(*original); !removed) {
-                if (!host.reportError(failure::CannotMove, binFile, removed.error()))
-                    return false;
-                continue;
-            }
+            case Destination::Cancel:
+                return false;
         }
         const auto restored = recycle::restoreFile(binFile, &Made::told, &made);
         if (!restored) {

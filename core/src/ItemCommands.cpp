@@ -1,16 +1,12 @@
 #include "ItemCommands.h"
 
 #include <filesystem>
-#include <vector>
 
-#include "OwnerWindowHost.h"
 #include "core/CoreStrings.h"
-#include "core/CryptModule.h"
 #include "core/RecycleBin.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/File.h"
-#include "platform/fs/FileFinder.h"
 #include "platform/fs/FileOperations.h"
 #include "platform/fs/MountTable.h"
 #include "platform/text/Case.h"
@@ -69,17 +65,10 @@ bool ItemCommands::rename(const WString& path, const char16_t* newName) {
         if (folder || !onSameVolume(path, destination)) {
             return moveItem(path, destination, m_host);
         }
-        if (const auto existing = fs::getAttributes(destination)) {
-            const bool readOnly = *existing & fs::attr::ReadOnly;
-            const Answer answer = m_host.confirm(
-                confirm::Overwrite | (readOnly ? confirm::ReadOnly : 0), destination, path);
-            if (answer != Answer::Yes && answer != Answer::YesToAll)
-                return false;
-            (void)fs::setAttributes(destination, *existing & fs::attr::Stored);
-            if (auto removed = fs::deleteFile(destination); !removed) {
-                m_host.reportError(failure::CannotOverwrite, destination, removed.error());
-                return false;
-            }
+        ConfirmationMemory memory;
+        if (clearDestination(path, destination, failure::CannotOverwrite, memory, m_host) !=
+            Destination::Clear) {
+            return false;
         }
     }
     if (auto moved = fs::moveFile(path, destination); !moved) {

@@ -115,6 +115,13 @@ bool moveItem(const WString& source, const WString& destination, FileOperationHo
 [[nodiscard]] bool copiesContents(Operation operation, std::span<const WString> sources,
                                   WStringView destinationFolder);
 
+// The overwrite rule for a file to be written at `destination`: when something is there, the
+// host is asked (answers for all remembered); a read-only file is made writable, then deleted.
+// A deletion that fails is reported with `failure`; the host's answer says whether to go on.
+enum class Destination { Clear, Skip, Cancel };
+Destination clearDestination(WStringView source, WStringView destination, std::uint32_t failure,
+                             ConfirmationMemory& memory, FileOperationHost& host);
+
 // Puts files of a recycle bin back where they came from, asking before it overwrites.
 bool restoreFromBin(std::span<const WString> binFiles, FileOperationHost& host);
 
