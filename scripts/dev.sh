@@ -7,6 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
+# Compiles are cached by ccache; paths below the checkout count as relative, so another clone or
+# work tree of the same sources reuses the same entries.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+
 build() {
     cmake --preset "$1" >/dev/null
     cmake --build --preset "$1"
