@@ -77,7 +77,7 @@ bool ItemCommands::crypt(std::span<const WString> paths, bool encrypt) {
         const int result = call(engine, file.c_str(), &record, m_host.progressWindow(), 0);
         if (result == kDone) {
             ++done;
-            m_host.notify(change::FolderChanged, fs::parentPath(file));
+            m_control.notify(change::FolderContentsChanged, fs::parentPath(file));
         } else if (result == kCancelled) {
             completed = false;
             break;

@@ -10,6 +10,7 @@
 #include "OwnerWindowHost.h"
 #include "core/CoreStrings.h"
 #include "core/CryptModule.h"
+#include "core/ObjectPtr.h"
 #include "core/RecycleBin.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
@@ -56,7 +57,7 @@ bool isStorageCard(const Pidl* item) {
 
 class FileOperation final : public ZShellFileOperation {
 public:
-    FileOperation(std::unique_ptr<FileOperationHost> host, std::span<Pidl* const> items,
+    FileOperation(std::unique_ptr<CommandHost> host, std::span<Pidl* const> items,
                   std::uint32_t options)
         : m_host(std::move(host)), m_items(items.begin(), items.end()), m_options(options) {}
 
@@ -78,7 +79,7 @@ private:
     bool run(std::uint32_t command, const void* target);
     bool runOperation(std::uint32_t command, const Pidl* target);
 
-    std::unique_ptr<FileOperationHost> m_host;
+    std::unique_ptr<CommandHost> m_host;
     std::vector<Pidl*> m_items;
     std::uint32_t m_options;
 };
@@ -239,19 +240,12 @@ int FileOperation::InvokeCommand(std::uint32_t command, const void* target,
     const auto* targetItem = static_cast<const Pidl*>(target);
     if (command != command::Rename && handedToArchive(command, targetItem)) {
         ZShellFolder* archive = archiveModule().folder();
-        void* object = nullptr;
         std::uintptr_t options = m_options;
-        if (!archive ||
-            archive->CreateItemObject(
-                ZWindowHandle{}, static_cast<std::uint32_t>(m_items.size()), m_items.data(),
-                shell::object::id(shell::object::FileOperation), &options, &object) != 0 ||
-            !object) {
-            return fileop::Failed;
-        }
-        auto* operation = static_cast<ZShellFileOperation*>(object);
-        const int result = operation->InvokeCommand(command, target, 0);
-        operation->Release();
-        return result;
+        const auto operation =
+            archive ? createItemObject<ZShellFileOperation>(*archive, ZWindowHandle{}, m_items,
+                                                            shell::object::FileOperation, &options)
+                    : nullptr;
+        return operation ? operation->InvokeCommand(command, target, 0) : fileop::Failed;
     }
     return run(command, target) ? 0 : fileop::Failed;
 }
@@ -337,8 +331,8 @@ bool FileOperation::runOperation(std::uint32_t command, const Pidl* target) {
             support::loadText(deleting ? strings::LabelDelete : strings::LabelTo));
     }
     const bool done = command == command::Restore
-                          ? restoreFromBin(sources, *m_host)
-                          : runFileOperation(operation, sources, destination, *m_host);
+                          ? restoreFromBin(sources, m_host->copyLoop())
+                          : runFileOperation(operation, sources, destination, m_host->copyLoop());
     m_host->endProgress();
     support::releasePowerTimeouts();
     return done;
@@ -351,7 +345,7 @@ ZShellFileOperation* makeFileOperation(ZWindowHandle owner, std::span<Pidl* cons
     return makeFileOperation(std::make_unique<OwnerWindowHost>(owner, options), items, options);
 }
 
-ZShellFileOperation* makeFileOperation(std::unique_ptr<FileOperationHost> host,
+ZShellFileOperation* makeFileOperation(std::unique_ptr<CommandHost> host,
                                        std::span<Pidl* const> items, std::uint32_t options) {
     return std::make_unique<FileOperation>(std::move(host), items, options).release();
 }

@@ -22,10 +22,10 @@ using support::msg::ProgressMainPos;
 // The host's answer to a question, with the answers given for all remembered; nothing when the
 // host cancelled the operation.
 std::optional<bool> askHost(std::uint32_t kind, WStringView path, WStringView second,
-                            ConfirmationMemory& memory, FileOperationHost& host) {
+                            ConfirmationMemory& memory, CopyLoopControl& control) {
     if (const auto known = memory.recall(kind))
         return *known;
-    switch (host.confirm(kind, path, second)) {
+    switch (control.confirm(kind, path, second)) {
         case Answer::Yes:
             return true;
         case Answer::YesToAll:
@@ -44,9 +44,9 @@ std::optional<bool> askHost(std::uint32_t kind, WStringView path, WStringView se
 
 class OperationRun {
 public:
-    OperationRun(Operation operation, FileOperationHost& host)
-        : m_operation(operation), m_host(host), m_recycle(recycle::Settings::load()) {
-        m_recycle.disabled = m_recycle.disabled || host.permanentDelete();
+    OperationRun(Operation operation, CopyLoopControl& control)
+        : m_operation(operation), m_control(control), m_recycle(recycle::Settings::load()) {
+        m_recycle.disabled = m_recycle.disabled || control.permanentDelete();
     }
 
     bool run(std::span<const WString> sources, WStringView destinationFolder);
@@ -79,7 +79,7 @@ private:
     [[nodiscard]] fs::CopyProgress byteProgress();
 
     Operation m_operation;
-    FileOperationHost& m_host;
+    CopyLoopControl& m_control;
     recycle::Settings m_recycle;
     ConfirmationMemory m_memory;
     bool m_cancelled = false;
@@ -98,20 +98,20 @@ bool isFolder(const fs::FindData& data) {
 }
 
 bool OperationRun::ask(std::uint32_t kind, WStringView path, WStringView second) {
-    const auto yes = askHost(kind, path, second, m_memory, m_host);
+    const auto yes = askHost(kind, path, second, m_memory, m_control);
     if (!yes)
         m_cancelled = true;
     return yes.value_or(false);
 }
 
 bool OperationRun::fail(std::uint32_t message, WStringView path, ErrorCode error) {
-    if (!m_host.reportError(message, path, error))
+    if (!m_control.reportError(message, path, error))
         m_cancelled = true;
     return !m_cancelled;
 }
 
 void OperationRun::stepProgress(std::uint64_t amount) {
-    if (auto* sink = m_host.progress()) {
+    if (auto* sink = m_control.progress()) {
         if (sink->send(ProgressMainPos, amount, 1) != 0)
             m_cancelled = true;
     }
@@ -119,7 +119,7 @@ void OperationRun::stepProgress(std::uint64_t amount) {
 
 // Copy and move show where from and where to; other operations the item alone.
 void OperationRun::showPaths(WStringView source, WStringView destination) {
-    auto* sink = m_host.progress();
+    auto* sink = m_control.progress();
     if (!sink)
         return;
     const WString from(source);
@@ -135,7 +135,7 @@ void OperationRun::showPaths(WStringView source, WStringView destination) {
 
 // The main bar moves with the bytes written, every 128 KB or so; Cancel stops the copy.
 fs::CopyProgress OperationRun::byteProgress() {
-    if (!m_host.progress())
+    if (!m_control.progress())
         return {};
     return [this, gathered = std::uint64_t{0}](std::uint64_t bytes) mutable {
         gathered += bytes;
@@ -149,7 +149,7 @@ fs::CopyProgress OperationRun::byteProgress() {
 
 // Clears the way for a file to be written at the destination; `skip` when the user said no.
 bool OperationRun::overwrite(WStringView source, WStringView destination, bool& skip) {
-    switch (clearDestination(source, destination, failure::CannotOverwrite, m_memory, m_host)) {
+    switch (clearDestination(source, destination, failure::CannotOverwrite, m_memory, m_control)) {
         case Destination::Clear:
             skip = false;
             return true;
@@ -223,7 +223,7 @@ bool OperationRun::moveFile(const WString& source, const WString& destination) {
     if (text::equalsNoCase(fs::pathName(fs::parentPath(source)), recycle::kBinFolderName)) {
         recycle::forgetFile(source);
     }
-    m_host.notify(change::FileGone, source);
+    m_control.notify(change::ItemDeleted, source);
     return !m_cancelled;
 }
 
@@ -246,7 +246,7 @@ bool OperationRun::walk(const WString& source, const fs::FindData& found,
         if (auto made = fs::createDirectory(destination); !made) {
             return fail(failure::CannotMakeFolder, destination, made.error());
         }
-        m_host.notify(change::FolderMade, destination);
+        m_control.notify(change::FolderCreated, destination);
     }
     auto listing = fs::FileFinder::list(source);
     if (!listing)
@@ -264,7 +264,7 @@ bool OperationRun::walk(const WString& source, const fs::FindData& found,
     if (m_operation == Operation::Move && !m_cancelled) {
         (void)fs::setAttributes(source, 0);
         if (fs::removeDirectory(source))
-            m_host.notify(change::FolderGone, source);
+            m_control.notify(change::FolderRemoved, source);
     }
     return !m_cancelled;
 }
@@ -292,7 +292,7 @@ bool OperationRun::deleteItem(const WString& path) {
             m_recycle.disabled ? fs::deleteFile(path).error() : recycle::recycleFile(path).error();
         if (error != err::Success)
             return fail(failure::CannotDelete, path, error);
-        m_host.notify(change::FileGone, path);
+        m_control.notify(change::ItemDeleted, path);
         stepProgress(1);
         return !m_cancelled;
     }
@@ -312,7 +312,7 @@ bool OperationRun::deleteItem(const WString& path) {
     if (auto removed = fs::removeDirectory(path); !removed) {
         return fail(failure::CannotDeleteFolder, path, removed.error());
     }
-    m_host.notify(change::FolderGone, path);
+    m_control.notify(change::FolderRemoved, path);
     return !m_cancelled;
 }
 
@@ -347,7 +347,7 @@ bool OperationRun::run(std::span<const WString> sources, WStringView destination
             m_sameVolume = true;
             if (!walk(source, fs::joinPath(parent, duplicateName(parent, fs::pathName(source)))))
                 return false;
-            m_host.notify(change::FolderChanged, parent);
+            m_control.notify(change::FolderContentsChanged, parent);
             continue;
         }
         WString destination = fs::joinPath(folder, fs::pathName(source));
@@ -363,7 +363,7 @@ bool OperationRun::run(std::span<const WString> sources, WStringView destination
             return false;
     }
     if (m_operation == Operation::Copy)
-        m_host.notify(change::FolderChanged, folder);
+        m_control.notify(change::FolderContentsChanged, folder);
     return !m_cancelled;
 }
 
@@ -421,12 +421,12 @@ WString duplicateName(WStringView folder, WStringView name) {
 }
 
 bool runFileOperation(Operation operation, std::span<const WString> sources,
-                      WStringView destinationFolder, FileOperationHost& host) {
-    return OperationRun(operation, host).run(sources, destinationFolder);
+                      WStringView destinationFolder, CopyLoopControl& control) {
+    return OperationRun(operation, control).run(sources, destinationFolder);
 }
 
-bool moveItem(const WString& source, const WString& destination, FileOperationHost& host) {
-    return OperationRun(Operation::Move, host).moveOne(source, destination);
+bool moveItem(const WString& source, const WString& destination, CopyLoopControl& control) {
+    return OperationRun(Operation::Move, control).moveOne(source, destination);
 }
 
 OperationSize measureSources(std::span<const WString> sources) {
@@ -474,19 +474,14 @@ void ConfirmationMemory::remember(std::uint32_t kind, bool yes) {
     }
 }
 
-void ConfirmationMemory::forget() noexcept {
-    m_yes.clear();
-    m_no.clear();
-}
-
 Destination clearDestination(WStringView source, WStringView destination, std::uint32_t failure,
-                             ConfirmationMemory& memory, FileOperationHost& host) {
+                             ConfirmationMemory& memory, CopyLoopControl& control) {
     const auto attributes = fs::getAttributes(destination);
     if (!attributes)
         return Destination::Clear;
     const bool readOnly = *attributes & fs::attr::ReadOnly;
     const auto yes = askHost(confirm::Overwrite | (readOnly ? confirm::ReadOnly : 0), destination,
-                             source, memory, host);
+                             source, memory, control);
     if (!yes)
         return Destination::Cancel;
     if (!*yes)
@@ -494,28 +489,28 @@ Destination clearDestination(WStringView source, WStringView destination, std::u
     if (readOnly)
         (void)fs::setAttributes(destination, *attributes & ~fs::attr::ReadOnly);
     if (auto removed = fs::deleteFile(destination); !removed) {
-        return host.reportError(failure, destination, removed.error()) ? Destination::Skip
-                                                                       : Destination::Cancel;
+        return control.reportError(failure, destination, removed.error()) ? Destination::Skip
+                                                                          : Destination::Cancel;
     }
     return Destination::Clear;
 }
 
-bool restoreFromBin(std::span<const WString> binFiles, FileOperationHost& host) {
+bool restoreFromBin(std::span<const WString> binFiles, CopyLoopControl& control) {
     ConfirmationMemory memory;
     struct Made {
-        FileOperationHost& host;
+        CopyLoopControl& control;
         static void told(WStringView folder, void* context) {
-            static_cast<Made*>(context)->host.notify(change::FolderMade, folder);
+            static_cast<Made*>(context)->control.notify(change::FolderCreated, folder);
         }
-    } made{host};
+    } made{control};
     for (const WString& binFile : binFiles) {
         const auto original = recycle::originalPath(binFile);
         if (!original) {
-            if (!host.reportError(failure::CannotMove, binFile, err::FileNotFound))
+            if (!control.reportError(failure::CannotMove, binFile, err::FileNotFound))
                 return false;
             continue;
         }
-        switch (clearDestination(binFile, *original, failure::CannotMove, memory, host)) {
+        switch (clearDestination(binFile, *original, failure::CannotMove, memory, control)) {
             case Destination::Clear:
                 break;
             case Destination::Skip:
@@ -525,13 +520,13 @@ bool restoreFromBin(std::span<const WString> binFiles, FileOperationHost& host) 
         }
         const auto restored = recycle::restoreFile(binFile, &Made::told, &made);
         if (!restored) {
-            if (!host.reportError(failure::CannotMove, binFile, restored.error()))
+            if (!control.reportError(failure::CannotMove, binFile, restored.error()))
                 return false;
             continue;
         }
-        host.notify(change::FileGone, binFile);
-        host.notify(change::FolderChanged, fs::parentPath(*restored));
-        if (auto* sink = host.progress(); sink && sink->send(ProgressMainPos, 1, 1) != 0)
+        control.notify(change::ItemDeleted, binFile);
+        control.notify(change::FolderContentsChanged, fs::parentPath(*restored));
+        if (auto* sink = control.progress(); sink && sink->send(ProgressMainPos, 1, 1) != 0)
             return false;
     }
     return true;

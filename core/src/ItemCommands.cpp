@@ -56,26 +56,26 @@ bool ItemCommands::rename(const WString& path, const char16_t* newName) {
         name.starts_with(u'\\') ? WString(name) : fs::joinPath(fs::parentPath(path), name);
     const auto attributes = fs::getAttributes(path);
     if (!attributes) {
-        m_host.reportError(strings::CannotRename, path, attributes.error());
+        m_control.reportError(strings::CannotRename, path, attributes.error());
         return false;
     }
     const bool folder = *attributes & fs::attr::Directory;
     if (!text::equalsNoCase(destination, path)) {
         // Another item of that name: the overwrite rule. Folders and other volumes go as moves.
         if (folder || !onSameVolume(path, destination)) {
-            return moveItem(path, destination, m_host);
+            return moveItem(path, destination, m_control);
         }
         ConfirmationMemory memory;
-        if (clearDestination(path, destination, failure::CannotOverwrite, memory, m_host) !=
+        if (clearDestination(path, destination, failure::CannotOverwrite, memory, m_control) !=
             Destination::Clear) {
             return false;
         }
     }
     if (auto moved = fs::moveFile(path, destination); !moved) {
-        m_host.reportError(strings::CannotRename, path, moved.error());
+        m_control.reportError(strings::CannotRename, path, moved.error());
         return false;
     }
-    m_host.notify(folder ? change::FolderChanged : change::FileRenamed, path);
+    m_control.notify(folder ? change::FolderContentsChanged : change::ItemChanged, path);
     return true;
 }
 
@@ -85,10 +85,10 @@ bool ItemCommands::newFolder(const WString& folder) {
     for (int n = 1; exists(path) && n <= 998; ++n)
         path = fs::joinPath(folder, base + text::format(u" %d", n));
     if (auto made = fs::createDirectory(path); !made) {
-        m_host.reportError(failure::CannotMakeFolder, path, made.error());
+        m_control.reportError(failure::CannotMakeFolder, path, made.error());
         return false;
     }
-    m_host.notify(change::FolderMade, path);
+    m_control.notify(change::FolderCreated, path);
     return true;
 }
 
@@ -108,7 +108,7 @@ bool ItemCommands::shortcuts(std::span<const WString> paths, const WString& fold
         const WString name(fs::pathName(path));
         // A shortcut of a shortcut is the same shortcut again.
         if (text::endsWithNoCase(name, u".lnk")) {
-            if (!runFileOperation(Operation::Copy, std::span(&path, 1), folder, m_host))
+            if (!runFileOperation(Operation::Copy, std::span(&path, 1), folder, m_control))
                 return false;
             continue;
         }
@@ -128,7 +128,7 @@ bool ItemCommands::shortcuts(std::span<const WString> paths, const WString& fold
             allDone = false;
             continue;
         }
-        m_host.notify(change::FolderChanged, folder);
+        m_control.notify(change::FolderContentsChanged, folder);
     }
     return allDone;
 }
@@ -138,7 +138,7 @@ bool ItemCommands::emptyBin() {
                     support::loadText(strings::RecycleBin)))
         return false;
     recycle::emptyAll();
-    m_host.notify(change::FolderChanged, recycle::binFolderOf(u"\\"));
+    m_control.notify(change::FolderContentsChanged, recycle::binFolderOf(u"\\"));
     return true;
 }
 

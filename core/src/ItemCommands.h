@@ -11,7 +11,7 @@ namespace zavro::core {
 
 class ItemCommands {
 public:
-    explicit ItemCommands(FileOperationHost& host) noexcept : m_host(host) {}
+    explicit ItemCommands(CommandHost& host) noexcept : m_host(host), m_control(host.copyLoop()) {}
 
     // `newName` is a name or a path; a relative one stays in the item's folder.
     bool rename(const WString& path, const char16_t* newName);
@@ -25,7 +25,8 @@ public:
     bool unavailable();
 
 private:
-    FileOperationHost& m_host;
+    CommandHost& m_host;
+    CopyLoopControl& m_control;
 };
 
 // Whether a new name may be given: not empty, and no " * / : < > ? \ | after its last "\".

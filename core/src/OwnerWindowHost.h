@@ -10,10 +10,12 @@
 // progress into the core's progress window.
 namespace zavro::core {
 
-class OwnerWindowHost final : public FileOperationHost {
+class OwnerWindowHost final : public CommandHost, public CopyLoopControl {
 public:
     OwnerWindowHost(ui::WindowHandle owner, std::uint32_t options) noexcept;
     ~OwnerWindowHost() override;
+
+    CopyLoopControl& copyLoop() override { return *this; }
 
     Answer confirm(std::uint32_t kind, WStringView path, WStringView second) override;
     bool reportError(std::uint32_t message, WStringView path, ErrorCode error) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "FileItemText.h"
+#include "core/CollectItems.h"
 #include "core/CoreExports.h"
 #include "core/ImageLists.h"
 #include "platform/ui/Window.h"
@@ -83,14 +84,9 @@ int ShellList::Fill(Pidl* folder, std::uint32_t flags, std::uint32_t sortType, v
             name[m_pathEnd++] = u'\\';
             name[m_pathEnd] = u'\0';
         }
-        ZShellEnum* items = nullptr;
-        copy->folder->EnumItems(copy, flags & ~shelllist::fill::ListBits, &items, filter,
-                                filterData);
-        if (items) {
-            Pidl* item = nullptr;
-            while (items->Next(1, &item, nullptr) == 0 && item)
-                append(item);
-            items->Release();
+        for (ItemPtr& item :
+             collectItems(*copy, flags & ~shelllist::fill::ListBits, filter, filterData)) {
+            append(item.release());
         }
     }
     const bool repaint = !(flags & shelllist::fill::NoRepaint);

@@ -6,6 +6,7 @@
 #include "ShellList.h"
 #include "core/CoreExports.h"
 #include "core/ImageLists.h"
+#include "core/ObjectPtr.h"
 #include "platform/text/Case.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/Keyboard.h"
@@ -35,15 +36,10 @@ ui::LResult ShellList::handle(std::uint32_t message, ui::WParam wParam, ui::LPar
             Pidl* root = nullptr;
             if (ZShellGetSpecialFolderLocation(m_parent, special::DeviceRoot, &root) == 0 && root) {
                 const ItemPtr owned(root);
-                void* object = nullptr;
                 Pidl* items[] = {root};
-                if (root->folder->CreateItemObject(m_parent, 1, items,
-                                                   shell::object::id(shell::object::ImageLists),
-                                                   nullptr, &object) == 0 &&
-                    object) {
-                    auto* lists = static_cast<ZShellImageLists*>(object);
+                if (const auto lists = createItemObject<ZShellImageLists>(
+                        *root->folder, m_parent, items, shell::object::ImageLists)) {
                     SetImageLists(lists->GetSystemImages(1), lists->GetSystemImages(0), true);
-                    lists->Release();
                 }
             }
             return 1;

@@ -4,6 +4,7 @@
 
 #include "ArchiveModule.h"
 #include "core/ImageLists.h"
+#include "core/ObjectPtr.h"
 #include "platform/text/Case.h"
 #include "platform/ui/InputPanel.h"
 #include "platform/ui/Timer.h"
@@ -113,19 +114,14 @@ tv::TreeItem ShellTree::InsertRoot(Pidl* root, std::uint32_t flags) noexcept {
     ItemPtr owned(root);
     if (!root || !root->folder || !ui::isWindow(m_window))
         return tv::kNoItem;
-    void* object = nullptr;
     Pidl* items[] = {root};
-    if (root->folder->CreateItemObject(m_window, 1, items,
-                                       shell::object::id(shell::object::ImageLists), nullptr,
-                                       &object) == 0 &&
-        object) {
-        auto* lists = static_cast<ZShellImageLists*>(object);
+    if (const auto lists = createItemObject<ZShellImageLists>(*root->folder, m_window, items,
+                                                              shell::object::ImageLists)) {
         const ui::ImageList strip = ui::ImageList::fromHandle(lists->GetOverlayImages());
         const int base = m_images.count();
         for (int i = 0; strip.valid() && i < strip.count(); ++i)
             m_images.add(strip.image(i));
         m_stripBase = base;
-        lists->Release();
     }
     root->iconBase = static_cast<std::uint8_t>(m_stripBase);
     const TreeItem node = insertNode(tv::kRoot, tv::kLast, owned.release(), tv::kChildrenCallback);

@@ -2,6 +2,7 @@
 #include <unordered_map>
 
 #include "ShellTree.h"
+#include "core/CollectItems.h"
 #include "platform/text/Case.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Window.h"
@@ -13,8 +14,6 @@ namespace zavro::core {
 namespace tv = ui::treeview;
 
 namespace {
-
-constexpr std::size_t kCollectGrowth = 50;
 
 // The stored name of an item, as the refresh matches children by it.
 WString storedName(const Pidl& item) {
@@ -39,22 +38,8 @@ void ShellTree::fill(TreeItem node, bool firstFill) noexcept {
     Pidl* item = itemOf(node);
     if (!item || !item->folder)
         return;
-    ZShellEnum* enumerator = nullptr;
-    if (item->folder->EnumItems(item, childFlags(), &enumerator, m_extensions, nullptr) != 0 ||
-        !enumerator) {
-        return;
-    }
     const std::uint32_t start = ui::tickCount();
-    std::vector<ItemPtr> collected;
-    collected.reserve(kCollectGrowth);
-    Pidl* child = nullptr;
-    while (enumerator->Next(1, &child, nullptr) == 0 && child) {
-        if (collected.size() == collected.capacity())
-            collected.reserve(collected.size() + kCollectGrowth);
-        collected.emplace_back(child);
-        child = nullptr;
-    }
-    enumerator->Release();
+    std::vector<ItemPtr> collected = collectItems(*item, childFlags(), m_extensions);
     const bool noChildTest =
         static_cast<std::uint32_t>(ui::getWindowLong(m_window, ui::wl::Style)) &
         shellTree::kStyleNoChildTest;
@@ -166,16 +151,7 @@ bool ShellTree::testChildren(Pidl& item) noexcept {
         copy->folder->GetCapabilities(1, items, &mask);
         return mask & shell::can::HasSubfolders;
     }
-    ZShellEnum* enumerator = nullptr;
-    if (copy->folder->EnumItems(copy, childFlags(), &enumerator, m_extensions, nullptr) != 0 ||
-        !enumerator) {
-        return false;
-    }
-    Pidl* first = nullptr;
-    const bool found = enumerator->Next(1, &first, nullptr) == 0 && first;
-    freeItem(first);
-    enumerator->Release();
-    return found;
+    return hasAnyItem(*copy, childFlags(), m_extensions);
 }
 
 }  // namespace zavro::core

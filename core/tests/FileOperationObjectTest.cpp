@@ -24,7 +24,7 @@ struct Asked {
 };
 
 // Answers questions with a script and remembers everything it was told.
-class RecordingHost final : public FileOperationHost {
+class RecordingHost final : public CommandHost, public CopyLoopControl {
 public:
     std::function<Answer(std::uint32_t kind)> answer = [](std::uint32_t) { return Answer::Yes; };
     bool yesToQuestions = true;
@@ -44,12 +44,11 @@ public:
     void notify(std::uint32_t change, WStringView path) override {
         changes.emplace_back(change, WString(path));
     }
+    CopyLoopControl& copyLoop() override { return *this; }
     bool ask(WStringView, WStringView) override { return yesToQuestions; }
     void inform(WStringView text, WStringView) override { failures.emplace_back(text); }
     void reportFailure(WStringView text) override { failures.emplace_back(text); }
     void showProperties(std::span<const WString>) override {}
-    void beginProgress(bool, std::uint64_t, WStringView, WStringView, WStringView) override {}
-    void endProgress() override {}
 };
 
 class FileOperationObjectTest : public ::testing::Test {
@@ -193,7 +192,7 @@ TEST_F(FileOperationObjectTest, RenameChecksTheNewName) {
             current = u"\\Temp\\" + name;
     }
     EXPECT_EQ(m_last.changes.back(),
-              std::make_pair(change::FileRenamed, WString(u"\\Temp\\Report.txt")));
+              std::make_pair(change::ItemChanged, WString(u"\\Temp\\Report.txt")));
 }
 
 TEST_F(FileOperationObjectTest, NewFoldersAndDuplicatesTakeFreeNames) {
@@ -203,7 +202,7 @@ TEST_F(FileOperationObjectTest, NewFoldersAndDuplicatesTakeFreeNames) {
     EXPECT_TRUE(exists("Temp/Новая Папка 1"));
     EXPECT_TRUE(exists("Temp/Новая Папка 2"));
     EXPECT_EQ(m_last.changes.back(),
-              std::make_pair(change::FolderMade, WString(u"\\Temp\\Новая Папка 2")));
+              std::make_pair(change::FolderCreated, WString(u"\\Temp\\Новая Папка 2")));
 
     write("Temp/report.txt");
     EXPECT_EQ(run(command::Duplicate, {u"\\Temp\\report.txt"}), 0);

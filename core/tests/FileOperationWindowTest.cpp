@@ -111,7 +111,7 @@ TEST_F(FileOperationWindowTest, ConfirmationsAndChangesReachTheOwnerAsRecords) {
     EXPECT_EQ(m_log.confirmations[0], std::make_pair(2u, WString(u"\\My Documents\\a.txt")));
     EXPECT_EQ(m_log.seconds[0], u"\\Temp\\a.txt");
     EXPECT_EQ(m_log.changes.back(),
-              std::make_pair(changeEvent::FolderContentsChanged, WString(u"\\My Documents")));
+              std::make_pair(change::FolderContentsChanged, WString(u"\\My Documents")));
 
     // A cancel answer (-1) stops the operation before the file goes.
     m_log.toAll = -1;

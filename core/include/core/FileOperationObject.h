@@ -81,17 +81,6 @@ inline constexpr std::uint32_t Confirm = 32513;  // lParam ZShellConfirmRecord*;
 inline constexpr std::uint32_t Changed = 32514;  // lParam ZShellChangeRecord*
 }  // namespace ownerMessage
 
-// Events of change notifications.
-namespace changeEvent {
-inline constexpr std::uint32_t ItemDeleted = 4;
-inline constexpr std::uint32_t FolderCreated = 8;
-inline constexpr std::uint32_t FolderRemoved = 16;
-inline constexpr std::uint32_t ShareMapped = 512;
-inline constexpr std::uint32_t ShareDisconnected = 1024;
-inline constexpr std::uint32_t FolderContentsChanged = 4096;
-inline constexpr std::uint32_t ItemChanged = 8192;
-}  // namespace changeEvent
-
 }  // namespace zavro::core
 
 // A question to the owner: the answer's "to all" and cancel come back in `toAll`.
@@ -132,7 +121,7 @@ namespace zavro::core {
 
 // The same object answering to another host than a window (the command line): confirmations,
 // errors, notifications and progress go to `host`; questions to `host`'s confirm as yes/no.
-[[nodiscard]] ZShellFileOperation* makeFileOperation(std::unique_ptr<FileOperationHost> host,
+[[nodiscard]] ZShellFileOperation* makeFileOperation(std::unique_ptr<CommandHost> host,
                                                      std::span<Pidl* const> items,
                                                      std::uint32_t options);
 

@@ -34,20 +34,21 @@ public:
     // The remembered answer for a kind: true yes, false no, nullopt ask.
     [[nodiscard]] std::optional<bool> recall(std::uint32_t kind) const;
     void remember(std::uint32_t kind, bool yes);
-    void forget() noexcept;
 
 private:
     std::set<std::uint32_t> m_yes;
     std::set<std::uint32_t> m_no;
 };
 
-// Change notifications, with the path they concern.
+// Events of change notifications, with the path they concern.
 namespace change {
-inline constexpr std::uint32_t FileGone = 4;
-inline constexpr std::uint32_t FolderMade = 8;
-inline constexpr std::uint32_t FolderGone = 16;
-inline constexpr std::uint32_t FolderChanged = 4096;
-inline constexpr std::uint32_t FileRenamed = 8192;
+inline constexpr std::uint32_t ItemDeleted = 4;
+inline constexpr std::uint32_t FolderCreated = 8;
+inline constexpr std::uint32_t FolderRemoved = 16;
+inline constexpr std::uint32_t ShareMapped = 512;
+inline constexpr std::uint32_t ShareDisconnected = 1024;
+inline constexpr std::uint32_t FolderContentsChanged = 4096;
+inline constexpr std::uint32_t ItemChanged = 8192;  // renamed, or its attributes changed
 }  // namespace change
 
 // Message numbers of the errors the walk reports.
@@ -62,9 +63,11 @@ inline constexpr std::uint32_t IntoItself = 4372;
 inline constexpr std::uint32_t CannotMakeFolder = 4373;
 }  // namespace failure
 
-class FileOperationHost {
+// What the copy loop asks of whoever runs it: the answers to its questions, whether to go on
+// after a failure, and where its changes and progress go.
+class CopyLoopControl {
 public:
-    virtual ~FileOperationHost() = default;
+    virtual ~CopyLoopControl() = default;
     // `second` is the source when a file would be overwritten, else empty.
     virtual Answer confirm(std::uint32_t kind, WStringView path, WStringView second) = 0;
     // True to go on with the next item.
@@ -72,23 +75,29 @@ public:
     virtual void notify(std::uint32_t change, WStringView path) = 0;
     // Where progress messages go; null for none.
     virtual support::ProgressSink* progress() { return nullptr; }
+    // Deletions destroy files instead of recycling them, whatever the settings say.
+    [[nodiscard]] virtual bool permanentDelete() const { return false; }
+};
 
-    // What the commands around the operations need of whoever runs them: a yes-or-no question,
-    // a message, a failure in a text of its own, the properties of items.
+// What a command of the file-operation object needs of whoever gave it, beyond the copy loop's
+// policy: a yes-or-no question, a message, a failure in a text of its own, the properties of
+// items, a progress display, and the windows that modules attach their own dialogs to.
+class CommandHost {
+public:
+    virtual ~CommandHost() = default;
+    [[nodiscard]] virtual CopyLoopControl& copyLoop() = 0;
     virtual bool ask(WStringView question, WStringView caption) = 0;
     virtual void inform(WStringView text, WStringView caption) = 0;
     virtual void reportFailure(WStringView text) = 0;
     virtual void showProperties(std::span<const WString> paths) = 0;
     // A progress display for `range` (bytes or files), with an overall bar when `multi`; the
-    // status text and the two labels are given. Gone at endProgress.
-    virtual void beginProgress(bool multi, std::uint64_t range, WStringView status,
-                               WStringView firstLabel, WStringView secondLabel) = 0;
-    virtual void endProgress() = 0;
-    // The windows that modules working for the operation attach their own dialogs to.
+    // status text and the two labels are given. Gone at endProgress. None by default: the copy
+    // loop's progress sink is all there is.
+    virtual void beginProgress(bool /*multi*/, std::uint64_t /*range*/, WStringView /*status*/,
+                               WStringView /*firstLabel*/, WStringView /*secondLabel*/) {}
+    virtual void endProgress() {}
     [[nodiscard]] virtual ui::WindowHandle ownerWindow() const { return {}; }
     [[nodiscard]] virtual ui::WindowHandle progressWindow() const { return {}; }
-    // Deletions destroy files instead of recycling them, whatever the settings say.
-    [[nodiscard]] virtual bool permanentDelete() const { return false; }
 };
 
 enum class Operation { Copy, Move, Delete, Duplicate };
@@ -106,10 +115,10 @@ struct OperationSize {
 // operations that copy contents, else in files. Returns false when it was cancelled or stopped by
 // a failure the host did not go on from.
 bool runFileOperation(Operation operation, std::span<const WString> sources,
-                      WStringView destinationFolder, FileOperationHost& host);
+                      WStringView destinationFolder, CopyLoopControl& control);
 
 // Moves one file or folder to a new full path (a rename across folders or volumes).
-bool moveItem(const WString& source, const WString& destination, FileOperationHost& host);
+bool moveItem(const WString& source, const WString& destination, CopyLoopControl& control);
 
 // Whether an operation copies file contents (and so counts its progress in bytes).
 [[nodiscard]] bool copiesContents(Operation operation, std::span<const WString> sources,
@@ -120,10 +129,10 @@ bool moveItem(const WString& source, const WString& destination, FileOperationHo
 // A deletion that fails is reported with `failure`; the host's answer says whether to go on.
 enum class Destination { Clear, Skip, Cancel };
 Destination clearDestination(WStringView source, WStringView destination, std::uint32_t failure,
-                             ConfirmationMemory& memory, FileOperationHost& host);
+                             ConfirmationMemory& memory, CopyLoopControl& control);
 
 // Puts files of a recycle bin back where they came from, asking before it overwrites.
-bool restoreFromBin(std::span<const WString> binFiles, FileOperationHost& host);
+bool restoreFromBin(std::span<const WString> binFiles, CopyLoopControl& control);
 
 // The name a copy gets in its own folder: "Копия name", then "Копия (2) name", ...
 [[nodiscard]] WString duplicateName(WStringView folder, WStringView name);

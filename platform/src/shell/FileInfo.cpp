@@ -81,18 +81,9 @@ private:
     std::unordered_map<std::string, WString> m_comments;
 };
 
-std::mutex g_databaseMutex;
-std::filesystem::path g_databaseFolder = "/usr/share/mime";
-
 MimeDatabase& database() {
-    static std::unique_ptr<MimeDatabase> instance;
-    static std::filesystem::path loadedFrom;
-    std::lock_guard lock(g_databaseMutex);
-    if (!instance || loadedFrom != g_databaseFolder) {
-        instance = std::make_unique<MimeDatabase>(g_databaseFolder);
-        loadedFrom = g_databaseFolder;
-    }
-    return *instance;
+    static MimeDatabase instance("/usr/share/mime");
+    return instance;
 }
 
 int iconOfType(const std::string& type, const std::string& extension) {
@@ -144,11 +135,6 @@ int iconOfType(const std::string& type, const std::string& extension) {
 }
 
 }  // namespace
-
-void setMimeDatabase(const std::filesystem::path& folder) {
-    std::lock_guard lock(g_databaseMutex);
-    g_databaseFolder = folder;
-}
 
 FileInfo fileInfo(WStringView path, std::uint32_t attributes) {
     FileInfo info;

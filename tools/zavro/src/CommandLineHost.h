@@ -13,15 +13,17 @@ namespace zavro::cli {
 // What --yes and --no say.
 enum class FixedAnswer { None, Yes, No };
 
-class CommandLineHost final : public core::FileOperationHost {
+class CommandLineHost final : public core::CommandHost, public core::CopyLoopControl {
 public:
     CommandLineHost(FixedAnswer fixedAnswer, bool permanent)
         : m_fixed(fixedAnswer), m_permanent(permanent) {}
 
+    core::CopyLoopControl& copyLoop() override { return *this; }
+
     core::Answer confirm(std::uint32_t kind, WStringView path, WStringView second) override;
     bool reportError(std::uint32_t message, WStringView path, ErrorCode error) override;
     void notify(std::uint32_t change, WStringView path) override {
-        if (change == core::change::FolderMade)
+        if (change == core::change::FolderCreated)
             m_madeFolder = path;
     }
     support::ProgressSink* progress() override { return &m_progress; }
@@ -32,7 +34,6 @@ public:
     void beginProgress(bool, std::uint64_t range, WStringView, WStringView, WStringView) override {
         m_progress.send(support::msg::ProgressMainRange, 0, static_cast<std::intptr_t>(range));
     }
-    void endProgress() override {}
     [[nodiscard]] bool permanentDelete() const override { return m_permanent; }
 
     [[nodiscard]] bool failed() const noexcept { return m_failed; }

@@ -13,6 +13,7 @@
 #include "CommandLineHost.h"
 #include "core/CoreExports.h"
 #include "core/FileOperationObject.h"
+#include "core/ObjectPtr.h"
 #include "core/RecycleBin.h"
 #include "core/ShellMalloc.h"
 #include "platform/fs/Attributes.h"
@@ -60,13 +61,8 @@ private:
     std::vector<Pidl*> m_items;
 };
 
-struct Parsed {
-    Arguments arguments;
-    std::vector<WString> paths;
-};
-
-std::optional<Parsed> parse(std::span<const std::string_view> args, const char* usage,
-                            std::size_t minimum, std::size_t maximum = SIZE_MAX) {
+std::optional<Arguments> parse(std::span<const std::string_view> args, const char* usage,
+                               std::size_t minimum, std::size_t maximum = SIZE_MAX) {
     std::string error;
     auto arguments = Arguments::parse(args, kOptions, error);
     if (!arguments || arguments->positional().size() < minimum ||
@@ -77,8 +73,7 @@ std::optional<Parsed> parse(std::span<const std::string_view> args, const char* 
         std::fprintf(stderr, "usage: %s\n", usage);
         return std::nullopt;
     }
-    Parsed parsed{std::move(*arguments), {}};
-    return parsed;
+    return arguments;
 }
 
 // Runs one command of the file-operation object on the items; 0 when it did its work.
@@ -89,13 +84,12 @@ int invoke(const Arguments& arguments, const Selection& selection, std::uint32_t
                                                     : FixedAnswer::None;
     auto host = std::make_unique<CommandLineHost>(fixed, arguments.has("permanent"));
     CommandLineHost& hostRef = *host;
-    ZShellFileOperation* operation = core::makeFileOperation(std::move(host), selection.items(), 0);
+    const core::ObjectPtr<ZShellFileOperation> operation(
+        core::makeFileOperation(std::move(host), selection.items(), 0));
     const int result = operation->InvokeCommand(command, target, 0);
-    const bool failed = hostRef.failed();
     if (madeFolder)
         *madeFolder = hostRef.madeFolder();
-    operation->Release();
-    return result == 0 && !failed ? 0 : 1;
+    return result == 0 && !hostRef.failed() ? 0 : 1;
 }
 
 // The items the arguments name; nothing (after saying why) when one lies outside the device or
@@ -115,12 +109,12 @@ int runIntoFolder(std::uint32_t command, std::span<const std::string_view> args,
     const auto parsed = parse(args, usage, 2);
     if (!parsed)
         return 2;
-    const std::span<const std::string> names = parsed->arguments.positional();
+    const std::span<const std::string> names = parsed->positional();
     const auto sources = selectionOf(names.first(names.size() - 1));
     const auto target = selectionOf(names.last(1));
     if (!sources || !target)
         return 1;
-    return invoke(parsed->arguments, *sources, command, target->items()[0]);
+    return invoke(*parsed, *sources, command, target->items()[0]);
 }
 
 int runBinList() {
@@ -155,17 +149,17 @@ int runRmCommand(std::span<const std::string_view> args) {
     const auto parsed = parse(args, "zavro rm PATH... [--permanent] [--yes|--no]", 1);
     if (!parsed)
         return 2;
-    const auto selection = selectionOf(parsed->arguments.positional());
+    const auto selection = selectionOf(parsed->positional());
     if (!selection)
         return 1;
-    return invoke(parsed->arguments, *selection, core::command::Delete, nullptr);
+    return invoke(*parsed, *selection, core::command::Delete, nullptr);
 }
 
 int runMkdirCommand(std::span<const std::string_view> args) {
     const auto parsed = parse(args, "zavro mkdir PATH", 1, 1);
     if (!parsed)
         return 2;
-    const auto path = deviceArgument(parsed->arguments.positional().front());
+    const auto path = deviceArgument(parsed->positional().front());
     if (!path)
         return 1;
     const WString parent(fs::parentPath(*path));
@@ -173,31 +167,29 @@ int runMkdirCommand(std::span<const std::string_view> args) {
     if (!folder.add(parent))
         return 1;
     if (fs::getAttributes(*path)) {
-        std::fprintf(stderr, "zavro: '%s' already exists\n",
-                     parsed->arguments.positional().front().c_str());
+        std::fprintf(stderr, "zavro: '%s' already exists\n", parsed->positional().front().c_str());
         return 1;
     }
     // Made as the explorer makes a new folder, then given its name.
     WString made;
-    if (invoke(parsed->arguments, Selection(), core::command::NewFolder, folder.items()[0],
-               &made) != 0)
+    if (invoke(*parsed, Selection(), core::command::NewFolder, folder.items()[0], &made) != 0)
         return 1;
     Selection selection;
     if (!selection.add(made))
         return 1;
     const WString name(fs::pathName(*path));
-    return invoke(parsed->arguments, selection, core::command::Rename, name.c_str());
+    return invoke(*parsed, selection, core::command::Rename, name.c_str());
 }
 
 int runRenameCommand(std::span<const std::string_view> args) {
     const auto parsed = parse(args, "zavro rename PATH NEWNAME [--yes|--no]", 2, 2);
     if (!parsed)
         return 2;
-    const auto selection = selectionOf(std::span(parsed->arguments.positional()).first(1));
+    const auto selection = selectionOf(std::span(parsed->positional()).first(1));
     if (!selection)
         return 1;
-    const WString newName = text::fromUtf8(parsed->arguments.positional()[1]);
-    return invoke(parsed->arguments, *selection, core::command::Rename, newName.c_str());
+    const WString newName = text::fromUtf8(parsed->positional()[1]);
+    return invoke(*parsed, *selection, core::command::Rename, newName.c_str());
 }
 
 int runBinCommand(std::span<const std::string_view> args) {
@@ -205,17 +197,17 @@ int runBinCommand(std::span<const std::string_view> args) {
     const auto parsed = parse(args, kUsage, 1);
     if (!parsed)
         return 2;
-    const std::vector<std::string>& positional = parsed->arguments.positional();
+    const std::vector<std::string>& positional = parsed->positional();
     const std::string& verb = positional.front();
     if (verb == "list" && positional.size() == 1)
         return runBinList();
     if (verb == "empty" && positional.size() == 1)
-        return invoke(parsed->arguments, Selection(), core::command::EmptyBin, nullptr);
+        return invoke(*parsed, Selection(), core::command::EmptyBin, nullptr);
     if (verb == "restore" && positional.size() > 1) {
         const auto selection = selectionOf(std::span(positional).subspan(1));
         if (!selection)
             return 1;
-        return invoke(parsed->arguments, *selection, core::command::Restore, nullptr);
+        return invoke(*parsed, *selection, core::command::Restore, nullptr);
     }
     std::fprintf(stderr, "usage: %s\n", kUsage);
     return 2;

@@ -10,6 +10,7 @@
 
 #include "Arguments.h"
 #include "HostPaths.h"
+#include "core/CollectItems.h"
 #include "core/CoreExports.h"
 #include "core/ShellFolder.h"
 #include "platform/fs/DevicePath.h"
@@ -56,19 +57,6 @@ std::optional<std::vector<std::uint32_t>> parseTypes(std::string_view text) {
     return types;
 }
 
-std::vector<ItemPtr> children(Pidl& folder, std::uint32_t flags) {
-    std::vector<ItemPtr> items;
-    ZShellEnum* enumerator = nullptr;
-    folder.folder->EnumItems(&folder, flags, &enumerator, nullptr, nullptr);
-    if (!enumerator)
-        return items;
-    Pidl* item = nullptr;
-    while (enumerator->Next(1, &item, nullptr) == 0)
-        items.emplace_back(item);
-    enumerator->Release();
-    return items;
-}
-
 WString itemText(const Pidl& item, std::uint32_t type) {
     char16_t buffer[2100];
     const char16_t* text = item.folder->GetItemText(&item, type, buffer, std::size(buffer));
@@ -94,7 +82,7 @@ ItemPtr resolve(WStringView path) {
     ItemPtr current(item);
     std::vector<ItemPtr> parents;  // children point at their folder, which must outlive them
     for (std::size_t i = known; i < components.size(); ++i) {
-        std::vector<ItemPtr> found = children(*current, shell::enumerate::NoFilter);
+        std::vector<ItemPtr> found = core::collectItems(*current, shell::enumerate::NoFilter);
         auto match = std::find_if(found.begin(), found.end(), [&](const ItemPtr& child) {
             return text::equalsNoCase(itemText(*child, shell::itemText::NameWithExtension),
                                       components[i]);
@@ -141,8 +129,8 @@ int runLsCommand(std::span<const std::string_view> args) {
         std::fprintf(stderr, "zavro ls: '%s' not found\n", pathArgument.c_str());
         return 1;
     }
-    std::vector<ItemPtr> items =
-        children(*folder, arguments->has("all") ? shell::enumerate::NoFilter : kDefaultFlags);
+    std::vector<ItemPtr> items = core::collectItems(
+        *folder, arguments->has("all") ? shell::enumerate::NoFilter : kDefaultFlags);
     const bool ascending = !arguments->has("desc");
     const std::uint32_t compareFlags = (*sortType)[0] | (ascending ? shell::kAscending : 0);
     const auto before = [&](const ItemPtr& a, const ItemPtr& b) {

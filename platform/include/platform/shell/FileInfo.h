@@ -42,7 +42,4 @@ inline constexpr WStringView kUnknownType = u"Unknown Type";
 // The icon and type name of a device path with the given attributes.
 [[nodiscard]] FileInfo fileInfo(WStringView path, std::uint32_t attributes);
 
-// The MIME database to use (the system's, /usr/share/mime, unless tests pick another).
-void setMimeDatabase(const std::filesystem::path& folder);
-
 }  // namespace zavro::shellinfo
