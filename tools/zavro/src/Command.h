@@ -22,4 +22,11 @@ int runZipCommand(std::span<const std::string_view> args);
 // Prints the general help to stdout.
 void printUsage();
 
+// The usage text of a command with every option; empty for an unknown command.
+[[nodiscard]] std::string_view usageOf(std::string_view command) noexcept;
+
+// Prints "zavro COMMAND: problem" (when there is one) and the command's usage on stderr; returns
+// the exit status of a usage error, 2.
+int usageError(std::string_view command, std::string_view problem);
+
 }  // namespace zavro::cli

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "Command.h"
 #include "FileCommands.h"
 #include "FtpCommand.h"
@@ -9,9 +11,16 @@ namespace zavro::cli {
 
 std::span<const Command> commands() noexcept {
     static constexpr Command kCommands[] = {
-        {"help", "show this help",
-         [](std::span<const std::string_view>) {
-             printUsage();
+        {"help", "show this help, or a command's (zavro help COMMAND)",
+         [](std::span<const std::string_view> args) {
+             if (args.empty()) {
+                 printUsage();
+                 return 0;
+             }
+             const std::string_view usage = usageOf(args.front());
+             if (usage.empty())
+                 return usageError("help", "no such command");
+             std::fwrite(usage.data(), 1, usage.size(), stdout);
              return 0;
          }},
         {"ftp", "list, download and upload files on FTP servers", runFtpCommand},

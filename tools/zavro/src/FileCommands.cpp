@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "Arguments.h"
+#include "Command.h"
 #include "CommandLineHost.h"
+#include "HostPaths.h"
 #include "core/CoreExports.h"
 #include "core/FileOperationObject.h"
 #include "core/ObjectPtr.h"
@@ -33,9 +35,8 @@ constexpr Arguments::Option kOptions[] = {{"yes", false}, {"no", false}, {"perma
 std::optional<WString> deviceArgument(const std::string& argument) {
     if (argument.starts_with('\\'))
         return text::fromUtf8(argument);
-    std::error_code error;
-    const auto host = std::filesystem::weakly_canonical(argument, error);
-    auto path = error ? std::nullopt : fs::MountTable::current()->toDevicePath(host);
+    const auto host = canonicalHostPath(argument);
+    auto path = host ? fs::MountTable::current()->toDevicePath(*host) : std::nullopt;
     if (!path)
         std::fprintf(stderr, "zavro: '%s' lies outside the device's folders\n", argument.c_str());
     return path;
@@ -61,16 +62,15 @@ private:
     std::vector<Pidl*> m_items;
 };
 
-std::optional<Arguments> parse(std::span<const std::string_view> args, const char* usage,
+// The arguments of `command`, or nothing after its usage was printed.
+std::optional<Arguments> parse(std::span<const std::string_view> args, std::string_view command,
                                std::size_t minimum, std::size_t maximum = SIZE_MAX) {
     std::string error;
     auto arguments = Arguments::parse(args, kOptions, error);
     if (!arguments || arguments->positional().size() < minimum ||
         arguments->positional().size() > maximum ||
         (arguments->has("yes") && arguments->has("no"))) {
-        if (!error.empty())
-            std::fprintf(stderr, "zavro: %s\n", error.c_str());
-        std::fprintf(stderr, "usage: %s\n", usage);
+        usageError(command, error);
         return std::nullopt;
     }
     return arguments;
@@ -105,8 +105,8 @@ std::optional<Selection> selectionOf(std::span<const std::string> arguments) {
 }
 
 int runIntoFolder(std::uint32_t command, std::span<const std::string_view> args,
-                  const char* usage) {
-    const auto parsed = parse(args, usage, 2);
+                  std::string_view name) {
+    const auto parsed = parse(args, name, 2);
     if (!parsed)
         return 2;
     const std::span<const std::string> names = parsed->positional();
@@ -138,15 +138,15 @@ int runBinList() {
 }  // namespace
 
 int runCpCommand(std::span<const std::string_view> args) {
-    return runIntoFolder(core::command::Copy, args, "zavro cp SOURCE... FOLDER [--yes|--no]");
+    return runIntoFolder(core::command::Copy, args, "cp");
 }
 
 int runMvCommand(std::span<const std::string_view> args) {
-    return runIntoFolder(core::command::Move, args, "zavro mv SOURCE... FOLDER [--yes|--no]");
+    return runIntoFolder(core::command::Move, args, "mv");
 }
 
 int runRmCommand(std::span<const std::string_view> args) {
-    const auto parsed = parse(args, "zavro rm PATH... [--permanent] [--yes|--no]", 1);
+    const auto parsed = parse(args, "rm", 1);
     if (!parsed)
         return 2;
     const auto selection = selectionOf(parsed->positional());
@@ -156,7 +156,7 @@ int runRmCommand(std::span<const std::string_view> args) {
 }
 
 int runMkdirCommand(std::span<const std::string_view> args) {
-    const auto parsed = parse(args, "zavro mkdir PATH", 1, 1);
+    const auto parsed = parse(args, "mkdir", 1, 1);
     if (!parsed)
         return 2;
     const auto path = deviceArgument(parsed->positional().front());
@@ -182,7 +182,7 @@ int runMkdirCommand(std::span<const std::string_view> args) {
 }
 
 int runRenameCommand(std::span<const std::string_view> args) {
-    const auto parsed = parse(args, "zavro rename PATH NEWNAME [--yes|--no]", 2, 2);
+    const auto parsed = parse(args, "rename", 2, 2);
     if (!parsed)
         return 2;
     const auto selection = selectionOf(std::span(parsed->positional()).first(1));
@@ -193,8 +193,7 @@ int runRenameCommand(std::span<const std::string_view> args) {
 }
 
 int runBinCommand(std::span<const std::string_view> args) {
-    constexpr const char* kUsage = "zavro bin list | restore BINPATH... | empty [--yes|--no]";
-    const auto parsed = parse(args, kUsage, 1);
+    const auto parsed = parse(args, "bin", 1);
     if (!parsed)
         return 2;
     const std::vector<std::string>& positional = parsed->positional();
@@ -209,8 +208,7 @@ int runBinCommand(std::span<const std::string_view> args) {
             return 1;
         return invoke(*parsed, *selection, core::command::Restore, nullptr);
     }
-    std::fprintf(stderr, "usage: %s\n", kUsage);
-    return 2;
+    return usageError("bin", "");
 }
 
 }  // namespace zavro::cli

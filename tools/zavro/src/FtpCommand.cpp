@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "Arguments.h"
+#include "Command.h"
 #include "HostPaths.h"
 #include "TerminalProgress.h"
 #include "ftp/FtpTransferConnection.h"
@@ -21,16 +22,7 @@ constexpr Arguments::Option kOptions[] = {
     {"active", false}, {"type", true}, {"resume", false}, {"log", false}};
 
 int usage(const std::string& problem) {
-    if (!problem.empty())
-        std::fprintf(stderr, "zavro ftp: %s\n", problem.c_str());
-    std::fprintf(stderr,
-                 "usage: zavro ftp ls URL [--active] [--log]\n"
-                 "       zavro ftp get URL LOCALDIR [--active] [--type auto|binary|ascii]"
-                 " [--resume] [--log]\n"
-                 "       zavro ftp put LOCALPATH URL [--active] [--type auto|binary|ascii]"
-                 " [--log]\n"
-                 "URL: ftp://[user[:password]@]host[:port]/path (a folder ends with \"/\")\n");
-    return 2;
+    return usageError("ftp", problem);
 }
 
 int failure(WStringView text) {

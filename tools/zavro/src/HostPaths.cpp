@@ -7,11 +7,19 @@
 
 namespace zavro::cli {
 
-Result<WString> devicePathOf(std::string_view hostPath) {
+Result<std::filesystem::path> canonicalHostPath(std::string_view hostPath) {
+    // Relative paths start at the working folder, whether or not they exist yet.
     std::error_code error;
-    const std::filesystem::path host = std::filesystem::weakly_canonical(hostPath, error);
+    std::filesystem::path host = std::filesystem::absolute(hostPath, error);
+    if (!error)
+        host = std::filesystem::weakly_canonical(host, error);
     if (error)
         return Failure{errorFromErrno(error.value())};
+    return host;
+}
+
+Result<WString> devicePathOf(std::string_view hostPath) {
+    const std::filesystem::path host = ZTRY(canonicalHostPath(hostPath));
     if (auto path = fs::MountTable::current()->toDevicePath(host))
         return std::move(*path);
 

@@ -8,6 +8,9 @@
 
 namespace zavro::cli {
 
+// A host path made absolute from the working folder and canonical as far as it exists.
+[[nodiscard]] Result<std::filesystem::path> canonicalHostPath(std::string_view hostPath);
+
 // The device path that shows a host path: through the device's mounts (the mount with the
 // longest matching host folder wins) or, for the engines' commands, which work on any host
 // path, through a mount of the path's folder made for this run only.

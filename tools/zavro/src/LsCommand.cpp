@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Arguments.h"
+#include "Command.h"
 #include "HostPaths.h"
 #include "core/CollectItems.h"
 #include "core/CoreExports.h"
@@ -28,33 +29,46 @@ constexpr Arguments::Option kOptions[] = {
 
 constexpr std::uint32_t kDefaultFlags = shell::enumerate::Folders | shell::enumerate::Files;
 
-int usage(const std::string& problem) {
-    if (!problem.empty())
-        std::fprintf(stderr, "zavro ls: %s\n", problem.c_str());
-    std::fprintf(stderr,
-                 "usage: zavro ls PATH [--sort TYPE] [--desc] [--all] [--columns TYPE,TYPE...]"
-                 " [--paths]\n"
-                 "  TYPE is an item text: 1 stored name, 2 name, 3 size, 4 date and time,"
-                 " 5 attributes,\n"
-                 "  6 type, 7 name with extension, 8 date, 9 folder, 16 full path, 17 extension\n");
-    return 2;
+// A column by its name in the usage text, or by its number.
+std::optional<std::uint32_t> parseType(std::string_view name) {
+    namespace t = shell::itemText;
+    static constexpr std::pair<std::string_view, std::uint32_t> kNames[] = {
+        {"stored-name", t::StoredName},
+        {"display-name", t::DisplayName},
+        {"size", t::Size},
+        {"date", t::DateTime},
+        {"attributes", t::Attributes},
+        {"type", t::TypeName},
+        {"name", t::NameWithExtension},
+        {"date-only", t::Date},
+        {"folder", t::ParentPath},
+        {"path", t::FullPath},
+        {"ext", t::Extension},
+    };
+    for (const auto& [known, type] : kNames) {
+        if (name == known)
+            return type;
+    }
+    std::uint32_t type = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), type);
+    if (name.empty() || error != std::errc() || end != name.data() + name.size())
+        return std::nullopt;
+    return type;
 }
 
+// Columns separated by commas; an empty one is a mistake.
 std::optional<std::vector<std::uint32_t>> parseTypes(std::string_view text) {
     std::vector<std::uint32_t> types;
-    while (!text.empty()) {
+    for (;;) {
         const std::size_t comma = text.find(',');
-        const std::string_view part = text.substr(0, comma);
-        std::uint32_t type = 0;
-        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), type);
-        if (error != std::errc() || end != part.data() + part.size())
+        const auto type = parseType(text.substr(0, comma));
+        if (!type)
             return std::nullopt;
-        types.push_back(type);
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        types.push_back(*type);
+        if (comma == std::string_view::npos)
+            return types;
+        text.remove_prefix(comma + 1);
     }
-    if (types.empty())
-        return std::nullopt;
-    return types;
 }
 
 WString itemText(const Pidl& item, std::uint32_t type) {
@@ -106,16 +120,16 @@ int runLsCommand(std::span<const std::string_view> args) {
     std::string error;
     const auto arguments = Arguments::parse(args, kOptions, error);
     if (!arguments)
-        return usage(error);
+        return usageError("ls", error);
     if (arguments->positional().size() != 1)
-        return usage("one PATH, please");
+        return usageError("ls", "one PATH, please");
     const std::string& pathArgument = arguments->positional()[0];
     const auto sortType = parseTypes(arguments->value("sort").value_or("2"));
     const bool paths = arguments->has("paths");
     const auto columns =
         parseTypes(arguments->value("columns").value_or(paths ? "16,3,4,5" : "7,3,4,5"));
     if (!sortType || sortType->size() != 1 || !columns)
-        return usage("a text type is a number");
+        return usageError("ls", "unknown column (see the list below)");
 
     const auto devicePath = pathArgument.starts_with('\\')
                                 ? fs::normalizePath(text::fromUtf8(pathArgument))

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Arguments.h"
+#include "Command.h"
 #include "platform/registry/Key.h"
 #include "platform/registry/Store.h"
 #include "platform/text/Case.h"
@@ -31,29 +32,11 @@ constexpr int kUsageError = 2;
 // Texts are printed whole: no list column limits them here.
 constexpr std::size_t kUnlimited = std::size_t{1} << 40;
 
-constexpr const char* kUsage =
-    "Usage: zavro reg [--registry FILE] COMMAND ARGUMENTS...\n"
-    "\n"
-    "  import FILE.reg            import a version-5 or REGEDIT4 file\n"
-    "  export KEY FILE.reg        export a key with everything below it (KEY \\ : everything)\n"
-    "  query KEY                  list the values: name, type and data, separated by tabs\n"
-    "  set KEY NAME --type TYPE [--data DATA]...\n"
-    "                             write a value (creating the key); NAME '' is the unnamed\n"
-    "                             value; DWORD and QWORD data are numbers (0x for hex),\n"
-    "                             strings are text, REG_MULTI_SZ takes one --data per string,\n"
-    "                             other types take hex bytes (\"01 ff\", \"01,ff\")\n"
-    "  delete KEY [NAME]          delete a key with everything below it, or one value\n"
-    "\n"
-    "KEY is a root key (HKEY_LOCAL_MACHINE or HKLM, HKEY_CURRENT_USER or HKCU,\n"
-    "HKEY_CLASSES_ROOT or HKCR, HKEY_USERS or HKU) and the path below it, joined with \\.\n"
-    "--registry FILE uses that registry file instead of the device's registry.\n";
-
 struct Options {
     std::optional<std::string> registryFile;
     std::optional<std::string> type;
     std::vector<std::string> data;
     std::vector<std::string> positional;
-    bool help = false;
 };
 
 void printError(const std::string& message) {
@@ -79,8 +62,7 @@ std::string errorText(ErrorCode code) {
     }
 }
 
-constexpr Arguments::Option kOptions[] = {
-    {"help", false}, {"registry", true}, {"type", true}, {"data", true}};
+constexpr Arguments::Option kOptions[] = {{"registry", true}, {"type", true}, {"data", true}};
 
 std::optional<Options> parseOptions(std::span<const std::string_view> args) {
     std::string error;
@@ -90,7 +72,7 @@ std::optional<Options> parseOptions(std::span<const std::string_view> args) {
         return std::nullopt;
     }
     return Options{arguments->value("registry"), arguments->value("type"),
-                   arguments->values("data"), arguments->positional(), arguments->has("help")};
+                   arguments->values("data"), arguments->positional()};
 }
 
 struct KeyPath {
@@ -347,15 +329,9 @@ int deleteItem(registry::Store& store, const std::vector<std::string>& args) {
 int runRegCommand(std::span<const std::string_view> args) {
     const auto options = parseOptions(args);
     if (!options)
-        return kUsageError;
-    if (options->help) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (options->positional.empty()) {
-        std::fputs(kUsage, stderr);
-        return kUsageError;
-    }
+        return usageError("reg", "");
+    if (options->positional.empty())
+        return usageError("reg", "");
     auto store = options->registryFile ? registry::Store::open(*options->registryFile)
                                        : registry::Store::current();
     if (!store.ok()) {
@@ -378,9 +354,7 @@ int runRegCommand(std::span<const std::string_view> args) {
     } else {
         printError("unknown command '" + command + "'");
     }
-    if (status == kUsageError)
-        std::fputs(kUsage, stderr);
-    return status;
+    return status == kUsageError ? usageError("reg", "") : status;
 }
 
 }  // namespace zavro::cli

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -8,9 +9,12 @@
 #include "Command.h"
 #include "HostPaths.h"
 #include "TerminalProgress.h"
+#include "core/CoreExports.h"
+#include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/MountTable.h"
 #include "platform/text/Utf.h"
+#include "support/Texts.h"
 #include "zip/ZipEngine.h"
 
 // `zavro zip`: the archive engine on host or device paths. Every sub-command ends its standard
@@ -28,6 +32,12 @@ struct Arguments {
     bool junkPaths = false;
     bool clear = false;
 };
+
+int usage(std::string_view problem) {
+    usageError("zip", problem);
+    std::fprintf(stderr, "result %d\n", kUsageResult);
+    return kUsageError;
+}
 
 std::optional<Arguments> parse(std::span<const std::string_view> args) {
     Arguments parsed;
@@ -64,8 +74,7 @@ std::optional<Arguments> parse(std::span<const std::string_view> args) {
             parsed.positional.emplace_back(arg);
         }
         if (!ok) {
-            std::fprintf(stderr, "zavro zip: bad option '%.*s'\n", static_cast<int>(arg.size()),
-                         arg.data());
+            usage("bad option '" + std::string(arg) + "'");
             return std::nullopt;
         }
     }
@@ -79,15 +88,23 @@ WString devicePath(const std::string& path) {
     return devicePathOf(path).valueOr(WString());
 }
 
-int finish(zip::ZipEngineResult result) {
+// A failure says in words what failed, on which archive and why, before the "result N" line.
+// A missing archive is named as such: the engine calls it "not an archive".
+int report(std::string_view verb, const std::string& name, WStringView archive,
+           zip::ZipEngineResult result) {
+    if (result != zip::zipresult::Ok) {
+        const auto attributes = fs::getAttributes(archive);
+        WString why = support::loadText(zip::resultTextId(result));
+        if (!attributes && verb != "add") {
+            char16_t reason[256];
+            ZShellGetErrorString(attributes.error(), reason, std::size(reason));
+            why = reason;
+        }
+        std::fprintf(stderr, "zavro zip: %.*s '%s' failed: %s\n", static_cast<int>(verb.size()),
+                     verb.data(), name.c_str(), text::toUtf8(why).c_str());
+    }
     std::fprintf(stderr, "result %d\n", result);
     return result == 0 ? 0 : 1;
-}
-
-int usage(const char* text) {
-    std::fprintf(stderr, "usage: zavro zip %s\n", text);
-    std::fprintf(stderr, "result %d\n", kUsageResult);
-    return kUsageError;
 }
 
 // Shows each file's progress on a terminal: the engine reports a file's size as it starts it,
@@ -151,24 +168,33 @@ std::vector<WString> wideNames(std::span<const std::string> names) {
 }
 
 int run(std::span<const std::string_view> rawArgs) {
-    if (rawArgs.empty()) {
-        return usage("list|test|extract|add|delete|rename|comment ARCHIVE ...");
-    }
+    if (rawArgs.empty())
+        return usage("");
     const std::string_view sub = rawArgs.front();
+    constexpr std::string_view kVerbs[] = {"list",   "test",   "extract", "add",
+                                           "delete", "rename", "comment"};
+    if (std::find(std::begin(kVerbs), std::end(kVerbs), sub) == std::end(kVerbs))
+        return usage("unknown command '" + std::string(sub) + "'");
     const auto parsed = parse(rawArgs.subspan(1));
-    if (!parsed || parsed->positional.empty())
-        return usage("SUBCOMMAND ARCHIVE ...");
+    if (!parsed)
+        return kUsageError;
+    if (parsed->positional.empty())
+        return usage("which archive?");
     const Arguments& args = *parsed;
     if (args.codepage) {
         if (*args.codepage != "oem" && *args.codepage != "ansi")
-            return usage("--codepage oem|ansi");
+            return usage("--codepage takes oem or ansi");
         zip::setNameCodePage(*args.codepage == "oem" ? text::CodePage::Oem : text::CodePage::Ansi);
     }
     std::vector<std::string> listing;
     std::string comment;
     TerminalProgress progress;
     bindEvents(args, &listing, &comment, &progress);
-    const WString archive = devicePath(args.positional[0]);
+    const std::string& archiveName = args.positional[0];
+    const WString archive = devicePath(archiveName);
+    const auto finish = [&](zip::ZipEngineResult result) {
+        return report(sub, archiveName, archive, result);
+    };
     const std::span<const std::string> rest = std::span(args.positional).subspan(1);
 
     if (sub == "list") {
@@ -191,7 +217,7 @@ int run(std::span<const std::string_view> rawArgs) {
     }
     if (sub == "extract") {
         if (rest.empty())
-            return usage("extract ARCHIVE DESTDIR [NAME ...] [options]");
+            return usage("extract needs a destination folder");
         std::uint32_t options = zip::mode::Extract | zip::mode::OverwriteNever;
         if (args.overwrite) {
             if (*args.overwrite == "newer") {
@@ -199,7 +225,7 @@ int run(std::span<const std::string_view> rawArgs) {
             } else if (*args.overwrite == "all") {
                 options = zip::mode::Extract | zip::mode::OverwriteAll;
             } else if (*args.overwrite != "never") {
-                return usage("extract ... --overwrite newer|all|never");
+                return usage("--overwrite takes newer, all or never");
             }
         }
         if (!args.junkPaths)
@@ -209,12 +235,12 @@ int run(std::span<const std::string_view> rawArgs) {
     }
     if (sub == "add") {
         if (rest.size() < 2)
-            return usage("add ARCHIVE BASEDIR NAME ... [options]");
+            return usage("add needs a base folder and the names to add");
         int level = 5;
         if (args.level) {
             if (args.level->size() != 1 ||
                 !std::isdigit(static_cast<unsigned char>((*args.level)[0]))) {
-                return usage("add ... --level 0-9");
+                return usage("--level takes 0 to 9");
             }
             level = (*args.level)[0] - '0';
         }
@@ -223,7 +249,7 @@ int run(std::span<const std::string_view> rawArgs) {
             const std::string_view names[] = {"add", "update", "freshen", "move"};
             const auto found = std::find(std::begin(names), std::end(names), *args.action);
             if (found == std::end(names))
-                return usage("add ... --action add|update|freshen|move");
+                return usage("--action takes add, update, freshen or move");
             action = static_cast<int>(found - std::begin(names)) + zip::action::Add;
         }
         const WString password = args.password ? text::fromUtf8(*args.password) : WString();
@@ -234,16 +260,16 @@ int run(std::span<const std::string_view> rawArgs) {
     }
     if (sub == "delete") {
         if (rest.empty())
-            return usage("delete ARCHIVE NAME ...");
+            return usage("delete needs the names to delete");
         return finish(zip::ZipDeleteEntries(archive, wideNames(rest)));
     }
     if (sub == "rename") {
         if (rest.size() != 2)
-            return usage("rename ARCHIVE OLDNAME NEWNAME");
+            return usage("rename needs the old and the new name");
         return finish(
             zip::ZipRenameEntry(archive, text::fromUtf8(rest[0]), text::fromUtf8(rest[1])));
     }
-    return usage("list|test|extract|add|delete|rename|comment ARCHIVE ...");
+    return usage("");
 }
 
 }  // namespace

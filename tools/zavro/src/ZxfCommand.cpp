@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Arguments.h"
+#include "Command.h"
 #include "HostPaths.h"
 #include "TerminalProgress.h"
 #include "crypt/CipherEngine.h"
@@ -21,13 +22,7 @@ constexpr Arguments::Option kOptions[] = {
     {"password", true}, {"provider", true}, {"algorithm", true}, {"delete-source", false}};
 
 int usage(const std::string& problem) {
-    if (!problem.empty())
-        std::fprintf(stderr, "zavro zxf: %s\n", problem.c_str());
-    std::fprintf(stderr,
-                 "usage: zavro zxf encrypt FILE --password P [--provider NAME] [--algorithm NAME]"
-                 " [--delete-source]\n"
-                 "       zavro zxf decrypt FILE.zxf --password P [--delete-source]\n");
-    return 2;
+    return usageError("zxf", problem);
 }
 
 // The engine's result as the last line on stderr, with its text when it has one.

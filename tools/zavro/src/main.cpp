@@ -10,6 +10,17 @@ namespace {
 
 constexpr int kUsageError = 2;
 
+// Whether a command's arguments ask for its help: --help or -h anywhere before a "--".
+bool asksForHelp(std::span<const std::string_view> args) {
+    for (const std::string_view arg : args) {
+        if (arg == "--")
+            return false;
+        if (arg == "--help" || arg == "-h")
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -17,9 +28,9 @@ int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
 
     std::size_t next = 0;
-    while (next < args.size() && args[next].starts_with("--")) {
+    while (next < args.size() && args[next].starts_with("-")) {
         const std::string_view option = args[next];
-        if (option == "--help") {
+        if (option == "--help" || option == "-h") {
             printUsage();
             return 0;
         }
@@ -45,9 +56,15 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     const std::string_view name = args[next];
+    const std::span<const std::string_view> rest = std::span(args).subspan(next + 1);
     for (const Command& command : commands()) {
         if (command.name == name) {
-            return command.run(std::span(args).subspan(next + 1));
+            if (asksForHelp(rest)) {
+                const std::string_view usage = usageOf(name);
+                std::fwrite(usage.data(), 1, usage.size(), stdout);
+                return 0;
+            }
+            return command.run(rest);
         }
     }
     std::fprintf(stderr, "zavro: unknown command '%.*s' (see zavro --help)\n",

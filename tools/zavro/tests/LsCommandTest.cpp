@@ -37,6 +37,9 @@ TEST_F(LsCommandTest, ListsAsTheListViewShows) {
         {{"\\Docs", "--columns", "7,3"}, "Sub\t\nA.doc\t1B\nb.txt\t5B\n"},
         {{"\\docs", "--columns", "7", "--desc"}, "Sub\nb.txt\nA.doc\n"},
         {{"\\Docs", "--columns", "7", "--sort", "3"}, "Sub\nA.doc\nb.txt\n"},
+        // Columns by name, as by number.
+        {{"\\Docs", "--columns", "name,ext", "--sort", "size", "--desc"},
+         "Sub\t\nb.txt\ttxt\nA.doc\tdoc\n"},
         {{"--all", "\\Docs", "--columns=2"}, "Sub\n.hidden\nA\nb\n"},
         {{"\\Docs", "--paths", "--columns", "16,17"},
          "\\Docs\\Sub\t\n\\Docs\\A.doc\tdoc\n\\Docs\\b.txt\ttxt\n"},
@@ -53,7 +56,8 @@ TEST_F(LsCommandTest, ListsAsTheListViewShows) {
 TEST_F(LsCommandTest, Errors) {
     EXPECT_EQ(ls({"\\No Such Folder"}).exitCode, 1);
     EXPECT_EQ(ls({}).exitCode, 2);
-    EXPECT_EQ(ls({"\\Docs", "--sort", "name"}).exitCode, 2);
+    EXPECT_EQ(ls({"\\Docs", "--sort", "colour"}).exitCode, 2);
+    EXPECT_EQ(ls({"\\Docs", "--columns", "name,"}).exitCode, 2);
     EXPECT_EQ(ls({"\\Docs", "--bogus"}).exitCode, 2);
 }
 

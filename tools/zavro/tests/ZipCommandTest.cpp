@@ -35,6 +35,30 @@ protected:
     }
 };
 
+// Relative archive, base folder and destination all start at the working folder.
+TEST_F(ZipCommand, TakesRelativePaths) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(m_temp.path());
+    const auto added = zip({"add", "t.zip", "src", "a.txt", "sub"});
+    const auto extracted = zip({"extract", "t.zip", "out"});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_EQ(runProgram("/usr/bin/unzip", {"-tq", (m_temp / "t.zip").string()}).exitCode, 0);
+    EXPECT_EQ(extracted.exitCode, 0) << extracted.err;
+    EXPECT_TRUE(std::filesystem::exists(m_temp / "out" / "sub" / "b.txt"));
+}
+
+// A failure says in words what failed and on which archive before the machine-readable line.
+TEST_F(ZipCommand, FailuresAreSaidInWordsBeforeTheResult) {
+    const auto missing = zip({"test", (m_temp / "missing.zip").string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    const std::string firstLine = missing.err.substr(0, missing.err.find('\n'));
+    EXPECT_NE(firstLine.find("test '"), std::string::npos) << missing.err;
+    EXPECT_NE(firstLine.find("missing.zip' failed: "), std::string::npos) << missing.err;
+    EXPECT_GT(firstLine.size(), firstLine.find("failed: ") + 8) << "no reason given";
+    EXPECT_EQ(lastLine(missing.err).rfind("result ", 0), 0u);
+}
+
 TEST_F(ZipCommand, KeepsItsContractWithScripts) {
     const std::string archive = (m_temp / "t.zip").string();
     auto added = zip({"add", archive, (m_temp / "src").string(), "a.txt", "sub", "--level", "9"});
@@ -88,9 +112,16 @@ TEST_F(ZipCommand, AFullDiskLeavesTheArchiveAsItWas) {
         for (int i = 0; i < 4096; ++i)  // 4 MB that deflate cannot shrink much
             big << std::string(1024, static_cast<char>(i * 7919 % 251));
     }
-    const std::vector<std::string> shell{
-        "-c", "trap '' XFSZ; ulimit -f 1024; exec \"$0\" \"$@\"", builtProgram("zavro").string(),
-        "zip", "add", archive, (m_temp / "src").string(), "big.bin", "--level", "0"};
+    const std::vector<std::string> shell{"-c",
+                                         "trap '' XFSZ; ulimit -f 1024; exec \"$0\" \"$@\"",
+                                         builtProgram("zavro").string(),
+                                         "zip",
+                                         "add",
+                                         archive,
+                                         (m_temp / "src").string(),
+                                         "big.bin",
+                                         "--level",
+                                         "0"};
     const auto added =
         runProgram("/bin/sh", shell, {{"ZAVRO_DEVICE", (m_temp / "device").string()}});
     EXPECT_EQ(added.exitCode, 1) << added.err;

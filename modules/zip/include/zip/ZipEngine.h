@@ -60,6 +60,9 @@ inline constexpr ZipEngineResult NothingToCompress = 1026;
 inline constexpr ZipEngineResult NothingToMove = 1027;
 }  // namespace zipresult
 
+// The string id of a result's message in the archive module's texts (3200 for an unknown one).
+[[nodiscard]] std::uint32_t resultTextId(ZipEngineResult result) noexcept;
+
 // Kinds of ArchiveEvent.
 namespace event {
 inline constexpr int ListEntry = 1;      // text: name; value: const ListRecord*
