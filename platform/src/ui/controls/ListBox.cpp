@@ -282,7 +282,7 @@ LResult listBoxProc(WindowHandle w, std::uint32_t message, WParam wParam, LParam
                     s.top = top;
                     invalidateRect(w, nullptr, true);
                 }
-            } else if (s.tracking && (wParam & 1)) {
+            } else if (s.tracking && (wParam & mk::LButton)) {
                 const int index = indexAt(c, pointFromLParam(lParam));
                 if (s.dropOwner != kNoWindow) {
                     if (index >= 0 && index != s.current)

@@ -103,7 +103,7 @@ LResult listViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
             c.penDown(pointFromLParam(lParam), message == msg::LButtonDoubleClick);
             return 0;
         case msg::MouseMove:
-            c.penMove(pointFromLParam(lParam), (wParam & 1) != 0);
+            c.penMove(pointFromLParam(lParam), (wParam & mk::LButton) != 0);
             return 0;
         case msg::LButtonUp:
             c.penUp(pointFromLParam(lParam));

@@ -119,8 +119,6 @@ struct ListViewState final : WindowState {
     std::uint32_t searchTime = 0;
 };
 
-// A pen moved further than this from where it went down drags.
-inline constexpr int kDragThreshold = 3;
 // Typing within this time extends the search text of type-to-find.
 inline constexpr std::uint32_t kSearchMs = 1000;
 
