@@ -60,17 +60,6 @@ WString FormatArg::asWide() const {
     }
 }
 
-std::string FormatArg::asNarrow() const {
-    switch (m_kind) {
-        case Kind::Narrow:
-            return std::string(m_narrow);
-        case Kind::Wide:
-            return encode(CodePage::Ansi, m_wide);
-        default:
-            return {};
-    }
-}
-
 namespace {
 
 struct Spec {

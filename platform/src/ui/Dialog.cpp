@@ -193,7 +193,7 @@ WindowHandle createDialogIndirect(const DialogTemplate& t, WindowHandle owner, D
             return kNoWindow;
         }
         sendMessage(made, msg::SetFont, static_cast<WParam>(font.handle()), 0);
-        if ((item.style & 0x0F) == button::style::DefPushButton &&
+        if ((item.style & button::style::TypeMask) == button::style::DefPushButton &&
             text::compareNoCase(item.className, button::kClassName) == 0)
             stateOf<DialogState>(dialog)->defId = item.id;
     }

@@ -17,5 +17,8 @@ inline int scrollBarWidth() noexcept {
 inline int systemFontPixels() noexcept {
     return scaled(11);
 }
+// A pen moved further than this many pixels from where it went down drags what it took (list
+// view items, header buttons).
+inline constexpr int kDragThreshold = 3;
 
 }  // namespace zavro::ui::detail

@@ -325,7 +325,7 @@ LResult popupProc(WindowHandle w, std::uint32_t message, WParam wParam, LParam l
             if (level < 0)
                 return 0;
             const auto index = static_cast<std::size_t>(level);
-            if (message == msg::MouseMove && !(wParam & 1))
+            if (message == msg::MouseMove && !(wParam & mk::LButton))
                 return 0;
             if (message == msg::MouseMove &&
                 stateOf<PopupState>(g_tracking.levels[index])->hot != row)

@@ -186,9 +186,4 @@ bool WindowSystem::popInput(InputEvent& event) {
     return true;
 }
 
-bool WindowSystem::hasInput() {
-    const std::lock_guard lock(m_inputMutex);
-    return !m_input.empty();
-}
-
 }  // namespace zavro::ui::detail

@@ -132,7 +132,6 @@ public:
     // Input from the backend, taken by the screen thread.
     void pushInput(const InputEvent& event);
     bool popInput(InputEvent& event);
-    bool hasInput();
 
 private:
     WindowSystem() = default;

@@ -42,7 +42,6 @@ public:
     [[nodiscard]] std::uint64_t asUnsigned() const noexcept;
     [[nodiscard]] double asFloating() const noexcept;
     [[nodiscard]] WString asWide() const;
-    [[nodiscard]] std::string asNarrow() const;
 
 private:
     Kind m_kind;

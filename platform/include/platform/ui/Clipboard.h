@@ -31,7 +31,6 @@ public:
     // The bytes until the matching unlock (a block may be locked several times).
     [[nodiscard]] std::span<std::byte> lock() noexcept;
     void unlock() noexcept;
-    [[nodiscard]] int lockCount() const noexcept { return m_locks; }
 
 private:
     std::shared_ptr<std::vector<std::byte>> m_bytes;

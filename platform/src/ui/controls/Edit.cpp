@@ -39,9 +39,7 @@ struct EditState final : WindowState {
     std::vector<Line> lines;
     bool linesValid = false;
     // Scroll bar tracking of a multi-line edit with style::VScroll.
-    bool thumbTracking = false;
-    int thumbStartY = 0;
-    int thumbStartLine = 0;
+    ThumbDrag thumb;
 };
 
 struct EditContext {
@@ -75,6 +73,11 @@ struct EditContext {
     [[nodiscard]] int lineHeight() const { return std::max(1, s.font.metrics().height); }
     [[nodiscard]] int visibleLines() const {
         return std::max(1, textArea().height() / lineHeight());
+    }
+    // The scroll bar of a multi-line edit: lines, a page of the lines that show.
+    [[nodiscard]] ScrollModel scrollModel() const {
+        const int count = static_cast<int>(s.lines.size());
+        return {0, std::max(0, count - 1), static_cast<unsigned>(visibleLines()), s.firstLine};
     }
 
     // What is shown: the text, or the password character for each character.
@@ -448,10 +451,7 @@ void paint(EditContext& c) {
                           Brush::system(c.readOnly() || !enabled ? color::Static : color::Window));
     dc.fillRect(clientRect(c.w), background);
     if (c.hasScrollBar()) {
-        const int count = static_cast<int>(s.lines.size());
-        const ScrollModel model{0, std::max(0, count - 1), static_cast<unsigned>(c.visibleLines()),
-                                s.firstLine};
-        paintScrollBar(dc, c.scrollBarRect(), true, model, enabled);
+        paintScrollBar(dc, c.scrollBarRect(), true, c.scrollModel(), enabled);
     }
     const Rect area = c.textArea();
     dc.intersectClip({area.left, clientRect(c.w).top, area.right, clientRect(c.w).bottom});
@@ -518,10 +518,7 @@ int scrollLines(EditContext& c, int lines) {
 bool scrollBarDown(EditContext& c, Point p) {
     if (!c.hasScrollBar() || !c.scrollBarRect().contains(p))
         return false;
-    const int count = static_cast<int>(c.s.lines.size());
-    const ScrollModel model{0, std::max(0, count - 1), static_cast<unsigned>(c.visibleLines()),
-                            c.s.firstLine};
-    const ScrollParts parts = scrollParts(c.scrollBarRect(), true, model);
+    const ScrollParts parts = scrollParts(c.scrollBarRect(), true, c.scrollModel());
     switch (hitScrollBar(parts, p)) {
         case ScrollHit::LineUp:
             scrollLines(c, -1);
@@ -536,9 +533,7 @@ bool scrollBarDown(EditContext& c, Point p) {
             scrollLines(c, c.visibleLines());
             break;
         case ScrollHit::Thumb:
-            c.s.thumbTracking = true;
-            c.s.thumbStartY = p.y;
-            c.s.thumbStartLine = c.s.firstLine;
+            c.s.thumb.begin(true, p, c.s.firstLine);
             setCapture(c.w);
             break;
         case ScrollHit::None:
@@ -661,13 +656,9 @@ LResult editProc(WindowHandle w, std::uint32_t message, WParam wParam, LParam lP
             return 0;
         }
         case msg::MouseMove:
-            if (s.thumbTracking) {
-                const int count = static_cast<int>(s.lines.size());
-                const ScrollModel model{0, std::max(0, count - 1),
-                                        static_cast<unsigned>(c.visibleLines()), s.firstLine};
-                const ScrollParts parts = scrollParts(c.scrollBarRect(), true, model);
-                const int line = positionForDrag(parts, true, model, s.thumbStartLine,
-                                                 pointFromLParam(lParam).y - s.thumbStartY);
+            if (s.thumb.active) {
+                const int line =
+                    s.thumb.positionAt(pointFromLParam(lParam), c.scrollBarRect(), c.scrollModel());
                 scrollLines(c, line - s.firstLine);
             } else if (s.tracking) {
                 moveCaret(c, positionAt(c, pointFromLParam(lParam)), true);
@@ -675,9 +666,9 @@ LResult editProc(WindowHandle w, std::uint32_t message, WParam wParam, LParam lP
             return 0;
         case msg::LButtonUp:
         case msg::CaptureChanged:
-            if (s.tracking || s.thumbTracking) {
+            if (s.tracking || s.thumb.active) {
                 s.tracking = false;
-                s.thumbTracking = false;
+                s.thumb.active = false;
                 if (message == msg::LButtonUp)
                     releaseCapture();
             }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "../Metrics.h"
 #include "ControlSupport.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Screen.h"
@@ -38,9 +39,6 @@ struct HeaderState final : WindowState {
     int penX = 0;         // where the pen is while dragging
     bool inside = false;  // the pen is over the pressed button
 };
-
-// A button dragged this far sideways starts moving its column.
-constexpr int kDragThreshold = 3;
 
 int dividerSlop() {
     return scaled(3);

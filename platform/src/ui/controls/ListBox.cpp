@@ -29,9 +29,7 @@ struct ListBoxState final : WindowState {
     int top = 0;
     int itemHeight = 0;
     bool tracking = false;
-    bool thumbTracking = false;
-    int thumbStartY = 0;
-    int thumbStartTop = 0;
+    ThumbDrag thumb;
     WindowHandle dropOwner = kNoWindow;  // the combo box that dropped this list
 };
 
@@ -212,9 +210,7 @@ bool scrollBarDown(ListContext& c, Point p) {
     const ScrollParts parts = scrollParts(c.scrollBarRect(), true, model);
     const ScrollHit hit = hitScrollBar(parts, p);
     if (hit == ScrollHit::Thumb) {
-        c.s.thumbTracking = true;
-        c.s.thumbStartY = p.y;
-        c.s.thumbStartTop = c.s.top;
+        c.s.thumb.begin(true, p, c.s.top);
         setCapture(c.w);
     } else if (hit != ScrollHit::None) {
         c.s.top = scrolledPosition(model, scrollCodeOf(hit), 1, 0);
@@ -278,18 +274,15 @@ LResult listBoxProc(WindowHandle w, std::uint32_t message, WParam wParam, LParam
             return 0;
         }
         case msg::MouseMove:
-            if (s.thumbTracking) {
-                const ScrollModel model = c.scrollModel();
-                const ScrollParts parts = scrollParts(c.scrollBarRect(), true, model);
-                const int top =
-                    std::clamp(positionForDrag(parts, true, model, s.thumbStartTop,
-                                               pointFromLParam(lParam).y - s.thumbStartY),
-                               0, std::max(0, c.count() - c.pageSize()));
+            if (s.thumb.active) {
+                const int top = std::clamp(
+                    s.thumb.positionAt(pointFromLParam(lParam), c.scrollBarRect(), c.scrollModel()),
+                    0, std::max(0, c.count() - c.pageSize()));
                 if (top != s.top) {
                     s.top = top;
                     invalidateRect(w, nullptr, true);
                 }
-            } else if (s.tracking && (wParam & 1)) {
+            } else if (s.tracking && (wParam & mk::LButton)) {
                 const int index = indexAt(c, pointFromLParam(lParam));
                 if (s.dropOwner != kNoWindow) {
                     if (index >= 0 && index != s.current)
@@ -300,8 +293,8 @@ LResult listBoxProc(WindowHandle w, std::uint32_t message, WParam wParam, LParam
             }
             return 0;
         case msg::LButtonUp:
-            if (s.thumbTracking) {
-                s.thumbTracking = false;
+            if (s.thumb.active) {
+                s.thumb.active = false;
                 if (s.dropOwner == kNoWindow)
                     releaseCapture();
                 return 0;

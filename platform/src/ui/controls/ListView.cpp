@@ -7,36 +7,30 @@
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/Header.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Timer.h"
 
 // The list view's window procedure: messages go to the parts that handle them.
 namespace zavro::ui::detail {
 
-ListView::ListView(WindowHandle window, ListViewState& state)
-    : w(window), s(state), style(static_cast<std::uint32_t>(getWindowLong(window, wl::Style))) {}
+ListViewControl::ListViewControl(WindowHandle w, ListViewState& state)
+    : window(w), s(state), style(static_cast<std::uint32_t>(getWindowLong(window, wl::Style))) {}
 
-int ListView::count() const noexcept {
+int ListViewControl::count() const noexcept {
     return ownerData() ? s.ownerCount : static_cast<int>(s.items.size());
 }
 
-ImageList ListView::imageList(WParam which) const {
+ImageList ListViewControl::imageList(WParam which) const {
     return which < s.lists.size() ? ImageList::fromHandle(s.lists[which]) : ImageList();
 }
 
-LResult ListView::notify(NotifyHeader& header, std::uint32_t code) const {
-    header.from = w;
-    header.idFrom = static_cast<std::uintptr_t>(getControlId(w));
-    header.code = code;
-    const WindowHandle target = notifyTarget(w);
-    return isWindow(target) ? sendMessage(target, msg::Notify, header.idFrom, toLParam(&header))
-                            : 0;
+LResult ListViewControl::notify(NotifyHeader& header, std::uint32_t code) const {
+    return sendNotify(window, code, header);
 }
 
-void ListView::relayout() {
+void ListViewControl::relayout() {
     clampScroll();
     layoutHeader();
     s.hintFrom = s.hintTo = -1;
-    invalidateRect(w, nullptr, true);
+    invalidateRect(window, nullptr, true);
 }
 
 namespace {
@@ -61,13 +55,13 @@ LResult listViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
             return -1;
         ListViewState& made = *state;
         setWindowState(w, std::move(state));
-        ListView(w, made).layoutHeader();
+        ListViewControl(w, made).layoutHeader();
         return 0;
     }
     auto* state = stateOf<ListViewState>(w);
     if (!state)
         return defWindowProc(w, message, wParam, lParam);
-    ListView c(w, *state);
+    ListViewControl c(w, *state);
     ListViewState& s = *state;
     LResult result = 0;
     if (handleFontMessage(s.font, w, message, wParam, lParam, result)) {
@@ -81,8 +75,8 @@ LResult listViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
     switch (message) {
         case msg::Destroy:
             // The edit box goes with the list, unannounced: there is no list to rename in.
-            s.edit = kNoWindow;
-            killTimer(w, kEditTimer);
+            s.labelEdit.drop();
+            LabelEdit::stopTimer(w);
             return 0;
         case msg::Paint:
             c.paint();
@@ -109,14 +103,16 @@ LResult listViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
             c.penDown(pointFromLParam(lParam), message == msg::LButtonDoubleClick);
             return 0;
         case msg::MouseMove:
-            c.penMove(pointFromLParam(lParam), (wParam & 1) != 0);
+            c.penMove(pointFromLParam(lParam), (wParam & mk::LButton) != 0);
             return 0;
         case msg::LButtonUp:
             c.penUp(pointFromLParam(lParam));
             return 0;
         case msg::CaptureChanged:
-            if (getCapture() != w)
+            if (getCapture() != w) {
                 s.gesture = PenGesture::None;
+                s.thumb.active = false;
+            }
             return 0;
         case msg::KeyDown:
             c.keyDown(static_cast<std::uint32_t>(wParam));
@@ -125,8 +121,8 @@ LResult listViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
             c.character(static_cast<char16_t>(wParam));
             return 0;
         case msg::Timer:
-            if (wParam == kEditTimer) {
-                killTimer(w, kEditTimer);
+            if (LabelEdit::isTimer(wParam)) {
+                LabelEdit::stopTimer(w);
                 c.editLabel(s.penItem);
             }
             return 0;
@@ -242,7 +238,7 @@ LResult listViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
         case lv::msg::GetCountPerPage:
             return c.pageItems(c.geometry());
         case lv::msg::GetEditControl:
-            return static_cast<LResult>(s.edit);
+            return static_cast<LResult>(s.labelEdit.box());
         case lv::msg::EditLabel:
             return static_cast<LResult>(c.editLabel(index));
         case lv::msg::InsertColumn:

@@ -36,7 +36,7 @@ header::HeaderItem headerItemOf(const lv::Column& column, int index) {
 
 }  // namespace
 
-void ListView::updateHeaderStyle() const {
+void ListViewControl::updateHeaderStyle() const {
     auto headerStyle = static_cast<std::uint32_t>(getWindowLong(s.header, wl::Style));
     headerStyle &= ~(header::style::DragDrop | header::style::Buttons);
     if (s.extended & lv::lvsex::HeaderDragDrop)
@@ -46,8 +46,8 @@ void ListView::updateHeaderStyle() const {
     setWindowLong(s.header, wl::Style, headerStyle);
 }
 
-int ListView::autoWidth(int column, bool useHeader) const {
-    DeviceContext dc = DeviceContext::forWindow(w);
+int ListViewControl::autoWidth(int column, bool useHeader) const {
+    DeviceContext dc = DeviceContext::forWindow(window);
     dc.selectFont(s.font);
     int width = 0;
     if (useHeader) {
@@ -78,9 +78,9 @@ int ListView::autoWidth(int column, bool useHeader) const {
     return width;
 }
 
-LResult ListView::headerNotify(NotifyHeader* record) {
+LResult ListViewControl::headerNotify(NotifyHeader* record) {
     // The parent sees the header's notifications first, and may refuse what they announce.
-    const WindowHandle target = notifyTarget(w);
+    const WindowHandle target = notifyTarget(window);
     LResult result =
         isWindow(target) ? sendMessage(target, msg::Notify, record->idFrom, toLParam(record)) : 0;
     switch (record->code) {
@@ -96,8 +96,7 @@ LResult ListView::headerNotify(NotifyHeader* record) {
                 result = 1;
             break;
         case header::hdn::ItemChanged:
-            if (s.edit != kNoWindow)
-                endLabelEdit(true);
+            endLabelEdit(true);
             relayout();
             break;
         default:
@@ -106,7 +105,7 @@ LResult ListView::headerNotify(NotifyHeader* record) {
     return result;
 }
 
-LResult ListView::columnMessage(std::uint32_t message, WParam wParam, LParam lParam) {
+LResult ListViewControl::columnMessage(std::uint32_t message, WParam wParam, LParam lParam) {
     const auto index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     switch (message) {
         case lv::msg::InsertColumn: {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "IndexRanges.h"
+#include "LabelEdit.h"
 #include "ScrollBarParts.h"
 #include "platform/base/WString.h"
 #include "platform/ui/DeviceContext.h"
@@ -78,7 +79,7 @@ struct RowLook {
     ImageList images;
 };
 
-enum class PenGesture { None, Item, Empty, Thumb };
+enum class PenGesture { None, Item, Empty };
 
 struct ListViewState final : WindowState {
     Font font;
@@ -107,34 +108,26 @@ struct ListViewState final : WindowState {
     int penItem = -1;
     bool editOnUp = false;      // a tap on the selected item of a focused list edits its label
     bool collapseOnUp = false;  // a tap inside a multiple selection leaves that item alone
-    bool thumbVertical = true;
-    int thumbStartPos = 0;
+    ThumbDrag thumb;
 
     // Label editing.
-    WindowHandle edit = kNoWindow;
+    LabelEdit labelEdit;
     int editItem = -1;
-    WindowProc editProc = nullptr;
 
     // Type-to-find.
     WString search;
     std::uint32_t searchTime = 0;
 };
 
-// The timer that starts label editing after a tap on a selected item.
-inline constexpr std::uintptr_t kEditTimer = 42;
-// The double-tap time: a tap on a selected item edits its label only when no second tap follows.
-inline constexpr std::uint32_t kEditDelayMs = 500;
-// A pen moved further than this from where it went down drags.
-inline constexpr int kDragThreshold = 3;
 // Typing within this time extends the search text of type-to-find.
 inline constexpr std::uint32_t kSearchMs = 1000;
 
 // A list view window with its state, made for one message.
-class ListView {
+class ListViewControl {
 public:
-    ListView(WindowHandle window, ListViewState& state);
+    ListViewControl(WindowHandle window, ListViewState& state);
 
-    WindowHandle w;
+    WindowHandle window;
     ListViewState& s;
     std::uint32_t style;
 
@@ -222,7 +215,7 @@ public:
 
     // Label editing (ListViewLabelEdit.cpp).
     WindowHandle editLabel(int index);
-    void endLabelEdit(bool accept);
+    void endLabelEdit(bool keep);
 };
 
 }  // namespace zavro::ui::detail

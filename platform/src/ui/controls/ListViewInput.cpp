@@ -5,7 +5,6 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Timer.h"
 
 // The pen and the keys. A tap selects the item under the pen alone (Control toggles it, Shift
 // selects the range from the selection mark), a tap on nothing clears the selection, a pen moved
@@ -26,7 +25,7 @@ lv::ActivateNotify activation(int item, int subItem, Point point) {
 
 }  // namespace
 
-void ListView::setScrollPosition(bool vertical, int position) {
+void ListViewControl::setScrollPosition(bool vertical, int position) {
     const Geometry g = geometry();
     if (vertical == g.vertical || !g.vertical)
         scrollLines(position - s.topLine);
@@ -34,7 +33,7 @@ void ListView::setScrollPosition(bool vertical, int position) {
         scrollPixelsX(position - s.scrollX);
 }
 
-void ListView::scrollMessage(bool vertical, std::uint16_t code, int position) {
+void ListViewControl::scrollMessage(bool vertical, std::uint16_t code, int position) {
     const Geometry g = geometry();
     const bool lines = vertical == g.vertical || !g.vertical;
     const ScrollModel model = lines ? lineScrollModel(g) : pixelScrollModel(g);
@@ -42,31 +41,28 @@ void ListView::scrollMessage(bool vertical, std::uint16_t code, int position) {
     setScrollPosition(vertical, scrolledPosition(model, code, line, position));
 }
 
-void ListView::scrollBarDown(bool vertical, Point point) {
+void ListViewControl::scrollBarDown(bool vertical, Point point) {
     const Geometry g = geometry();
     const bool lines = vertical || !g.vertical;
     const ScrollModel model = lines ? lineScrollModel(g) : pixelScrollModel(g);
     const Rect bar = vertical ? vBarRect(g) : hBarRect(g);
     const ScrollHit hit = hitScrollBar(scrollParts(bar, vertical, model), point);
     if (hit == ScrollHit::Thumb) {
-        s.gesture = PenGesture::Thumb;
-        s.thumbVertical = vertical;
-        s.thumbStartPos = model.pos;
-        s.penDown = point;
-        setCapture(w);
+        s.gesture = PenGesture::None;
+        s.thumb.begin(vertical, point, model.pos);
+        setCapture(window);
     } else if (hit != ScrollHit::None) {
         setScrollPosition(vertical,
                           scrolledPosition(model, scrollCodeOf(hit), lines ? 1 : scaled(10), 0));
     }
 }
 
-void ListView::penDown(Point point, bool doubleTap) {
-    killTimer(w, kEditTimer);
-    if (s.edit != kNoWindow)
-        endLabelEdit(true);
-    const bool hadFocus = getFocus() == w;
+void ListViewControl::penDown(Point point, bool doubleTap) {
+    LabelEdit::stopTimer(window);
+    endLabelEdit(true);
+    const bool hadFocus = getFocus() == window;
     if (!hadFocus)
-        setFocus(w);
+        setFocus(window);
     const Geometry g = geometry();
     if (g.vBar && vBarRect(g).contains(point)) {
         scrollBarDown(true, point);
@@ -99,7 +95,7 @@ void ListView::penDown(Point point, bool doubleTap) {
         if (!control && !shift)
             deselectAllBut(-1);
         s.gesture = PenGesture::Empty;
-        setCapture(w);
+        setCapture(window);
         return;
     }
     if (control) {
@@ -120,19 +116,17 @@ void ListView::penDown(Point point, bool doubleTap) {
     }
     ensureVisible(hit.item, true);
     s.gesture = PenGesture::Item;
-    setCapture(w);
+    setCapture(window);
 }
 
-void ListView::penMove(Point point, bool down) {
-    if (s.gesture == PenGesture::Thumb) {
+void ListViewControl::penMove(Point point, bool down) {
+    if (s.thumb.active) {
         const Geometry g = geometry();
-        const bool lines = s.thumbVertical || !g.vertical;
-        const ScrollModel model = lines ? lineScrollModel(g) : pixelScrollModel(g);
-        const Rect bar = s.thumbVertical ? vBarRect(g) : hBarRect(g);
-        const int delta = s.thumbVertical ? point.y - s.penDown.y : point.x - s.penDown.x;
-        setScrollPosition(s.thumbVertical,
-                          positionForDrag(scrollParts(bar, s.thumbVertical, model), s.thumbVertical,
-                                          model, s.thumbStartPos, delta));
+        const bool vertical = s.thumb.vertical;
+        const ScrollModel model =
+            vertical || !g.vertical ? lineScrollModel(g) : pixelScrollModel(g);
+        setScrollPosition(vertical,
+                          s.thumb.positionAt(point, vertical ? vBarRect(g) : hBarRect(g), model));
         return;
     }
     if (s.gesture != PenGesture::Item || !down)
@@ -151,17 +145,18 @@ void ListView::penMove(Point point, bool down) {
     notify(drag.header, lv::lvn::BeginDrag);
 }
 
-void ListView::penUp(Point point) {
+void ListViewControl::penUp(Point point) {
+    const bool thumb = std::exchange(s.thumb.active, false);
     const PenGesture gesture = std::exchange(s.gesture, PenGesture::None);
-    if (getCapture() == w)
+    if (getCapture() == window)
         releaseCapture();
-    if (gesture == PenGesture::Thumb || gesture == PenGesture::None)
+    if (thumb || gesture == PenGesture::None)
         return;
     if (gesture == PenGesture::Item) {
         if (s.collapseOnUp)
             deselectAllBut(s.penItem);
         if (s.editOnUp)
-            setTimer(w, kEditTimer, kEditDelayMs);
+            LabelEdit::startTimer(window);
     }
     const int item = gesture == PenGesture::Item ? s.penItem : -1;
     lv::ActivateNotify click = activation(item, 0, point);
@@ -172,7 +167,7 @@ void ListView::penUp(Point point) {
     }
 }
 
-void ListView::keyDown(std::uint32_t key) {
+void ListViewControl::keyDown(std::uint32_t key) {
     lv::KeyDownNotify keyNotify{};
     keyNotify.key = static_cast<std::uint16_t>(key);
     notify(keyNotify.header, lv::lvn::KeyDown);
@@ -251,7 +246,7 @@ void ListView::keyDown(std::uint32_t key) {
     ensureVisible(target, false);
 }
 
-void ListView::character(char16_t ch) {
+void ListViewControl::character(char16_t ch) {
     if (ch < u' ' || count() == 0)
         return;
     const std::uint32_t now = tickCount();

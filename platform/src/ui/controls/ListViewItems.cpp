@@ -19,7 +19,7 @@ void copyText(WStringView text, char16_t* buffer, int size) {
 
 }  // namespace
 
-ItemView ListView::itemView(int index, int subItem, std::uint32_t mask) const {
+ItemView ListViewControl::itemView(int index, int subItem, std::uint32_t mask) const {
     ItemView view;
     std::uint32_t ask = 0;
     lv::Item request{};
@@ -81,11 +81,11 @@ ItemView ListView::itemView(int index, int subItem, std::uint32_t mask) const {
     return view;
 }
 
-WString ListView::itemText(int index, int subItem) const {
+WString ListViewControl::itemText(int index, int subItem) const {
     return valid(index) ? itemView(index, subItem, lv::lvif::Text).text : WString();
 }
 
-void ListView::setItemText(int index, int subItem, const char16_t* text) {
+void ListViewControl::setItemText(int index, int subItem, const char16_t* text) {
     if (!valid(index) || ownerData() || subItem < 0)
         return;
     StoredItem& item = s.items[static_cast<std::size_t>(index)];
@@ -103,7 +103,7 @@ void ListView::setItemText(int index, int subItem, const char16_t* text) {
     invalidateItem(index);
 }
 
-LResult ListView::findItem(int start, const lv::FindInfo& find) const {
+LResult ListViewControl::findItem(int start, const lv::FindInfo& find) const {
     if (ownerData()) {
         // The parent is told the first item to look at.
         lv::FindItemNotify request{};
@@ -138,7 +138,7 @@ LResult ListView::findItem(int start, const lv::FindInfo& find) const {
     return -1;
 }
 
-int ListView::insertItem(const lv::Item& in) {
+int ListViewControl::insertItem(const lv::Item& in) {
     if (ownerData() || in.subItem != 0)
         return -1;
     const int index = std::clamp(in.item, 0, count());
@@ -177,7 +177,7 @@ int ListView::insertItem(const lv::Item& in) {
     return index;
 }
 
-bool ListView::deleteItem(int index) {
+bool ListViewControl::deleteItem(int index) {
     if (!valid(index))
         return false;
     if (s.editItem == index)
@@ -203,7 +203,7 @@ bool ListView::deleteItem(int index) {
     return true;
 }
 
-void ListView::deleteAllItems() {
+void ListViewControl::deleteAllItems() {
     endLabelEdit(false);
     lv::ListNotify all{};
     const bool quiet = notify(all.header, lv::lvn::DeleteAllItems) != 0;
@@ -224,7 +224,7 @@ void ListView::deleteAllItems() {
     relayout();
 }
 
-void ListView::setItemCount(int newCount, LParam flags) {
+void ListViewControl::setItemCount(int newCount, LParam flags) {
     if (!ownerData()) {
         s.items.reserve(static_cast<std::size_t>(std::max(0, newCount)));
         return;
@@ -240,7 +240,7 @@ void ListView::setItemCount(int newCount, LParam flags) {
     clampScroll();
     layoutHeader();
     if (!(flags & lv::lvsicf::NoInvalidateAll) || s.topLine != topBefore) {
-        invalidateRect(w, nullptr, true);
+        invalidateRect(window, nullptr, true);
         return;
     }
     // Only the rows from the first that came or went, and the scroll bars, change.
@@ -252,14 +252,14 @@ void ListView::setItemCount(int newCount, LParam flags) {
                                        first / g.perLine - s.topLine, g.linesPerPage + 1)) *
                                        g.cell.cy;
     if (!changed.empty())
-        invalidateRect(w, &changed, true);
+        invalidateRect(window, &changed, true);
     if (g.vBar) {
         const Rect bar = vBarRect(g);
-        invalidateRect(w, &bar, true);
+        invalidateRect(window, &bar, true);
     }
 }
 
-LResult ListView::getItem(lv::Item* out) const {
+LResult ListViewControl::getItem(lv::Item* out) const {
     if (!out || !valid(out->item))
         return 0;
     const ItemView view = itemView(out->item, out->subItem, out->mask);
@@ -276,7 +276,7 @@ LResult ListView::getItem(lv::Item* out) const {
     return 1;
 }
 
-LResult ListView::setItem(const lv::Item* in) {
+LResult ListViewControl::setItem(const lv::Item* in) {
     if (!in || !valid(in->item))
         return 0;
     if (!ownerData()) {
@@ -298,7 +298,7 @@ LResult ListView::setItem(const lv::Item* in) {
     return 1;
 }
 
-LResult ListView::nextItem(int start, std::uint32_t flags) const {
+LResult ListViewControl::nextItem(int start, std::uint32_t flags) const {
     const int n = count();
     const std::uint32_t wanted = flags & 0xFF;
     auto qualifies = [&](int i) { return (wanted & ~itemState(i, wanted)) == 0; };
@@ -336,7 +336,7 @@ LResult ListView::nextItem(int start, std::uint32_t flags) const {
     return -1;
 }
 
-LResult ListView::getItemText(int index, lv::Item* item) const {
+LResult ListViewControl::getItemText(int index, lv::Item* item) const {
     if (!item || !valid(index))
         return 0;
     const WString text = itemText(index, item->subItem);
@@ -345,7 +345,7 @@ LResult ListView::getItemText(int index, lv::Item* item) const {
         text.size(), static_cast<std::size_t>(std::max(0, item->textMax - 1))));
 }
 
-LResult ListView::sortItems(LParam data, lv::CompareFunction compare) {
+LResult ListViewControl::sortItems(LParam data, lv::CompareFunction compare) {
     if (ownerData() || !compare)
         return 0;
     endLabelEdit(false);
@@ -379,7 +379,7 @@ LResult ListView::sortItems(LParam data, lv::CompareFunction compare) {
     s.dropHilited = std::move(dropped);
     s.focus = focus;
     s.mark = mark;
-    invalidateRect(w, nullptr, true);
+    invalidateRect(window, nullptr, true);
     return 1;
 }
 

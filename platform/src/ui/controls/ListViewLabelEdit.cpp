@@ -1,35 +1,12 @@
-#include "ControlSupport.h"
 #include "ListViewControl.h"
-#include "platform/ui/Edit.h"
 #include "platform/ui/Screen.h"
 
 // Label editing: an edit box over the item's label. Return or a lost focus ends it with the new
 // text, Escape without; the parent decides on both ends (lvn::BeginLabelEdit, lvn::EndLabelEdit).
 namespace zavro::ui::detail {
 
-namespace {
-
-LResult labelEditProc(WindowHandle edit, std::uint32_t message, WParam wParam,
-                      LParam lParam) noexcept {
-    const WindowHandle list = getParent(edit);
-    auto* state = stateOf<ListViewState>(list);
-    if (!state || !state->editProc)
-        return defWindowProc(edit, message, wParam, lParam);
-    const WindowProc editProc = state->editProc;
-    if (state->edit != edit)
-        return callWindowProc(editProc, edit, message, wParam, lParam);
-    // A lost focus may come while the list itself goes.
-    return inPlaceEditProc(edit, message, wParam, lParam, editProc, [&](bool keep) {
-        if (isWindow(list) && state->edit == edit)
-            ListView(list, *state).endLabelEdit(keep);
-    });
-}
-
-}  // namespace
-
-WindowHandle ListView::editLabel(int index) {
-    if (s.edit != kNoWindow)
-        endLabelEdit(true);
+WindowHandle ListViewControl::editLabel(int index) {
+    endLabelEdit(true);
     if (!valid(index))
         return kNoWindow;
     const WString text = itemText(index, 0);
@@ -49,41 +26,32 @@ WindowHandle ListView::editLabel(int index) {
     Rect place = itemRect(g, index, lv::lvir::Label).intersect(g.area);
     if (view() == lv::style::Icon)
         place.bottom = std::min(place.bottom, place.top + s.font.metrics().height + scaled(6));
-    const WindowHandle edit = createWindow(
-        {edit::kClassName, text,
-         style::Child | style::Visible | style::Border | edit::style::AutoHScroll, 0, place, w, 0});
-    if (edit == kNoWindow)
-        return kNoWindow;
-    sendMessage(edit, msg::SetFont, static_cast<WParam>(s.font.handle()), 0);
-    s.edit = edit;
     s.editItem = index;
-    s.editProc = subclassWindow(edit, labelEditProc);
-    sendMessage(edit, edit::msg::SetSel, 0, -1);
-    setFocus(edit);
-    return edit;
+    const WindowHandle box =
+        s.labelEdit.open(window, place, text, s.font, labelEditBoxProc<ListViewState, ListViewControl>);
+    if (box == kNoWindow)
+        s.editItem = -1;
+    return box;
 }
 
-void ListView::endLabelEdit(bool accept) {
-    const WindowHandle edit = std::exchange(s.edit, kNoWindow);
-    if (edit == kNoWindow)
+void ListViewControl::endLabelEdit(bool keep) {
+    LabelEdit::Ended ended = s.labelEdit.end();
+    if (ended.box == kNoWindow)
         return;
     const int index = std::exchange(s.editItem, -1);
-    WString text = getWindowText(edit);
-    const bool hadFocus = getFocus() == edit;
-    destroyWindow(edit);
-    if (hadFocus)
-        setFocus(w);
+    LabelEdit::close(window, ended);
+    WString& text = ended.text;
     if (!valid(index))
         return;
     lv::DispInfo end{};
     end.item.mask = lv::lvif::Text | lv::lvif::Param;
     end.item.item = index;
-    end.item.text = accept ? text.data() : nullptr;
+    end.item.text = keep ? text.data() : nullptr;
     end.item.textMax = static_cast<int>(text.size()) + 1;
     if (!ownerData())
         end.item.lParam = s.items[static_cast<std::size_t>(index)].lParam;
     const bool accepted = notify(end.header, lv::lvn::EndLabelEdit) != 0;
-    if (accept && accepted && !ownerData() &&
+    if (keep && accepted && !ownerData() &&
         !s.items[static_cast<std::size_t>(index)].textCallback)
         setItemText(index, 0, text.c_str());
     invalidateItem(index);

@@ -19,13 +19,13 @@ Size imageSizeOf(const ImageList& list, int fallback) {
 
 }  // namespace
 
-int ListView::rowHeight() const {
+int ListViewControl::rowHeight() const {
     const ImageList small = imageList(lv::lvsil::Small);
     const int text = s.font.metrics().height + scaled(4);
     return small.valid() ? std::max(text, small.imageSize().cy + 2) : text;
 }
 
-std::vector<ColumnPlace> ListView::columns() const {
+std::vector<ColumnPlace> ListViewControl::columns() const {
     std::vector<ColumnPlace> places;
     const auto n = static_cast<int>(sendMessage(s.header, header::msg::GetItemCount));
     if (n <= 0)
@@ -42,9 +42,9 @@ std::vector<ColumnPlace> ListView::columns() const {
     return places;
 }
 
-Geometry ListView::geometry() const {
+Geometry ListViewControl::geometry() const {
     Geometry g;
-    g.client = clientRect(w);
+    g.client = clientRect(window);
     const std::uint32_t v = view();
     Rect area = g.client;
     if (v == lv::style::Report && !(style & lv::style::NoColumnHeader)) {
@@ -109,7 +109,7 @@ Geometry ListView::geometry() const {
     return g;
 }
 
-Rect ListView::itemRect(const Geometry& g, int index, int part) const {
+Rect ListViewControl::itemRect(const Geometry& g, int index, int part) const {
     const int line = index / g.perLine;
     const int slot = index % g.perLine;
     int x = 0;
@@ -165,7 +165,7 @@ Rect ListView::itemRect(const Geometry& g, int index, int part) const {
     }
 }
 
-Rect ListView::subItemRect(const Geometry& g, int index, const ColumnPlace& column,
+Rect ListViewControl::subItemRect(const Geometry& g, int index, const ColumnPlace& column,
                            int part) const {
     if (column.index == 0 && part != lv::lvir::Bounds)
         return itemRect(g, index, part);
@@ -174,7 +174,7 @@ Rect ListView::subItemRect(const Geometry& g, int index, const ColumnPlace& colu
             row.bottom};
 }
 
-lv::HitTestInfo ListView::hitTest(Point p) const {
+lv::HitTestInfo ListViewControl::hitTest(Point p) const {
     lv::HitTestInfo info{p, 0, -1, 0};
     const Geometry g = geometry();
     if (p.y < g.area.top)
@@ -225,7 +225,7 @@ lv::HitTestInfo ListView::hitTest(Point p) const {
     return info;
 }
 
-std::pair<int, int> ListView::itemsIn(const Geometry& g, const Rect& rect) const {
+std::pair<int, int> ListViewControl::itemsIn(const Geometry& g, const Rect& rect) const {
     const Rect r = rect.intersect(g.area);
     if (r.empty() || count() == 0)
         return {0, -1};
@@ -246,7 +246,7 @@ std::pair<int, int> ListView::itemsIn(const Geometry& g, const Rect& rect) const
     return {static_cast<int>(first), static_cast<int>(last)};
 }
 
-void ListView::ensureVisible(int index, bool partialOk) {
+void ListViewControl::ensureVisible(int index, bool partialOk) {
     if (!valid(index))
         return;
     const Geometry g = geometry();
@@ -265,30 +265,28 @@ void ListView::ensureVisible(int index, bool partialOk) {
         scrollLines(top - s.topLine);
 }
 
-void ListView::scrollLines(int lines) {
+void ListViewControl::scrollLines(int lines) {
     const int before = s.topLine;
     s.topLine += lines;
     clampScroll();
     if (s.topLine != before) {
-        if (s.edit != kNoWindow)
-            endLabelEdit(true);
-        invalidateRect(w, nullptr, true);
+        endLabelEdit(true);
+        invalidateRect(window, nullptr, true);
     }
 }
 
-void ListView::scrollPixelsX(int dx) {
+void ListViewControl::scrollPixelsX(int dx) {
     const int before = s.scrollX;
     s.scrollX += dx;
     clampScroll();
     if (s.scrollX != before) {
-        if (s.edit != kNoWindow)
-            endLabelEdit(true);
+        endLabelEdit(true);
         layoutHeader();
-        invalidateRect(w, nullptr, true);
+        invalidateRect(window, nullptr, true);
     }
 }
 
-void ListView::clampScroll() {
+void ListViewControl::clampScroll() {
     const Geometry g = geometry();
     s.topLine = std::clamp(s.topLine, 0, std::max(0, g.lines - g.linesPerPage));
     s.scrollX = view() == lv::style::Report
@@ -296,7 +294,7 @@ void ListView::clampScroll() {
                     : 0;
 }
 
-void ListView::layoutHeader() {
+void ListViewControl::layoutHeader() {
     if (s.header == kNoWindow)
         return;
     const bool shown = view() == lv::style::Report && !(style & lv::style::NoColumnHeader);
@@ -307,31 +305,31 @@ void ListView::layoutHeader() {
     const Geometry g = geometry();
     const Rect place{g.header.left - s.scrollX, g.header.top, g.header.right, g.header.bottom};
     const Rect now = windowRect(s.header);
-    const Point origin = screenToClient(w, {now.left, now.top});
+    const Point origin = screenToClient(window, {now.left, now.top});
     if (Rect::fromSize(origin.x, origin.y, now.width(), now.height()) != place)
         moveWindow(s.header, place);
     if (!isVisible(s.header))
         showWindow(s.header, sw::ShowNoActivate);
 }
 
-ScrollModel ListView::lineScrollModel(const Geometry& g) const {
+ScrollModel ListViewControl::lineScrollModel(const Geometry& g) const {
     return {0, std::max(0, g.lines - 1), static_cast<unsigned>(g.linesPerPage), s.topLine};
 }
 
-ScrollModel ListView::pixelScrollModel(const Geometry& g) const {
+ScrollModel ListViewControl::pixelScrollModel(const Geometry& g) const {
     return {0, std::max(0, g.contentWidth - 1), static_cast<unsigned>(std::max(1, g.area.width())),
             s.scrollX};
 }
 
-Rect ListView::vBarRect(const Geometry& g) const {
+Rect ListViewControl::vBarRect(const Geometry& g) const {
     return {g.area.right, g.area.top, g.area.right + scrollBarWidth(), g.area.bottom};
 }
 
-Rect ListView::hBarRect(const Geometry& g) const {
+Rect ListViewControl::hBarRect(const Geometry& g) const {
     return {g.area.left, g.area.bottom, g.area.right, g.area.bottom + scrollBarWidth()};
 }
 
-void ListView::invalidateItem(int index) {
+void ListViewControl::invalidateItem(int index) {
     if (!valid(index))
         return;
     const Geometry g = geometry();
@@ -342,10 +340,10 @@ void ListView::invalidateItem(int index) {
     }
     r = r.intersect(g.area);
     if (!r.empty())
-        invalidateRect(w, &r, true);
+        invalidateRect(window, &r, true);
 }
 
-int ListView::pageItems(const Geometry& g) const {
+int ListViewControl::pageItems(const Geometry& g) const {
     return g.linesPerPage * g.perLine;
 }
 

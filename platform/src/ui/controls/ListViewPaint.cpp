@@ -23,9 +23,9 @@ constexpr std::uint32_t kTextFlags = dt::SingleLine | dt::VCenter | dt::NoPrefix
 
 }  // namespace
 
-void ListView::paint() {
+void ListViewControl::paint() {
     layoutHeader();
-    PaintScope scope(w);
+    PaintScope scope(window);
     DeviceContext& dc = scope.dc();
     dc.selectFont(s.font);
     const Geometry g = geometry();
@@ -33,7 +33,7 @@ void ListView::paint() {
     Rect body = g.client;
     body.top = g.area.top;
     dc.fillSolidRect(body, back);
-    const bool enabled = isEnabled(w);
+    const bool enabled = isEnabled(window);
     if (g.vBar)
         paintScrollBar(dc, vBarRect(g), true, lineScrollModel(g), enabled);
     if (g.hBar)
@@ -56,7 +56,7 @@ void ListView::paint() {
     }
     dc.intersectClip(g.area);
     dc.setBackgroundMode(BackgroundMode::Transparent);
-    const bool focused = getFocus() == w;
+    const bool focused = getFocus() == window;
     const RowLook look{
         focused, focused || (style & lv::style::ShowSelAlways) != 0,
         view() == lv::style::Report && (s.extended & lv::lvsex::FullRowSelect),
@@ -66,7 +66,7 @@ void ListView::paint() {
         paintItem(dc, g, look, i);
 }
 
-void ListView::paintItem(DeviceContext& dc, const Geometry& g, const RowLook& look, int i) {
+void ListViewControl::paintItem(DeviceContext& dc, const Geometry& g, const RowLook& look, int i) {
     const bool report = view() == lv::style::Report;
     const ItemView item =
         itemView(i, 0, lv::lvif::Text | lv::lvif::Image | lv::lvif::State | lv::lvif::Indent);

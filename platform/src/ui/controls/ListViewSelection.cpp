@@ -16,7 +16,7 @@ constexpr std::uint32_t kStoredStates =
 
 }  // namespace
 
-std::uint32_t ListView::itemState(int index, std::uint32_t mask) const {
+std::uint32_t ListViewControl::itemState(int index, std::uint32_t mask) const {
     std::uint32_t state = 0;
     if (s.selected.contains(index))
         state |= lv::lvis::Selected;
@@ -29,7 +29,7 @@ std::uint32_t ListView::itemState(int index, std::uint32_t mask) const {
     return state & mask;
 }
 
-bool ListView::changeState(int index, std::uint32_t state, std::uint32_t mask) {
+bool ListViewControl::changeState(int index, std::uint32_t state, std::uint32_t mask) {
     if (!valid(index))
         return false;
     if (ownerData())
@@ -67,7 +67,7 @@ bool ListView::changeState(int index, std::uint32_t state, std::uint32_t mask) {
     return true;
 }
 
-void ListView::changeAllStates(std::uint32_t state, std::uint32_t mask) {
+void ListViewControl::changeAllStates(std::uint32_t state, std::uint32_t mask) {
     if (!ownerData()) {
         for (int i = 0; i < count(); ++i)
             changeState(i, state, mask);
@@ -93,11 +93,11 @@ void ListView::changeAllStates(std::uint32_t state, std::uint32_t mask) {
     change.newState = state & mask;
     change.oldState = ~state & mask;
     change.changed = lv::lvif::State;
-    invalidateRect(w, nullptr, true);
+    invalidateRect(window, nullptr, true);
     notify(change.header, lv::lvn::ItemChanged);
 }
 
-void ListView::deselectAllBut(int keep) {
+void ListViewControl::deselectAllBut(int keep) {
     if (ownerData()) {
         const bool keepSelected = s.selected.contains(keep);
         if (s.selected.count() <= (keepSelected ? 1 : 0))
@@ -108,7 +108,7 @@ void ListView::deselectAllBut(int keep) {
         lv::ListNotify change{};
         change.oldState = lv::lvis::Selected;
         change.changed = lv::lvif::State;
-        invalidateRect(w, nullptr, true);
+        invalidateRect(window, nullptr, true);
         notify(change.header, lv::lvn::ItemChanged);
         return;
     }
@@ -118,14 +118,14 @@ void ListView::deselectAllBut(int keep) {
     }
 }
 
-void ListView::selectOnly(int index) {
+void ListViewControl::selectOnly(int index) {
     deselectAllBut(index);
     changeState(index, lv::lvis::Selected | lv::lvis::Focused,
                 lv::lvis::Selected | lv::lvis::Focused);
     s.mark = index;
 }
 
-void ListView::selectRange(int from, int to) {
+void ListViewControl::selectRange(int from, int to) {
     const int first = std::min(from, to);
     const int last = std::max(from, to);
     if (ownerData()) {
@@ -135,7 +135,7 @@ void ListView::selectRange(int from, int to) {
         change.from = first;
         change.to = last;
         change.newState = lv::lvis::Selected;
-        invalidateRect(w, nullptr, true);
+        invalidateRect(window, nullptr, true);
         notify(change.header, lv::lvn::OdStateChanged);
     } else {
         for (int i = s.selected.next(-1); i >= 0; i = s.selected.next(i)) {
@@ -148,11 +148,11 @@ void ListView::selectRange(int from, int to) {
     moveFocus(to);
 }
 
-void ListView::moveFocus(int index) {
+void ListViewControl::moveFocus(int index) {
     changeState(index, lv::lvis::Focused, lv::lvis::Focused);
 }
 
-void ListView::truncateStates(int newCount) {
+void ListViewControl::truncateStates(int newCount) {
     s.selected.truncate(newCount);
     s.dropHilited.truncate(newCount);
     if (s.focus >= newCount)

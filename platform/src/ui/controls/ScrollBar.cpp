@@ -12,10 +12,8 @@ namespace sb = scrollbar::sb;
 
 struct ScrollBarState final : WindowState {
     ScrollModel model;
-    bool tracking = false;
-    int trackStart = 0;
-    int trackPos = 0;
-    Point trackFrom;
+    ThumbDrag thumb;
+    int trackPos = 0;  // where the dragged thumb is, told to the target until the pen lifts
 };
 
 bool isVertical(WindowHandle w) {
@@ -55,10 +53,8 @@ LResult scrollBarProc(WindowHandle w, std::uint32_t message, WParam wParam,
             if (hit == ScrollHit::None)
                 return 0;
             if (hit == ScrollHit::Thumb) {
-                s.tracking = true;
-                s.trackStart = s.model.pos;
+                s.thumb.begin(vertical, p, s.model.pos);
                 s.trackPos = s.model.pos;
-                s.trackFrom = p;
                 setCapture(w);
                 return 0;
             }
@@ -67,25 +63,21 @@ LResult scrollBarProc(WindowHandle w, std::uint32_t message, WParam wParam,
             return 0;
         }
         case msg::MouseMove:
-            if (s.tracking) {
-                const Point p = pointFromLParam(lParam);
-                const ScrollModel start{s.model.min, s.model.max, s.model.page, s.trackStart};
-                const ScrollParts parts = scrollParts(clientRect(w), vertical, start);
-                s.trackPos = positionForDrag(parts, vertical, start, s.trackStart,
-                                             vertical ? p.y - s.trackFrom.y : p.x - s.trackFrom.x);
+            if (s.thumb.active) {
+                s.trackPos = s.thumb.positionAt(pointFromLParam(lParam), clientRect(w), s.model);
                 tell(w, sb::ThumbTrack, s.trackPos);
             }
             return 0;
         case msg::LButtonUp:
-            if (s.tracking) {
-                s.tracking = false;
+            if (s.thumb.active) {
+                s.thumb.active = false;
                 releaseCapture();
                 tell(w, sb::ThumbPosition, s.trackPos);
                 tell(w, sb::EndScroll, 0);
             }
             return 0;
         case msg::CaptureChanged:
-            s.tracking = false;
+            s.thumb.active = false;
             return 0;
         case scrollbar::msg::SetPos: {
             const int old = s.model.pos;
@@ -139,7 +131,7 @@ LResult scrollBarProc(WindowHandle w, std::uint32_t message, WParam wParam,
             if (info->mask & scrollbar::sif::Pos)
                 info->pos = s.model.pos;
             if (info->mask & scrollbar::sif::TrackPos)
-                info->trackPos = s.tracking ? s.trackPos : s.model.pos;
+                info->trackPos = s.thumb.active ? s.trackPos : s.model.pos;
             return 1;
         }
         default:

@@ -84,13 +84,14 @@ ScrollHit hitScrollBar(const ScrollParts& parts, Point point) {
     return before ? ScrollHit::PageUp : ScrollHit::PageDown;
 }
 
-int positionForDrag(const ScrollParts& parts, bool vertical, const ScrollModel& model, int startPos,
-                    int delta) {
+int ThumbDrag::positionAt(Point pen, const Rect& bar, const ScrollModel& model) const {
+    const ScrollParts parts = scrollParts(bar, vertical, model);
+    const int delta = (vertical ? pen.y : pen.x) - penStart;
     const int trackLength = vertical ? parts.track.height() : parts.track.width();
     const int thumbLength = vertical ? parts.thumb.height() : parts.thumb.width();
     const int travel = std::max(1, trackLength - thumbLength);
     const int span = model.maxPos() - model.min;
-    const int pos = startPos + static_cast<int>(static_cast<long long>(delta) * span / travel);
+    const int pos = posStart + static_cast<int>(static_cast<long long>(delta) * span / travel);
     return std::clamp(pos, model.min, model.maxPos());
 }
 

@@ -34,9 +34,24 @@ enum class ScrollHit { None, LineUp, LineDown, PageUp, PageDown, Thumb };
 void paintScrollBar(DeviceContext& dc, const Rect& bar, bool vertical, const ScrollModel& model,
                     bool enabled);
 [[nodiscard]] ScrollHit hitScrollBar(const ScrollParts& parts, Point point);
-// The position for a thumb dragged by `delta` pixels from where it was at `startPos`.
-[[nodiscard]] int positionForDrag(const ScrollParts& parts, bool vertical, const ScrollModel& model,
-                                  int startPos, int delta);
+
+// A thumb taken by the pen. Every move places it from where the pen took it, not from its last
+// place, so rounding never accumulates and a pen brought back puts the position back.
+struct ThumbDrag {
+    bool active = false;
+    bool vertical = true;
+    int penStart = 0;  // the pen's coordinate along the bar when it took the thumb
+    int posStart = 0;  // the position then
+
+    void begin(bool alongY, Point pen, int pos) noexcept {
+        active = true;
+        vertical = alongY;
+        penStart = alongY ? pen.y : pen.x;
+        posStart = pos;
+    }
+    // The position for the pen at `pen` on the bar drawn in `bar` for `model`, clamped.
+    [[nodiscard]] int positionAt(Point pen, const Rect& bar, const ScrollModel& model) const;
+};
 // The scroll code of a hit (the thumb has none).
 [[nodiscard]] std::uint16_t scrollCodeOf(ScrollHit hit) noexcept;
 

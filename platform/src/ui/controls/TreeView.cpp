@@ -282,7 +282,7 @@ void TreeViewControl::deleteNode(TreeNode* node) {
     if (s.editing) {
         for (TreeNode* p = s.editing; p; p = p->parent) {
             if (p == node) {
-                endEdit(true);
+                endLabelEdit(false);
                 break;
             }
         }
@@ -344,9 +344,9 @@ LResult treeViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
     switch (message) {
         case msg::Destroy:
             s.destroying = true;
-            if (isWindow(s.edit))
-                destroyWindow(s.edit);
-            s.edit = kNoWindow;
+            if (isWindow(s.labelEdit.box()))
+                destroyWindow(s.labelEdit.box());
+            s.labelEdit.drop();
             s.editing = nullptr;
             c.deleteNode(s.model.root());
             return 0;
@@ -380,10 +380,10 @@ LResult treeViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
             c.doubleTap(pointFromLParam(lParam));
             return 0;
         case msg::CaptureChanged:
-            s.thumbTracking = false;
+            s.thumb.active = false;
             return 0;
         case msg::Timer:
-            if (wParam == kEditTimer)
+            if (LabelEdit::isTimer(wParam))
                 c.editTimerFired();
             return 0;
         case msg::KeyDown:
@@ -398,7 +398,7 @@ LResult treeViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
             return 0;
         case tv::msg::InsertItem: {
             const auto* insert = fromLParam<const tv::InsertStruct>(lParam);
-            return insert ? handleFromNode(insertTreeItem(c, *insert)) : 0;
+            return insert ? handleFromNode(c.insertItem(*insert)) : 0;
         }
         case tv::msg::DeleteItem: {
             const TreeItem item = itemFromLParam(lParam);
@@ -419,7 +419,7 @@ LResult treeViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
             auto* item = fromLParam<tv::Item>(lParam);
             if (!item)
                 return 0;
-            return (message == tv::msg::GetItem ? getTreeItem(c, *item) : setTreeItem(c, *item))
+            return (message == tv::msg::GetItem ? c.getItem(*item) : c.setItem(*item))
                        ? 1
                        : 0;
         }
@@ -430,7 +430,7 @@ LResult treeViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
         }
         case tv::msg::GetNextItem: {
             TreeNode* node = s.model.find(itemFromLParam(lParam));
-            return handleFromNode(relatedTreeItem(c, static_cast<std::uint32_t>(wParam), node));
+            return handleFromNode(c.relatedItem(static_cast<std::uint32_t>(wParam), node));
         }
         case tv::msg::SelectItem: {
             const TreeItem item = itemFromLParam(lParam);
@@ -511,18 +511,18 @@ LResult treeViewProc(WindowHandle w, std::uint32_t message, WParam wParam, LPara
             TreeNode* node = s.model.findParent(itemFromLParam(lParam));
             if (!node)
                 return 0;
-            sortTreeChildren(c, node, wParam != 0);
+            c.sortChildren(node, wParam != 0);
             return 1;
         }
         case tv::msg::EditLabel:
-            return static_cast<LResult>(c.beginEdit(s.model.find(itemFromLParam(lParam))));
+            return static_cast<LResult>(c.editLabel(s.model.find(itemFromLParam(lParam))));
         case tv::msg::EndEditLabelNow:
             if (!s.editing)
                 return 0;
-            c.endEdit(wParam != 0);
+            c.endLabelEdit(wParam == 0);
             return 1;
         case tv::msg::GetEditControl:
-            return static_cast<LResult>(s.edit);
+            return static_cast<LResult>(s.labelEdit.box());
         default:
             return defWindowProc(w, message, wParam, lParam);
     }

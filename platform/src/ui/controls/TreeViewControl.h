@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "LabelEdit.h"
 #include "ScrollBarParts.h"
 #include "TreeModel.h"
 #include "platform/ui/Font.h"
@@ -32,33 +33,17 @@ struct TreeViewState final : WindowState {
     int itemHeight = 0;    // 0: from the font and images
     bool destroying = false;
     // Label editing.
-    WindowHandle edit = kNoWindow;
+    LabelEdit labelEdit;
     TreeNode* editing = nullptr;
-    WindowProc editProc = nullptr;
     // Pen.
     TreeNode* tappedSelected = nullptr;  // a tap on the label of the item already selected
     TreeNode* pendingEdit = nullptr;     // edited once no second tap makes it a double tap
     TreeNode* dragFrom = nullptr;        // the item under the pen, until it moves or lifts
     Point dragStart;
-    bool thumbTracking = false;
-    bool thumbVertical = true;
-    int thumbStart = 0;
-    int thumbStartPos = 0;
+    ThumbDrag thumb;
 };
 
 enum class ScrollBarKind { Vertical, Horizontal };
-
-// The timer that starts a label edit after a tap, unless a double tap follows.
-inline constexpr std::uintptr_t kEditTimer = 1;
-
-class TreeViewControl;
-
-// The items' own messages (TreeViewItems.cpp): insertion, fields, relations, sorting.
-TreeNode* insertTreeItem(TreeViewControl& c, const treeview::InsertStruct& insert);
-bool getTreeItem(TreeViewControl& c, treeview::Item& item);
-bool setTreeItem(TreeViewControl& c, const treeview::Item& item);
-TreeNode* relatedTreeItem(TreeViewControl& c, std::uint32_t relation, TreeNode* node);
-void sortTreeChildren(TreeViewControl& c, TreeNode* node, bool recurse);
 
 // One message's view of a tree view: its window, state and style.
 class TreeViewControl {
@@ -77,6 +62,13 @@ public:
     [[nodiscard]] WString textOf(TreeNode* node) const;
     [[nodiscard]] int imageOf(TreeNode* node, bool selected) const;
     [[nodiscard]] bool hasChildren(TreeNode* node) const;
+
+    // The items' own messages (TreeViewItems.cpp): insertion, fields, relations, sorting.
+    TreeNode* insertItem(const treeview::InsertStruct& insert);
+    bool getItem(treeview::Item& item);
+    bool setItem(const treeview::Item& item);
+    TreeNode* relatedItem(std::uint32_t relation, TreeNode* node);
+    void sortChildren(TreeNode* node, bool recurse);
 
     // Operations with their notifications; false when vetoed or impossible.
     bool expand(TreeNode* node, std::uint32_t action);
@@ -118,8 +110,8 @@ public:
     void scroll(ScrollBarKind kind, std::uint16_t code, int thumbPos);
 
     // Label editing.
-    WindowHandle beginEdit(TreeNode* node);
-    void endEdit(bool cancel);
+    WindowHandle editLabel(TreeNode* node);
+    void endLabelEdit(bool keep);
 
 private:
     [[nodiscard]] bool hasLinesAtRoot() const;

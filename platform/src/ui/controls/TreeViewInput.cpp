@@ -1,22 +1,15 @@
 #include <algorithm>
 
 #include "../Metrics.h"
-#include "ControlSupport.h"
 #include "TreeViewControl.h"
-#include "platform/ui/Edit.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Timer.h"
 
 namespace zavro::ui::detail {
 
 namespace tv = treeview;
 
 namespace {
-
-ScrollParts partsOf(const TreeViewControl& c, ScrollBarKind kind) {
-    return scrollParts(c.scrollBarRect(kind), kind == ScrollBarKind::Vertical, c.scrollModel(kind));
-}
 
 void expandAll(TreeViewControl& c, TreeNode* node) {
     if (!c.expand(node, tv::tve::Expand) && !node->expanded())
@@ -27,20 +20,6 @@ void expandAll(TreeViewControl& c, TreeNode* node) {
         if (c.s.model.find(child->handle) == child)
             expandAll(c, child);
     }
-}
-
-// The edit box of a label: Enter keeps the text, Escape drops it, and losing the focus keeps it.
-LResult labelEditProc(WindowHandle edit, std::uint32_t message, WParam wParam,
-                      LParam lParam) noexcept {
-    const WindowHandle tree = getParent(edit);
-    auto* state = stateOf<TreeViewState>(tree);
-    if (!state || !state->editProc)
-        return defWindowProc(edit, message, wParam, lParam);
-    const WindowProc editProc = state->editProc;
-    return inPlaceEditProc(edit, message, wParam, lParam, editProc, [&](bool keep) {
-        if (state->edit == edit)
-            TreeViewControl(tree, *state).endEdit(!keep);
-    });
 }
 
 }  // namespace
@@ -59,12 +38,10 @@ void TreeViewControl::penDown(Point p) {
     for (const ScrollBarKind kind : {ScrollBarKind::Vertical, ScrollBarKind::Horizontal}) {
         if (!showsScrollBar(kind) || !scrollBarRect(kind).contains(p))
             continue;
-        const ScrollHit hit = hitScrollBar(partsOf(*this, kind), p);
+        const ScrollHit hit = hitScrollBar(
+            scrollParts(scrollBarRect(kind), kind == ScrollBarKind::Vertical, scrollModel(kind)), p);
         if (hit == ScrollHit::Thumb) {
-            s.thumbTracking = true;
-            s.thumbVertical = kind == ScrollBarKind::Vertical;
-            s.thumbStart = s.thumbVertical ? p.y : p.x;
-            s.thumbStartPos = scrollModel(kind).pos;
+            s.thumb.begin(kind == ScrollBarKind::Vertical, p, scrollModel(kind).pos);
             setCapture(window);
         } else if (hit != ScrollHit::None) {
             scroll(kind, scrollCodeOf(hit), 0);
@@ -94,7 +71,7 @@ void TreeViewControl::penDown(Point p) {
         stateOf<TreeViewState>(self) == &s) {
         s.tappedSelected = nullptr;
         s.pendingEdit = nullptr;
-        killTimer(self, kEditTimer);
+        LabelEdit::stopTimer(self);
     }
 }
 
@@ -109,22 +86,20 @@ void TreeViewControl::penMove(Point p, bool penIsDown) {
         notify(tv::tvn::BeginDrag, &notice);
         return;
     }
-    if (!s.thumbTracking)
+    if (!s.thumb.active)
         return;
     const ScrollBarKind kind =
-        s.thumbVertical ? ScrollBarKind::Vertical : ScrollBarKind::Horizontal;
-    const int delta = (s.thumbVertical ? p.y : p.x) - s.thumbStart;
-    const int pos = positionForDrag(partsOf(*this, kind), s.thumbVertical, scrollModel(kind),
-                                    s.thumbStartPos, delta);
-    if (s.thumbVertical)
+        s.thumb.vertical ? ScrollBarKind::Vertical : ScrollBarKind::Horizontal;
+    const int pos = s.thumb.positionAt(p, scrollBarRect(kind), scrollModel(kind));
+    if (s.thumb.vertical)
         scrollToRow(pos);
     else
         scrollToX(pos);
 }
 
 void TreeViewControl::penUp(Point p) {
-    if (s.thumbTracking) {
-        s.thumbTracking = false;
+    if (s.thumb.active) {
+        s.thumb.active = false;
         releaseCapture();
         return;
     }
@@ -137,14 +112,14 @@ void TreeViewControl::penUp(Point p) {
     // does not begin a double tap.
     if (tapped && hit.item == tapped->handle && (hit.flags & tv::tvht::OnItemLabel)) {
         s.pendingEdit = tapped;
-        setTimer(window, kEditTimer, kDoubleTapMs);
+        LabelEdit::startTimer(window);
     }
 }
 
 void TreeViewControl::editTimerFired() {
-    killTimer(window, kEditTimer);
+    LabelEdit::stopTimer(window);
     if (TreeNode* node = std::exchange(s.pendingEdit, nullptr))
-        beginEdit(node);
+        editLabel(node);
 }
 
 void TreeViewControl::doubleTap(Point p) {
@@ -152,7 +127,7 @@ void TreeViewControl::doubleTap(Point p) {
     TreeNode* node = s.model.find(hit.item);
     s.tappedSelected = nullptr;
     s.pendingEdit = nullptr;
-    killTimer(window, kEditTimer);
+    LabelEdit::stopTimer(window);
     if (!node)
         return;
     if (hit.flags & tv::tvht::OnItemButton) {
@@ -234,16 +209,16 @@ void TreeViewControl::keyDown(std::uint32_t key) {
             break;
         case vk::F2:
             if (style & tv::style::EditLabels)
-                beginEdit(caret);
+                editLabel(caret);
             break;
         default:
             break;
     }
 }
 
-WindowHandle TreeViewControl::beginEdit(TreeNode* node) {
+WindowHandle TreeViewControl::editLabel(TreeNode* node) {
     if (s.editing)
-        endEdit(false);
+        endLabelEdit(true);
     if (!node || !ensureVisible(node))
         return kNoWindow;
     WString text = textOf(node);
@@ -258,40 +233,33 @@ WindowHandle TreeViewControl::beginEdit(TreeNode* node) {
     Rect rect = labelRect(node, rowTop(node));
     rect.left -= 1;
     rect.right = std::min(view.right, std::max(rect.right + scaled(20), rect.left + scaled(60)));
-    const WindowHandle edit =
-        createWindow({edit::kClassName, text,
-                      style::Child | style::Visible | style::Border | edit::style::AutoHScroll, 0,
-                      rect, window, 0});
-    if (edit == kNoWindow)
-        return kNoWindow;
-    sendMessage(edit, msg::SetFont, static_cast<WParam>(s.font.handle()), 0);
-    s.editProc = subclassWindow(edit, labelEditProc);
-    s.edit = edit;
     s.editing = node;
+    const WindowHandle box = s.labelEdit.open(window, rect, text, s.font,
+                                              labelEditBoxProc<TreeViewState, TreeViewControl>);
+    if (box == kNoWindow) {
+        s.editing = nullptr;
+        return kNoWindow;
+    }
     changed();
-    setFocus(edit);
-    sendMessage(edit, edit::msg::SetSel, 0, -1);
-    return edit;
+    return box;
 }
 
-void TreeViewControl::endEdit(bool cancel) {
+void TreeViewControl::endLabelEdit(bool keep) {
     TreeNode* node = std::exchange(s.editing, nullptr);
-    const WindowHandle edit = std::exchange(s.edit, kNoWindow);
+    LabelEdit::Ended ended = s.labelEdit.end();
     if (!node)
         return;
-    WString text = getWindowText(edit);
+    WString& text = ended.text;
     tv::DispInfoNotify info;
     info.item = describe(node);
     info.item.mask |= tv::tvif::Text;
-    info.item.text = cancel ? nullptr : text.data();
+    info.item.text = keep ? text.data() : nullptr;
     info.item.textMax = static_cast<int>(text.size() + 1);
-    const bool hadFocus = getFocus() == edit;
+    // The parent answers while the box still shows over the label.
     const LResult accepted = notify(tv::tvn::EndLabelEdit, &info);
-    if (!cancel && accepted != 0 && s.model.find(info.item.item) == node && !node->textCallback)
+    if (keep && accepted != 0 && s.model.find(info.item.item) == node && !node->textCallback)
         node->text = text;
-    if (hadFocus && isWindow(window))
-        setFocus(window);
-    destroyWindow(edit);
+    LabelEdit::close(window, ended);
     changed();
 }
 

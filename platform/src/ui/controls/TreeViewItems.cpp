@@ -8,8 +8,8 @@ namespace zavro::ui::detail {
 
 namespace tv = treeview;
 
-TreeNode* insertTreeItem(TreeViewControl& c, const tv::InsertStruct& insert) {
-    TreeModel& model = c.s.model;
+TreeNode* TreeViewControl::insertItem(const tv::InsertStruct& insert) {
+    TreeModel& model = s.model;
     TreeNode* parent = model.findParent(insert.parent);
     if (!parent)
         return nullptr;
@@ -22,7 +22,7 @@ TreeNode* insertTreeItem(TreeViewControl& c, const tv::InsertStruct& insert) {
         index = 0;
     } else if (insert.insertAfter == tv::kSort) {
         index = model.sortedIndex(parent, [&](TreeNode* child) {
-            return text::compareNoCase(text, c.textOf(child)) < 0;
+            return text::compareNoCase(text, textOf(child)) < 0;
         });
     } else if (insert.insertAfter != tv::kLast) {
         TreeNode* after = model.find(insert.insertAfter);
@@ -30,7 +30,7 @@ TreeNode* insertTreeItem(TreeViewControl& c, const tv::InsertStruct& insert) {
             index = model.indexOf(after) + 1;
     }
     // A view scrolled to the very top stays there, whatever comes in above its first row.
-    const bool atTop = !c.s.top || c.s.top == model.firstRow();
+    const bool atTop = !s.top || s.top == model.firstRow();
     TreeNode* node = model.insert(parent, index);
     node->text = text;
     node->textCallback = callback;
@@ -47,21 +47,21 @@ TreeNode* insertTreeItem(TreeViewControl& c, const tv::InsertStruct& insert) {
         node->state = item.state & item.stateMask &
                       ~(tv::tvis::Selected | tv::tvis::DropHilited | tv::tvis::Expanded);
     if (atTop)
-        c.s.top = model.firstRow();
+        s.top = model.firstRow();
     if (model.isShown(node))
-        c.changed();
+        changed();
     else if (model.isShown(parent) && parent->childrenCount == kChildrenFromItems &&
              parent->children.size() == 1)
-        c.changed();  // its parent gains a button
+        changed();  // its parent gains a button
     return node;
 }
 
-bool getTreeItem(TreeViewControl& c, tv::Item& item) {
-    TreeNode* node = c.s.model.find(item.item);
+bool TreeViewControl::getItem(tv::Item& item) {
+    TreeNode* node = s.model.find(item.item);
     if (!node)
         return false;
     if (item.mask & tv::tvif::Text)
-        copyTextTo(c.textOf(node), item.text, static_cast<std::size_t>(std::max(0, item.textMax)));
+        copyTextTo(textOf(node), item.text, static_cast<std::size_t>(std::max(0, item.textMax)));
     if (item.mask & tv::tvif::Image)
         item.image = node->image;
     if (item.mask & tv::tvif::SelectedImage)
@@ -76,8 +76,8 @@ bool getTreeItem(TreeViewControl& c, tv::Item& item) {
     return true;
 }
 
-bool setTreeItem(TreeViewControl& c, const tv::Item& item) {
-    TreeNode* node = c.s.model.find(item.item);
+bool TreeViewControl::setItem(const tv::Item& item) {
+    TreeNode* node = s.model.find(item.item);
     if (!node)
         return false;
     if (item.mask & tv::tvif::Text) {
@@ -99,23 +99,23 @@ bool setTreeItem(TreeViewControl& c, const tv::Item& item) {
         const std::uint32_t mask = item.stateMask & ~own;
         node->state = (node->state & ~mask) | (item.state & mask);
         if (item.stateMask & tv::tvis::Expanded)
-            c.expand(node, (item.state & tv::tvis::Expanded) ? tv::tve::Expand : tv::tve::Collapse);
+            expand(node, (item.state & tv::tvis::Expanded) ? tv::tve::Expand : tv::tve::Collapse);
     }
-    c.changed();
+    changed();
     return true;
 }
 
-TreeNode* relatedTreeItem(TreeViewControl& c, std::uint32_t relation, TreeNode* node) {
-    TreeModel& model = c.s.model;
+TreeNode* TreeViewControl::relatedItem(std::uint32_t relation, TreeNode* node) {
+    TreeModel& model = s.model;
     switch (relation) {
         case tv::tvgn::Root:
             return model.firstRow();
         case tv::tvgn::Caret:
-            return c.s.caret;
+            return s.caret;
         case tv::tvgn::DropHilite:
-            return c.s.dropTarget;
+            return s.dropTarget;
         case tv::tvgn::FirstVisible:
-            return c.s.top;
+            return s.top;
         case tv::tvgn::LastVisible:
             return model.lastRow();
         default:
@@ -141,11 +141,11 @@ TreeNode* relatedTreeItem(TreeViewControl& c, std::uint32_t relation, TreeNode* 
     }
 }
 
-void sortTreeChildren(TreeViewControl& c, TreeNode* node, bool recurse) {
+void TreeViewControl::sortChildren(TreeNode* node, bool recurse) {
     std::vector<std::pair<WString, TreeNode*>> keyed;
     keyed.reserve(node->children.size());
     for (TreeNode* child : node->children)
-        keyed.emplace_back(c.textOf(child), child);
+        keyed.emplace_back(textOf(child), child);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
         return text::compareNoCase(a.first, b.first) < 0;
     });
@@ -153,12 +153,12 @@ void sortTreeChildren(TreeViewControl& c, TreeNode* node, bool recurse) {
         node->children[i] = keyed[i].second;
         keyed[i].second->position = i;
     }
-    c.s.model.touch();
+    s.model.touch();
     if (recurse) {
         for (TreeNode* child : node->children)
-            sortTreeChildren(c, child, true);
+            sortChildren(child, true);
     }
-    c.changed();
+    changed();
 }
 
 }  // namespace zavro::ui::detail
