@@ -9,6 +9,7 @@
 #include "core/FolderBar.h"
 #include "core/ShellListView.h"
 #include "core/ShellTreeView.h"
+#include "platform/fs/HostPaths.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/MessageQueue.h"
@@ -165,8 +166,17 @@ int main(int argc, char** argv) {
     Pidl* root = nullptr;
     if (ZShellGetSpecialFolderLocation(g_browser.window, core::special::DeviceRoot, &root) == 0)
         g_browser.tree->InsertRoot(root, core::shellTree::SelectRoot | core::shellTree::ExpandRoot);
-    if (!args->empty())
-        selectInTree(text::fromUtf8(args->front()));
+    if (!args->empty()) {
+        const std::string& path = args->front();
+        auto device = path.starts_with('\\') ? Result<WString>(text::fromUtf8(path))
+                                             : fs::devicePathInMounts(path);
+        if (!device) {
+            std::fprintf(stderr, "zavro-browse: '%s' lies outside the device's folders\n",
+                         path.c_str());
+        } else {
+            selectInTree(*device);
+        }
+    }
     // The tree tells its selection with a posted message: the list fills before the first paint.
     ui::pumpPendingMessages();
     const int status = ui::runMessageLoop();

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ViewerStart.h"
+#include "platform/fs/HostPaths.h"
 #include "platform/sys/Process.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/MessageQueue.h"
@@ -21,9 +22,15 @@ int main(int argc, char** argv) {
                      "[--screenshot FILE.png] [-I|-U|-T] FILE\n");
         return 2;
     }
+    // A host path, relative or absolute, inside the device's mounts or anywhere else the viewer
+    // may read; one that cannot be translated is reported under the name given.
     std::vector<WString> args;
-    for (const std::string& arg : *programArgs)
-        args.push_back(text::fromUtf8(arg));
+    for (const std::string& arg : *programArgs) {
+        auto device = arg.starts_with('-') || arg.starts_with('\\')
+                          ? Result<WString>(Failure{err::InvalidName})
+                          : fs::devicePathOrSessionMount(arg);
+        args.push_back(device ? std::move(*device) : text::fromUtf8(arg));
+    }
     const viewer::Start start = viewer::startViewer(sys::joinCommandLine(args));
     ui::Message message;
     while (start.window != ui::kNoWindow && ui::isWindow(start.window) && ui::getMessage(message)) {

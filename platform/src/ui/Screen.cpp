@@ -29,6 +29,10 @@ void resetDisplay(const DisplayOptions& options) {
     static_cast<void>(startDisplay(options));
 }
 
+BackendKind displayBackend() noexcept {
+    return system().backendKind();
+}
+
 Size screenSize() noexcept {
     system().ensureDisplay();
     return system().screenSize();

@@ -124,6 +124,7 @@ cairo_surface_t* WindowSystem::screenSurface() {
 
 void WindowSystem::startDisplay(const DisplayOptions& options, std::unique_ptr<Backend> backend) {
     m_backend = std::move(backend);
+    m_backendKind = options.backend;
     ensureClasses();
     currentQueue()->usesScreen = true;
     m_orientation = Orientation::Portrait;

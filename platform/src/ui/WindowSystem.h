@@ -112,6 +112,7 @@ public:
     Orientation orientation() const noexcept { return m_orientation; }
     void setScreen(Size size, Orientation orientation);
     void startDisplay(const DisplayOptions& options, std::unique_ptr<Backend> backend);
+    [[nodiscard]] BackendKind backendKind() const noexcept { return m_backendKind; }
     void markScreenDirty(const Rect& rect);
     // Shows what was drawn since the last call.
     void present();
@@ -149,6 +150,7 @@ private:
     std::uint64_t m_frozenAt = 0;
 
     std::unique_ptr<Backend> m_backend;
+    BackendKind m_backendKind = BackendKind::Headless;
     cairo_surface_t* m_screen = nullptr;
     Size m_screenSize{480, 640};
     Orientation m_orientation = Orientation::Portrait;

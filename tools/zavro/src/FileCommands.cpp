@@ -12,7 +12,7 @@
 #include "Arguments.h"
 #include "Command.h"
 #include "CommandLineHost.h"
-#include "HostPaths.h"
+#include "platform/fs/HostPaths.h"
 #include "core/CoreExports.h"
 #include "core/FileOperationObject.h"
 #include "core/ObjectPtr.h"
@@ -35,11 +35,12 @@ constexpr Arguments::Option kOptions[] = {{"yes", false}, {"no", false}, {"perma
 std::optional<WString> deviceArgument(const std::string& argument) {
     if (argument.starts_with('\\'))
         return text::fromUtf8(argument);
-    const auto host = canonicalHostPath(argument);
-    auto path = host ? fs::MountTable::current()->toDevicePath(*host) : std::nullopt;
-    if (!path)
+    auto path = fs::devicePathInMounts(argument);
+    if (!path) {
         std::fprintf(stderr, "zavro: '%s' lies outside the device's folders\n", argument.c_str());
-    return path;
+        return std::nullopt;
+    }
+    return std::move(*path);
 }
 
 // The items a command works on, freed with it.

@@ -8,7 +8,7 @@
 
 #include "Arguments.h"
 #include "Command.h"
-#include "HostPaths.h"
+#include "platform/fs/HostPaths.h"
 #include "TerminalProgress.h"
 #include "ftp/FtpTransferConnection.h"
 #include "ftp/Transfers.h"
@@ -237,7 +237,7 @@ int runFtpCommand(std::span<const std::string_view> args) {
         connection.attach(&progress, text::fromUtf8(settings.host));
         ftp::Transfers transfers(connection, progress, questions, options);
         if (verb == "get") {
-            const auto target = devicePathOf(positional[2]);
+            const auto target = fs::devicePathOrSessionMount(positional[2]);
             if (!target)
                 return failure(u"the local folder cannot be reached");
             const auto items = downloadItems(connection, url->path);
@@ -246,7 +246,7 @@ int runFtpCommand(std::span<const std::string_view> args) {
             else if (!transfers.download(*items, *target))
                 status = failure(transfers.errorText());
         } else {
-            const auto source = devicePathOf(positional[1]);
+            const auto source = fs::devicePathOrSessionMount(positional[1]);
             if (!source)
                 return failure(u"the local path cannot be reached");
             WString folder = url->path;

@@ -10,7 +10,7 @@
 
 #include "Arguments.h"
 #include "Command.h"
-#include "HostPaths.h"
+#include "platform/fs/HostPaths.h"
 #include "core/CollectItems.h"
 #include "core/CoreExports.h"
 #include "core/ShellFolder.h"
@@ -133,7 +133,7 @@ int runLsCommand(std::span<const std::string_view> args) {
 
     const auto devicePath = pathArgument.starts_with('\\')
                                 ? fs::normalizePath(text::fromUtf8(pathArgument))
-                                : devicePathOf(pathArgument);
+                                : fs::devicePathOrSessionMount(pathArgument);
     if (!devicePath) {
         std::fprintf(stderr, "zavro ls: bad path '%s'\n", pathArgument.c_str());
         return 1;

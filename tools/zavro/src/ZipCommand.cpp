@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Command.h"
-#include "HostPaths.h"
+#include "platform/fs/HostPaths.h"
 #include "TerminalProgress.h"
 #include "core/CoreExports.h"
 #include "platform/fs/Attributes.h"
@@ -85,7 +85,7 @@ std::optional<Arguments> parse(std::span<const std::string_view> args) {
 WString devicePath(const std::string& path) {
     if (path.starts_with('\\'))
         return text::fromUtf8(path);
-    return devicePathOf(path).valueOr(WString());
+    return fs::devicePathOrSessionMount(path).valueOr(WString());
 }
 
 // A failure says in words what failed, on which archive and why, before the "result N" line.

@@ -6,7 +6,7 @@
 
 #include "Arguments.h"
 #include "Command.h"
-#include "HostPaths.h"
+#include "platform/fs/HostPaths.h"
 #include "TerminalProgress.h"
 #include "crypt/CipherEngine.h"
 #include "crypt/CipherNames.h"
@@ -84,7 +84,7 @@ int runZxfCommand(std::span<const std::string_view> args) {
     const auto settings = settingsFrom(*arguments, error);
     if (!settings)
         return usage(error);
-    const auto source = devicePathOf(positional[1]);
+    const auto source = fs::devicePathOrSessionMount(positional[1]);
     if (!source)
         return finish(crypt::result::CannotOpen);
 
@@ -98,7 +98,7 @@ int runZxfCommand(std::span<const std::string_view> args) {
     const int code =
         encrypt ? engine.encryptFile(*source, request) : engine.decryptFile(*source, request);
     if (code == crypt::result::Success && target) {
-        std::printf("%s\n", hostPathOf(*target).c_str());
+        std::printf("%s\n", fs::hostPathOf(*target).c_str());
     }
     return finish(code);
 }

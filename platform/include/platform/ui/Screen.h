@@ -25,6 +25,9 @@ Result<void> startDisplay(const DisplayOptions& options);
 // every window must be gone.
 void resetDisplay(const DisplayOptions& options);
 
+// Whether someone can see the screen (SDL) or it is drawn into memory only (headless).
+[[nodiscard]] BackendKind displayBackend() noexcept;
+
 [[nodiscard]] Size screenSize() noexcept;
 [[nodiscard]] Orientation orientation() noexcept;
 // Turns the screen: top-level windows that covered the old work area are resized to the new one
