@@ -9,6 +9,7 @@
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/FileOperations.h"
+#include "platform/fs/StorageCards.h"
 #include "platform/text/Case.h"
 #include "platform/text/Format.h"
 #include "support/Texts.h"
@@ -380,24 +381,12 @@ void measure(const WString& path, const fs::FindData& data, OperationSize& size)
         measure(fs::joinPath(path, item.name), item, size);
 }
 
-bool isStorageCardFolder(WStringView topFolder) {
-    const auto attributes = fs::getAttributes(topFolder);
-    return attributes && (*attributes & fs::attr::Temporary);
-}
-
-// The storage card a path lies on ("\Card"), or empty for internal storage.
-WString cardOf(WStringView path) {
-    const std::vector<WString> components = fs::pathComponents(path);
-    if (components.empty())
-        return {};
-    const WString top = u"\\" + components.front();
-    return isStorageCardFolder(top) ? top : WString();
-}
-
 }  // namespace
 
 bool onSameVolume(WStringView a, WStringView b) {
-    return text::equalsNoCase(cardOf(a), cardOf(b));
+    // Internal storage is one volume; each storage card is one of its own.
+    return text::equalsNoCase(fs::storageCardOf(a).value_or(WString()),
+                              fs::storageCardOf(b).value_or(WString()));
 }
 
 WString duplicateName(WStringView folder, WStringView name) {

@@ -22,11 +22,6 @@ bool exists(WStringView path) {
     return fs::getAttributes(path).ok();
 }
 
-bool isStorageCard(WStringView topFolder) {
-    const auto attributes = fs::getAttributes(topFolder);
-    return attributes && (*attributes & fs::attr::Temporary) && (*attributes & fs::attr::Directory);
-}
-
 // Deletes a folder with everything in it, read-only items included.
 void deleteTree(WStringView path) {
     const auto attributes = fs::getAttributes(path);
@@ -106,12 +101,8 @@ Result<void> Settings::save() const {
 }
 
 WString binFolderOf(WStringView path) {
-    const std::vector<WString> components = fs::pathComponents(path);
-    if (components.size() > 1) {
-        const WString card = u"\\" + components.front();
-        if (isStorageCard(card))
-            return fs::joinPath(card, kBinFolderName);
-    }
+    if (const auto card = fs::storageCardOf(path))
+        return fs::joinPath(*card, kBinFolderName);
     return u"\\" + WString(kBinFolderName);
 }
 

@@ -58,6 +58,9 @@ Result<std::vector<RecycleEntry>> parse(std::span<const std::byte> bytes, std::u
         return Failure{err::InvalidData};
     }
     std::vector<RecycleEntry> entries(count);
+    // Each path of a sound index has bytes of its own. Entries that share one long path would
+    // otherwise multiply the file's size in memory.
+    std::size_t pathChars = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::size_t at = kHeaderSize + std::size_t{i} * kEntrySize;
         entries[i].nameCrc = read32(bytes, at);
@@ -71,6 +74,9 @@ Result<std::vector<RecycleEntry>> parse(std::span<const std::byte> bytes, std::u
                 break;
             path.push_back(c);
         }
+        pathChars += path.size();
+        if (pathChars > bytes.size() / 2)
+            return Failure{err::InvalidData};
     }
     return entries;
 }

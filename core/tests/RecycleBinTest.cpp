@@ -129,6 +129,29 @@ TEST_F(RecycleBinTest, DeletingFromTheBinDestroysAndADamagedIndexIsDropped) {
     EXPECT_TRUE(std::filesystem::exists(bin() / "b.txt"));  // kept, without an entry
 }
 
+TEST_F(RecycleBinTest, AnIndexWhoseEntriesShareOnePathIsDamaged) {
+    // 40000 entries all naming one path of 30000 characters: read as it stands, 2.4 GB of
+    // paths out of a 1.4 MB file.
+    constexpr std::uint32_t kEntries = 40000;
+    constexpr std::uint32_t kPathOffset = 16 + kEntries * 12;
+    std::string index;
+    const auto put32 = [&](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            index.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    for (const std::uint32_t value : {0xEEBBCCAAu, kEntries, kEntries, 0u})
+        put32(value);
+    for (std::uint32_t i = 0; i < kEntries; ++i) {
+        for (const std::uint32_t value : {0u, 1u, kPathOffset})
+            put32(value);
+    }
+    index.append(2 * 30000, 'x');
+    index.append(2, '\0');
+    TestDevice::writeHostFile(bin() / "~Recycle.zrb", index);
+    EXPECT_EQ(RecycleIndex::open(u"\\~Recycled").error(), err::InvalidData);
+    EXPECT_FALSE(std::filesystem::exists(bin() / "~Recycle.zrb"));
+}
+
 TEST_F(RecycleBinTest, StorageCardsHaveTheirOwnBinAndTheRootShowsEveryBin) {
     const auto card = m_device.hostFolder("card");
     ASSERT_TRUE(fs::MountTable::addMount({u"\\Card", card, false, true, false}).ok());

@@ -104,33 +104,33 @@ void FtpConnection::beginOperation() {
     m_cancelled = false;
 }
 
-bool FtpConnection::fail(int code) {
-    return failWithText(code, ftpErrorText(code));
+FtpFailure FtpConnection::failure(int code) {
+    return {code, ftpErrorText(code)};
 }
 
-bool FtpConnection::failWithText(int code, WString text) {
-    m_replyCode = code;
-    m_lastText = std::move(text);
-    return false;
+FtpFailure FtpConnection::socketFailure(ErrorCode error) {
+    return {ftperr::SocketError, socketErrorText(error)};
 }
 
-bool FtpConnection::failSocket(ErrorCode error) {
-    return failWithText(ftperr::SocketError, socketErrorText(error));
+FtpFailure FtpConnection::replyFailure() const {
+    return {m_replyCode, m_lastText};
 }
 
-bool FtpConnection::requireLogin() {
-    return m_loggedIn || fail(ftperr::NotConnected);
+FtpResult<void> FtpConnection::requireLogin() const {
+    if (!m_loggedIn)
+        return failure(ftperr::NotConnected);
+    return {};
 }
 
-bool FtpConnection::send(Command command, std::optional<WStringView> argument) {
+FtpResult<void> FtpConnection::send(Command command, std::optional<WStringView> argument) {
     const int index = static_cast<int>(command);
     const bool needsArgument = index <= static_cast<int>(Command::Appe) || command == Command::Rest;
     if (!argument && needsArgument)
-        return fail(ftperr::InvalidArgument);
+        return failure(ftperr::InvalidArgument);
     std::string line(commandName(command));
     if (argument) {
         if (argument->empty())
-            return fail(ftperr::InvalidArgument);
+            return failure(ftperr::InvalidArgument);
         std::string bytes = text::encode(text::CodePage::Oem, *argument);
         bytes.resize(std::min(bytes.size(), kMaxArgumentBytes));
         if (command != Command::User && command != Command::Pass)
@@ -148,9 +148,9 @@ bool FtpConnection::send(Command command, std::optional<WStringView> argument) {
     line += "\r\n";
     if (const auto sent = m_control.sendAll(line, m_sendTimeout); !sent) {
         discardReplyBytes();
-        return failSocket(sent.error());
+        return socketFailure(sent.error());
     }
-    return true;
+    return {};
 }
 
 void FtpConnection::discardReplyBytes() {
@@ -163,7 +163,7 @@ void FtpConnection::discardReplyBytes() {
     m_typeKnown = false;
 }
 
-int FtpConnection::readReply() {
+FtpResult<int> FtpConnection::readReply() {
     const auto reply = m_replies.read([this](std::span<char> buffer) -> Result<std::size_t> {
         const auto received = m_control.receive(buffer, m_receiveTimeout);
         if (received)
@@ -174,8 +174,7 @@ int FtpConnection::readReply() {
     });
     if (!reply) {
         m_typeKnown = false;
-        fail(static_cast<int>(reply.error()));
-        return -1;
+        return failure(static_cast<int>(reply.error()));
     }
     m_replyCode = reply->code;
     m_replyBytes = reply->text;
@@ -184,13 +183,19 @@ int FtpConnection::readReply() {
     return reply->code;
 }
 
-int FtpConnection::execute(Command command, std::optional<WStringView> argument) {
-    if (!send(command, argument))
-        return -1;
+FtpResult<int> FtpConnection::execute(Command command, std::optional<WStringView> argument) {
+    ZTRY(send(command, argument));
     return readReply();
 }
 
-std::optional<net::Socket> FtpConnection::connectControl(const net::Ipv4Endpoint& server) {
+FtpResult<void> FtpConnection::expect(Command command, std::optional<WStringView> argument,
+                                      int code) {
+    if (ZTRY(execute(command, argument)) != code)
+        return replyFailure();
+    return {};
+}
+
+FtpResult<net::Socket> FtpConnection::connectControl(const net::Ipv4Endpoint& server) {
     ErrorCode lastFailure = err::WsaEtimedout;
     for (std::uint32_t attempt = 0; attempt <= m_connectRetries; ++attempt) {
         auto socket = net::Socket::openTcp();
@@ -207,63 +212,64 @@ std::optional<net::Socket> FtpConnection::connectControl(const net::Ipv4Endpoint
         lastFailure = connected.error();
         m_log.append(std::string_view("Time out."));
     }
-    failSocket(lastFailure);
-    return std::nullopt;
+    return socketFailure(lastFailure);
 }
 
-bool FtpConnection::connect(const ConnectSettings& settings) {
+FtpResult<void> FtpConnection::connect(const ConnectSettings& settings) {
     beginOperation();
     if (m_loggedIn)
-        return false;
+        return FtpFailure{};
     m_settings = settings;
     const auto address = net::resolveHost(settings.host);
     if (!address)
-        return failSocket(address.error());
+        return socketFailure(address.error());
     m_server = {*address, settings.port};
     m_log.clear();
     m_log.append(std::string_view("Connecting..."));
-    auto control = connectControl(m_server);
-    if (!control)
-        return false;
-    m_control = std::move(*control);
+    m_control = ZTRY(connectControl(m_server));
     m_replies.discard();
-    if (readReply() != 220 || !login(settings)) {
+    if (auto loggedIn = login(settings); !loggedIn) {
         m_control.close();
-        if (m_replyCode == 0)
-            fail(ftperr::InvalidReply);
-        return false;
+        return loggedIn;
     }
     m_loggedIn = true;
     m_type = TransferType::Ascii;
     m_typeKnown = true;
     m_systemName.clear();
-    if (execute(Command::Syst) == 215 && m_replyBytes.size() > 4) {
+    if (const auto syst = execute(Command::Syst); syst && *syst == 215 && m_replyBytes.size() > 4) {
         std::string_view name = std::string_view(m_replyBytes).substr(4);
         name = name.substr(0, name.find_first_of(" \r\n"));
         m_systemName = name.substr(0, kMaxSystemName);
     }
     readCurrentDirectory();
-    // Some servers refuse REST in ASCII mode, and resuming is done in image mode anyway.
-    setType(TransferType::Image);
-    m_resumeSupported = execute(Command::Rest, u"1") == 350 && execute(Command::Rest, u"0") == 350;
+    // Some servers refuse REST in ASCII mode, and resuming is done in image mode anyway. A
+    // server that refuses image mode still logs us in; each transfer asks for its type again.
+    static_cast<void>(setType(TransferType::Image));
+    const auto restartsAt = [this](std::u16string_view offset) {
+        const auto reply = execute(Command::Rest, offset);
+        return reply && *reply == 350;
+    };
+    m_resumeSupported = restartsAt(u"1") && restartsAt(u"0");
     m_log.append(std::string_view("Login completed."));
-    m_replyCode = 0;
-    m_lastText.clear();
-    return true;
+    return {};
 }
 
-bool FtpConnection::login(const ConnectSettings& settings) {
+FtpResult<void> FtpConnection::login(const ConnectSettings& settings) {
+    if (ZTRY(readReply()) != 220)
+        return replyFailure();
     const WString user = settings.user.empty() ? WString(u"anonymous") : settings.user;
-    int code = execute(Command::User, user);
+    int code = ZTRY(execute(Command::User, user));
     if (code == 331) {
         const WString password =
             settings.password.empty() ? WString(kAnonymousPassword) : settings.password;
-        code = execute(Command::Pass, password);
+        code = ZTRY(execute(Command::Pass, password));
     }
-    return code == 230;
+    if (code != 230)
+        return replyFailure();
+    return {};
 }
 
-bool FtpConnection::reconnect() {
+FtpResult<void> FtpConnection::reconnect() {
     disconnect();
     return connect(m_settings);
 }
@@ -271,7 +277,7 @@ bool FtpConnection::reconnect() {
 void FtpConnection::disconnect() {
     if (m_loggedIn && m_control.isOpen()) {
         if (send(Command::Quit))
-            readReply();
+            static_cast<void>(readReply());
     }
     m_listener.close();
     m_data.close();
@@ -281,21 +287,23 @@ void FtpConnection::disconnect() {
     m_systemName.clear();
 }
 
-bool FtpConnection::setType(TransferType type) {
-    if (!m_loggedIn)
-        return false;
+FtpResult<void> FtpConnection::setType(TransferType type) {
+    ZTRY(requireLogin());
     if (m_typeKnown && type == m_type)
-        return true;
+        return {};
     static constexpr std::u16string_view kArguments[] = {u"A", u"I", u"E"};
+    const auto set = expect(Command::Type, kArguments[static_cast<int>(type)], 200);
+    // Only a confirmed type is remembered: after a refusal the server still has the old one,
+    // and a transfer that trusted otherwise would convert (or fail to convert) its bytes.
     m_type = type;
-    m_typeKnown = true;
-    return execute(Command::Type, kArguments[static_cast<int>(type)]) == 200;
+    m_typeKnown = set.ok();
+    return set;
 }
 
-bool FtpConnection::readCurrentDirectory() {
-    const int code = execute(Command::Pwd);
+void FtpConnection::readCurrentDirectory() {
+    const auto code = execute(Command::Pwd);
     WString path;
-    if (code == 257) {
+    if (code && *code == 257) {
         if (const auto quoted = quotedPath(m_replyBytes)) {
             path = text::decode(text::CodePage::Oem, *quoted);
             if (!path.starts_with(u'/'))
@@ -303,89 +311,67 @@ bool FtpConnection::readCurrentDirectory() {
             if (path.size() > 1 && path.back() == u'/')
                 path.pop_back();
         }
-    } else if (code == 550 && m_systemName == "pSOSytem" && m_replyBytes.size() > 4) {
+    } else if (code && *code == 550 && m_systemName == "pSOSytem" && m_replyBytes.size() > 4) {
         std::string_view rest = std::string_view(m_replyBytes).substr(4);
         path = text::decode(text::CodePage::Oem, rest.substr(0, rest.find_first_of("\r\n ")));
     }
     m_currentDirectory = path;
-    return !path.empty();
 }
 
-bool FtpConnection::printWorkingDirectory(WString& path) {
-    beginOperation();
-    if (!requireLogin())
-        return false;
-    const bool found = readCurrentDirectory();
-    path = m_currentDirectory;
-    return found;
-}
-
-bool FtpConnection::changeDirectory(WStringView path) {
+FtpResult<void> FtpConnection::changeDirectory(WStringView path) {
     beginOperation();
     if (path.empty())
-        return fail(ftperr::InvalidArgument);
-    if (!requireLogin())
-        return false;
+        return failure(ftperr::InvalidArgument);
+    ZTRY(requireLogin());
     if (normalizedDirectory(path) == m_currentDirectory)
-        return true;
-    if (execute(Command::Cwd, path) != 250)
-        return false;
+        return {};
+    ZTRY(expect(Command::Cwd, path, 250));
     readCurrentDirectory();
-    return true;
+    return {};
 }
 
-bool FtpConnection::makeDirectory(std::optional<WStringView> parent, WStringView name) {
+FtpResult<void> FtpConnection::makeDirectory(std::optional<WStringView> parent, WStringView name) {
     beginOperation();
-    if (!requireLogin())
-        return false;
-    if (parent && !changeDirectory(*parent))
-        return false;
-    return execute(Command::Mkd, name) == 257;
+    ZTRY(requireLogin());
+    if (parent)
+        ZTRY(changeDirectory(*parent));
+    return expect(Command::Mkd, name, 257);
 }
 
-bool FtpConnection::removeDirectory(WStringView path) {
+FtpResult<void> FtpConnection::removeDirectory(WStringView path) {
     beginOperation();
     if (path.empty())
-        return fail(ftperr::InvalidArgument);
-    if (!requireLogin())
-        return false;
+        return failure(ftperr::InvalidArgument);
+    ZTRY(requireLogin());
     if (normalizedDirectory(path) == m_currentDirectory) {
-        execute(Command::Cdup);
+        // Servers refuse to remove the current folder; RMD below reports whether leaving it
+        // helped.
+        static_cast<void>(execute(Command::Cdup));
         readCurrentDirectory();
     }
-    return execute(Command::Rmd, path) == 250;
+    return expect(Command::Rmd, path, 250);
 }
 
-bool FtpConnection::deleteFile(WStringView name) {
+FtpResult<void> FtpConnection::deleteFile(WStringView name) {
     beginOperation();
-    if (!requireLogin())
-        return false;
-    return execute(Command::Dele, name) == 250;
+    ZTRY(requireLogin());
+    return expect(Command::Dele, name, 250);
 }
 
-bool FtpConnection::rename(std::optional<WStringView> folder, WStringView oldName,
-                           WStringView newName) {
+FtpResult<void> FtpConnection::rename(std::optional<WStringView> folder, WStringView oldName,
+                                      WStringView newName) {
     beginOperation();
     if (oldName.empty() || newName.empty())
-        return fail(ftperr::InvalidArgument);
-    if (!requireLogin())
-        return false;
+        return failure(ftperr::InvalidArgument);
+    ZTRY(requireLogin());
     if (folder) {
         WString path(*folder);
         if (!path.ends_with(u'/'))
             path += u'/';
-        if (!changeDirectory(path))
-            return false;
+        ZTRY(changeDirectory(path));
     }
-    return execute(Command::Rnfr, oldName) == 350 && execute(Command::Rnto, newName) == 250;
-}
-
-bool FtpConnection::abort() {
-    beginOperation();
-    if (!requireLogin())
-        return false;
-    const int code = execute(Command::Abor);
-    return code == 426 || code == 225 || code == 226;
+    ZTRY(expect(Command::Rnfr, oldName, 350));
+    return expect(Command::Rnto, newName, 250);
 }
 
 void FtpConnection::closeData() {
@@ -393,14 +379,13 @@ void FtpConnection::closeData() {
     m_listener.close();
 }
 
-bool FtpConnection::openDataConnection() {
+FtpResult<void> FtpConnection::openDataConnection() {
     closeData();
     if (m_settings.passive) {
-        if (execute(Command::Pasv) != 227)
-            return false;
+        ZTRY(expect(Command::Pasv, std::nullopt, 227));
         const std::size_t open = m_replyBytes.find('(');
         if (open == std::string::npos)
-            return fail(ftperr::InvalidReply);
+            return failure(ftperr::InvalidReply);
         std::array<unsigned, 6> numbers{};
         const char* cursor = m_replyBytes.data() + open + 1;
         const char* end = m_replyBytes.data() + m_replyBytes.size();
@@ -408,7 +393,7 @@ bool FtpConnection::openDataConnection() {
             const auto [next, error] = std::from_chars(cursor, end, numbers[i]);
             if (error != std::errc() || numbers[i] > 255 ||
                 (i + 1 < numbers.size() && (next == end || *next != ',')))
-                return fail(ftperr::InvalidReply);
+                return failure(ftperr::InvalidReply);
             cursor = next + 1;
         }
         // Only the port is taken: a server may not aim the client at another machine.
@@ -416,124 +401,116 @@ bool FtpConnection::openDataConnection() {
                                          static_cast<std::uint16_t>(numbers[4] * 256 + numbers[5])};
         auto socket = net::Socket::openTcp();
         if (!socket)
-            return failSocket(socket.error());
+            return socketFailure(socket.error());
         if (const auto connected = socket->connect(endpoint, m_dataTimeout); !connected)
-            return failSocket(connected.error());
+            return socketFailure(connected.error());
         m_data = std::move(*socket);
-        return true;
+        return {};
     }
     auto listener = net::Socket::openTcp();
     if (!listener)
-        return failSocket(listener.error());
+        return socketFailure(listener.error());
     static_cast<void>(listener->setLinger(kLingerSeconds));
     const auto local = m_control.localEndpoint();
     if (!local)
-        return failSocket(local.error());
+        return socketFailure(local.error());
     if (const auto bound = listener->bind({local->address, 0}); !bound)
-        return failSocket(bound.error());
+        return socketFailure(bound.error());
     if (const auto listening = listener->listen(5); !listening)
-        return failSocket(listening.error());
+        return socketFailure(listening.error());
     const auto announced = listener->localEndpoint();
     if (!announced)
-        return failSocket(announced.error());
+        return socketFailure(announced.error());
     m_listener = std::move(*listener);
     const std::uint32_t a = announced->address;
     const WString argument =
         text::format(u"%u,%u,%u,%u,%u,%u", a >> 24, (a >> 16) & 0xFF, (a >> 8) & 0xFF, a & 0xFF,
                      announced->port >> 8, announced->port & 0xFF);
-    if (execute(Command::Port, argument) != 200) {
+    auto ported = expect(Command::Port, argument, 200);
+    if (!ported)
         closeData();
-        return false;
-    }
-    return true;
+    return ported;
 }
 
-int FtpConnection::awaitDataConnection() {
-    const int code = readReply();
-    if (code != 150 && code != 125) {
+FtpResult<int> FtpConnection::awaitDataConnection() {
+    const auto reply = readReply();
+    if (!reply || (*reply != 150 && *reply != 125)) {
         closeData();
-        return code;
+        return reply;
     }
     if (m_settings.passive)
-        return code;
+        return reply;
     auto accepted = m_listener.accept(m_dataTimeout);
     m_listener.close();
     if (!accepted) {
-        failSocket(accepted.error());
+        const FtpFailure refused = socketFailure(accepted.error());
         drainReply();
-        return -1;
+        return refused;
     }
     const auto peer = accepted->peerEndpoint();
     if (!peer || peer->address != m_server.address) {
         m_log.append(std::string_view("Data connection from a foreign address refused."));
         accepted->close();
-        failSocket(err::WsaEacces);
         drainReply();
-        return -1;
+        return socketFailure(err::WsaEacces);
     }
     m_data = std::move(*accepted);
-    return code;
+    return reply;
 }
 
 void FtpConnection::abortTransfer() {
     closeData();
     if (!send(Command::Abor))
         return;
-    const int code = readReply();
-    if (code < 0)
+    const auto reply = readReply();
+    if (!reply)
         return;
     // An aborted transfer is answered with 426 and then the reply to ABOR. A transfer that
     // ended before ABOR arrived has its own final reply first; the reply to ABOR follows.
-    if (code == 426 || code == 451)
-        readReply();
+    if (*reply == 426 || *reply == 451)
+        static_cast<void>(readReply());
     else
         drainReply();
 }
 
 void FtpConnection::drainReply() {
-    const int code = m_replyCode;
-    WString text = m_lastText;
     const std::uint32_t receiveTimeout = m_receiveTimeout;
     m_receiveTimeout = std::min(receiveTimeout, kLateReplyWaitMs);
-    readReply();
+    static_cast<void>(readReply());
     m_receiveTimeout = receiveTimeout;
-    m_replyCode = code;
-    m_lastText = std::move(text);
 }
 
-bool FtpConnection::finishTransfer(bool complete) {
+FtpResult<void> FtpConnection::finishTransfer(bool complete) {
     closeData();
-    const int code = readReply();
+    const auto reply = readReply();
     if (m_cancelled)
-        return fail(ftperr::Cancelled);
+        return failure(ftperr::Cancelled);
+    const int code = ZTRY(reply);
     if (code == 426 || ((code == 226 || code == 250) && !complete))
-        return failWithText(ftperr::IncompleteTransfer,
-                            ftpErrorText(ftperr::IncompleteTransfer) + u"\r\n" + m_lastText);
-    return code == 226 || code == 250;
+        return FtpFailure{ftperr::IncompleteTransfer,
+                          ftpErrorText(ftperr::IncompleteTransfer) + u"\r\n" + m_lastText};
+    if (code != 226 && code != 250)
+        return replyFailure();
+    return {};
 }
 
-bool FtpConnection::list(WStringView path, FtpEntryList& entries) {
+FtpResult<FtpEntryList> FtpConnection::list(WStringView path) {
     beginOperation();
-    if (!requireLogin() || !setType(TransferType::Ascii))
-        return false;
+    ZTRY(requireLogin());
+    ZTRY(setType(TransferType::Ascii));
     WString name(path);
     if (const std::size_t slash = name.rfind(u'/'); slash != WString::npos) {
         const WString folder = slash == 0 ? WString(u"/") : name.substr(0, slash);
-        if (!changeDirectory(folder))
-            return false;
+        ZTRY(changeDirectory(folder));
         name.erase(0, slash + 1);
     }
-    if (!openDataConnection())
-        return false;
-    if (!(name.empty() ? send(Command::List) : send(Command::List, name)))
-        return false;
-    const int code = awaitDataConnection();
-    if (code == 550 && m_systemName == "pSOSytem") {
-        entries.clear();
-        return true;
-    }
+    ZTRY(openDataConnection());
+    ZTRY(name.empty() ? send(Command::List) : send(Command::List, name));
+    const int code = ZTRY(awaitDataConnection());
+    if (code == 550 && m_systemName == "pSOSytem")
+        return FtpEntryList{};
     if (code != 150 && code != 125)
-        return false;
+        return replyFailure();
     ListingParser parser(m_systemName, sys::currentLocalTime());
     std::vector<char> buffer(kDataPiece);
     for (;;) {
@@ -541,36 +518,37 @@ bool FtpConnection::list(WStringView path, FtpEntryList& entries) {
         if (!received) {
             closeData();
             discardReplyBytes();
-            return failSocket(received.error());
+            return socketFailure(received.error());
         }
         if (*received == 0)
             break;
         parser.feed(std::string_view(buffer.data(), *received));
     }
-    entries = std::move(parser.entries());
-    return finishTransfer(true);
+    FtpEntryList entries = std::move(parser.entries());
+    ZTRY(finishTransfer(true));
+    return entries;
 }
 
-bool FtpConnection::retrieve(fs::File& file, WStringView remotePath, TransferType type,
-                             std::uint64_t offset, std::uint64_t size) {
+FtpResult<void> FtpConnection::retrieve(fs::File& file, WStringView remotePath, TransferType type,
+                                        std::uint64_t offset, std::uint64_t size) {
     beginOperation();
-    if (!requireLogin() || !setType(type) || !openDataConnection())
-        return false;
+    ZTRY(requireLogin());
+    ZTRY(setType(type));
+    ZTRY(openDataConnection());
     if (offset > 0) {
-        if (execute(Command::Rest, text::fromUtf8(std::to_string(offset))) != 350) {
+        if (!expect(Command::Rest, text::fromUtf8(std::to_string(offset)), 350)) {
             closeData();
-            return fail(ftperr::ResumeRefused);
+            return failure(ftperr::ResumeRefused);
         }
         static_cast<void>(file.seek(static_cast<std::int64_t>(offset), fs::SeekFrom::Begin));
     }
-    if (!send(Command::Retr, remotePath))
-        return false;
+    ZTRY(send(Command::Retr, remotePath));
     if (offset > 0 && progress(ProgressKind::Download, offset)) {
         m_cancelled = true;
     }
-    const int code = awaitDataConnection();
+    const int code = ZTRY(awaitDataConnection());
     if (code != 150 && code != 125)
-        return false;
+        return replyFailure();
     // Line ends change in ASCII, so the listed size says nothing about the bytes to come.
     const bool sizeKnown = type != TransferType::Ascii && size > offset;
     const std::uint64_t expected = sizeKnown ? size - offset : 0;
@@ -584,13 +562,13 @@ bool FtpConnection::retrieve(fs::File& file, WStringView remotePath, TransferTyp
         if (!piece) {
             closeData();
             discardReplyBytes();
-            return failSocket(piece.error());
+            return socketFailure(piece.error());
         }
         if (*piece == 0)
             break;
         if (const auto written = file.write(std::span(buffer).first(*piece)); !written) {
             abortTransfer();
-            return failWithText(static_cast<int>(written.error()), support::loadText(27502));
+            return FtpFailure{static_cast<int>(written.error()), support::loadText(27502)};
         }
         received += *piece;
         if (progress(ProgressKind::Download, *piece))
@@ -598,31 +576,31 @@ bool FtpConnection::retrieve(fs::File& file, WStringView remotePath, TransferTyp
     }
     if (m_cancelled) {
         abortTransfer();
-        return fail(ftperr::Cancelled);
+        return failure(ftperr::Cancelled);
     }
     return finishTransfer(!sizeKnown || received >= expected);
 }
 
-bool FtpConnection::store(fs::File& file, WStringView remotePath, TransferType type,
-                          std::uint64_t offset) {
+FtpResult<void> FtpConnection::store(fs::File& file, WStringView remotePath, TransferType type,
+                                     std::uint64_t offset) {
     beginOperation();
-    if (!requireLogin() || !setType(type) || !openDataConnection())
-        return false;
+    ZTRY(requireLogin());
+    ZTRY(setType(type));
+    ZTRY(openDataConnection());
     if (offset > 0) {
-        if (execute(Command::Rest, text::fromUtf8(std::to_string(offset))) != 350) {
+        if (!expect(Command::Rest, text::fromUtf8(std::to_string(offset)), 350)) {
             closeData();
-            return fail(ftperr::ResumeRefused);
+            return failure(ftperr::ResumeRefused);
         }
     }
     if (!file.seek(static_cast<std::int64_t>(offset), fs::SeekFrom::Begin)) {
         closeData();
-        return failWithText(static_cast<int>(lastError()), support::loadText(27505));
+        return FtpFailure{static_cast<int>(lastError()), support::loadText(27505)};
     }
-    if (!send(Command::Stor, remotePath))
-        return false;
-    const int code = awaitDataConnection();
+    ZTRY(send(Command::Stor, remotePath));
+    const int code = ZTRY(awaitDataConnection());
     if (code != 150 && code != 125)
-        return false;
+        return replyFailure();
     std::vector<std::byte> buffer(kDataPiece);
     std::vector<std::byte> converted;
     bool lastWasCr = false;
@@ -630,7 +608,7 @@ bool FtpConnection::store(fs::File& file, WStringView remotePath, TransferType t
         const auto read = file.read(std::span(buffer));
         if (!read) {
             abortTransfer();
-            return failWithText(static_cast<int>(read.error()), support::loadText(27505));
+            return FtpFailure{static_cast<int>(read.error()), support::loadText(27505)};
         }
         if (*read == 0)
             break;
@@ -649,12 +627,12 @@ bool FtpConnection::store(fs::File& file, WStringView remotePath, TransferType t
         if (const auto sent = m_data.sendAll(piece, m_dataTimeout); !sent) {
             closeData();
             discardReplyBytes();
-            return failSocket(sent.error());
+            return socketFailure(sent.error());
         }
         if (progress(ProgressKind::Upload, *read)) {
             m_cancelled = true;
             abortTransfer();
-            return fail(ftperr::Cancelled);
+            return failure(ftperr::Cancelled);
         }
     }
     static_cast<void>(m_data.shutdownSend());

@@ -87,10 +87,6 @@ Transfers::Outcome Transfers::failed(WString text) {
     return Outcome::Failed;
 }
 
-bool Transfers::failWithConnection() {
-    return fail(m_connection.lastText());
-}
-
 bool Transfers::reportFileError(std::uint32_t caption, WStringView name, bool canContinue) {
     WString message = support::loadText(text_id::File) + u":" + nameOf(name) + u"\n" +
                       support::loadText(text_id::Reason) + u": " + m_errorText;
@@ -120,11 +116,13 @@ bool Transfers::collectFolder(const WString& remotePath, const WString& localFol
     folders.push_back(remotePath);
     if (!isFolder(localFolder) && !fs::createDirectory(localFolder))
         return fail(support::loadText(text_id::CannotCreateLocal));
-    FtpEntryList entries;
-    if (!m_connection.changeDirectory(remotePath) || !m_connection.list(u"", entries))
-        return failWithConnection();
+    if (auto changed = m_connection.changeDirectory(remotePath); !changed)
+        return fail(std::move(changed).failure().text);
+    auto entries = m_connection.list(u"");
+    if (!entries)
+        return fail(std::move(entries).failure().text);
     std::vector<const FtpEntry*> subfolders;
-    for (const FtpEntry& entry : entries) {
+    for (const FtpEntry& entry : *entries) {
         if (!isSafeEntryName(entry.name))
             return fail(ftpErrorText(ftperr::UnsafeName) + u": " + entry.name);
         if (m_progress.advance(ProgressKind::Listing, 1))
@@ -183,12 +181,14 @@ bool Transfers::download(std::span<const RemoteItem> items, WStringView localFol
     bool allDone = true;
     for (const TransferJob& job : jobs) {
         const Outcome outcome = downloadJob(job);
-        if (outcome == Outcome::Done && m_move && !m_connection.deleteFile(job.remotePath)) {
-            allDone = false;
-            failWithConnection();
-            if (!reportFileError(text_id::DeleteError, job.remotePath, true))
-                break;
-            continue;
+        if (outcome == Outcome::Done && m_move) {
+            if (auto deleted = m_connection.deleteFile(job.remotePath); !deleted) {
+                allDone = false;
+                fail(std::move(deleted).failure().text);
+                if (!reportFileError(text_id::DeleteError, job.remotePath, true))
+                    break;
+                continue;
+            }
         }
         if (outcome != Outcome::Failed)
             continue;
@@ -200,7 +200,7 @@ bool Transfers::download(std::span<const RemoteItem> items, WStringView localFol
     if (m_move && allDone) {
         // Deepest first; a folder that still holds something stays.
         for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
-            m_connection.removeDirectory(*folder);
+            static_cast<void>(m_connection.removeDirectory(*folder));
     }
     return allDone;
 }
@@ -253,9 +253,11 @@ Transfers::Outcome Transfers::downloadJob(const TransferJob& job) {
     static_cast<void>(file->seek(static_cast<std::int64_t>(offset), fs::SeekFrom::Begin));
     m_progress.fileStarted(name, job.size.value_or(0));
     const TransferType type = transferTypeFor(m_options.type, name);
-    bool done = job.size == std::uint64_t{0} ||
-                m_connection.retrieve(*file, job.remotePath, type, offset, job.size.value_or(0));
-    if (!done && !m_connection.cancelled() &&
+    FtpResult<void> received =
+        job.size == std::uint64_t{0}
+            ? FtpResult<void>()
+            : m_connection.retrieve(*file, job.remotePath, type, offset, job.size.value_or(0));
+    if (!received && !m_connection.cancelled() &&
         m_options.incompleteAction == IncompleteAction::ReconnectAndResume) {
         // Go on from what arrived, as long as every attempt adds bytes.
         for (;;) {
@@ -266,17 +268,20 @@ Transfers::Outcome Transfers::downloadJob(const TransferJob& job) {
             m_connection.log().append(std::string_view("Reconnecting to resume..."));
             m_connection.disconnect();
             std::this_thread::sleep_for(kReconnectDelay);
-            if (!m_connection.reconnect())
+            if (auto reconnected = m_connection.reconnect(); !reconnected) {
+                received = std::move(reconnected);
                 break;
-            done = m_connection.retrieve(*file, job.remotePath, type, offset, job.size.value_or(0));
-            if (done || m_connection.cancelled())
+            }
+            received =
+                m_connection.retrieve(*file, job.remotePath, type, offset, job.size.value_or(0));
+            if (received || m_connection.cancelled())
                 break;
         }
     }
     if (job.lastWrite)
         static_cast<void>(file->setTimes(job.lastWrite, job.lastWrite, job.lastWrite));
     file.reset();
-    if (done) {
+    if (received) {
         if (fs::getAttributes(localPath))
             static_cast<void>(fs::deleteFile(localPath));
         if (!fs::moveFile(partialPath, localPath))
@@ -285,7 +290,7 @@ Transfers::Outcome Transfers::downloadJob(const TransferJob& job) {
     }
     if (m_options.incompleteAction == IncompleteAction::Delete)
         static_cast<void>(fs::deleteFile(partialPath));
-    return failed(m_connection.lastText());
+    return failed(std::move(received).failure().text);
 }
 
 Transfers::Outcome Transfers::uploadFile(const WString& localPath, const WString& remoteFolder,
@@ -320,9 +325,10 @@ Transfers::Outcome Transfers::storeFile(const WString& localPath, const WString&
             offset = existing->size;
     }
     m_progress.fileStarted(name, localSize);
-    if (!m_connection.store(*file, remoteChild(remoteFolder, name),
-                            transferTypeFor(m_options.type, name), offset)) {
-        return failed(m_connection.lastText());
+    if (auto stored = m_connection.store(*file, remoteChild(remoteFolder, name),
+                                         transferTypeFor(m_options.type, name), offset);
+        !stored) {
+        return failed(std::move(stored).failure().text);
     }
     return Outcome::Done;
 }
@@ -331,18 +337,18 @@ bool Transfers::uploadFolder(const WString& localPath, const WString& remoteFold
     const WString name = nameOf(localPath);
     const WString remotePath = remoteChild(remoteFolder, name);
     // An existing folder is not an error: the upload goes on into it.
-    m_connection.makeDirectory(remoteFolder, name);
-    FtpEntryList entries;
+    static_cast<void>(m_connection.makeDirectory(remoteFolder, name));
     if (!m_connection.changeDirectory(remotePath))
         return fail(support::loadText(text_id::CannotCreateRemote));
-    if (!m_connection.list(u"", entries))
-        return failWithConnection();
+    auto entries = m_connection.list(u"");
+    if (!entries)
+        return fail(std::move(entries).failure().text);
     const auto items = fs::FileFinder::list(localPath);
     if (!items)
         return fail(support::loadText(text_id::CannotOpenLocal));
     for (const fs::FindData& item : *items) {
         if ((item.attributes & attr::Directory) == 0 &&
-            uploadFile(localChild(localPath, item.name), remotePath, entries) == Outcome::Failed)
+            uploadFile(localChild(localPath, item.name), remotePath, *entries) == Outcome::Failed)
             return false;
     }
     for (const fs::FindData& item : *items) {
@@ -379,10 +385,9 @@ bool Transfers::upload(std::span<const WString> localPaths, WStringView remoteFo
     }
     m_progress.begin(support::loadText(text_id::Upload), localPaths.size() > 1 || anyFolder, total);
     const WString folder(remoteFolder);
-    FtpEntryList entries;
     // A folder that cannot be listed shows no conflicts; the store itself reports problems.
-    if (!m_connection.list(folder, entries))
-        entries.clear();
+    auto listed = m_connection.list(folder);
+    const FtpEntryList entries = listed ? std::move(listed).value() : FtpEntryList{};
     for (const WString& path : localPaths) {
         const bool done = isFolder(path) ? uploadFolder(path, folder)
                                          : uploadFile(path, folder, entries) != Outcome::Failed;

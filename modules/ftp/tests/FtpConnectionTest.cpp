@@ -1,4 +1,6 @@
-#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,9 +32,39 @@ void useShortTimeouts(FtpConnection& connection) {
     connection.setTimeout(TimeoutKind::ConnectRetries, 2);
 }
 
-bool sent(const ScriptedServer& server, const std::string& line) {
-    const auto commands = server.commands();
-    return std::find(commands.begin(), commands.end(), line) != commands.end();
+using Transcript = std::vector<std::string>;
+
+// The commands the server received, in order. A PORT keeps its address; the port it announces
+// is a free one and changes from run to run.
+Transcript transcriptOf(const ScriptedServer& server) {
+    Transcript commands = server.commands();
+    for (std::string& command : commands) {
+        if (command.starts_with("PORT ")) {
+            std::size_t at = 0;
+            for (int comma = 0; comma < 4 && at != std::string::npos; ++comma)
+                at = command.find(',', at + 1);
+            if (at != std::string::npos)
+                command.replace(at, std::string::npos, ",port");
+        }
+    }
+    return commands;
+}
+
+// What a login sends after USER (and PASS): the system, the folder and the resume probe.
+const Transcript kAfterLogin = {"SYST", "PWD", "TYPE I", "REST 1", "REST 0"};
+
+Transcript loginAs(const std::string& user, std::optional<std::string> password,
+                   const Transcript& then = {}) {
+    Transcript commands = {"USER " + user};
+    if (password)
+        commands.push_back("PASS " + *password);
+    commands.insert(commands.end(), kAfterLogin.begin(), kAfterLogin.end());
+    commands.insert(commands.end(), then.begin(), then.end());
+    return commands;
+}
+
+Transcript anonymousLogin(const Transcript& then = {}) {
+    return loginAs("anonymous", text::toUtf8(kAnonymousPassword), then);
 }
 
 std::string logOf(FtpConnection& connection) {
@@ -45,10 +77,9 @@ TEST(FtpConnectionTest, LogsInAnonymouslyAndLearnsTheServer) {
     ScriptedServer server(behaviour);
     FtpConnection connection;
     useShortTimeouts(connection);
-    ASSERT_TRUE(connection.connect(settingsFor(server))) << text::toUtf8(connection.lastText());
+    const auto connected = connection.connect(settingsFor(server));
+    ASSERT_TRUE(connected) << text::toUtf8(connected.failure().text);
 
-    EXPECT_TRUE(sent(server, "USER anonymous"));
-    EXPECT_TRUE(sent(server, "PASS " + text::toUtf8(kAnonymousPassword)));
     const std::string log = logOf(connection);
     EXPECT_NE(log.find("PASS " + std::string(kAnonymousPassword.size(), '*')), std::string::npos);
     EXPECT_EQ(log.find(text::toUtf8(kAnonymousPassword)), std::string::npos);
@@ -57,10 +88,10 @@ TEST(FtpConnectionTest, LogsInAnonymouslyAndLearnsTheServer) {
     EXPECT_EQ(connection.currentDirectory(), u"/");
     EXPECT_TRUE(connection.resumeSupported());
 
-    // A second connect while logged in fails at once.
+    // A second connect while logged in fails at once, sending nothing.
     EXPECT_FALSE(connection.connect(settingsFor(server)));
     connection.disconnect();
-    EXPECT_TRUE(sent(server, "QUIT"));
+    EXPECT_EQ(transcriptOf(server), anonymousLogin({"QUIT"}));
     EXPECT_FALSE(connection.isLoggedIn());
 }
 
@@ -69,7 +100,7 @@ TEST(FtpConnectionTest, HandlesTheLoginsServersGive) {
         const char* name;
         ScriptedServer::Behaviour behaviour;
         bool loggedIn;
-        bool passSent;
+        Transcript commands;
         int code;
         std::string system;
     };
@@ -77,28 +108,30 @@ TEST(FtpConnectionTest, HandlesTheLoginsServersGive) {
     {
         ScriptedServer::Behaviour b;
         b.userLogsIn = true;
-        cases.push_back({"USER answered with 230", b, true, false, 0, "UNIX"});
+        cases.push_back(
+            {"USER answered with 230", b, true, loginAs("me", std::nullopt), 0, "UNIX"});
     }
     {
         ScriptedServer::Behaviour b;
         b.greeting = {"220-one\r\n", "220 two\r\n331 send the password\r\n"};
         b.userAnsweredInGreeting = true;
-        cases.push_back({"the next reply in the greeting's packet", b, true, true, 0, "UNIX"});
+        cases.push_back({"the next reply in the greeting's packet", b, true,
+                         loginAs("me", "secret"), 0, "UNIX"});
     }
     {
         ScriptedServer::Behaviour b;
         b.systReply = "500 unknown command\r\n";
-        cases.push_back({"no SYST answer", b, true, true, 0, ""});
+        cases.push_back({"no SYST answer", b, true, loginAs("me", "secret"), 0, ""});
     }
     {
         ScriptedServer::Behaviour b;
         b.greeting = {"2x0 hello\r\n"};
-        cases.push_back({"a letter in the code", b, false, false, ftperr::InvalidReply, ""});
+        cases.push_back({"a letter in the code", b, false, {}, ftperr::InvalidReply, ""});
     }
     {
         ScriptedServer::Behaviour b;
         b.greeting = {"421 too many users\r\n"};
-        cases.push_back({"a refused greeting", b, false, false, 421, ""});
+        cases.push_back({"a refused greeting", b, false, {}, 421, ""});
     }
     for (const Case& c : cases) {
         ScriptedServer server(c.behaviour);
@@ -107,10 +140,11 @@ TEST(FtpConnectionTest, HandlesTheLoginsServersGive) {
         ConnectSettings settings = settingsFor(server);
         settings.user = u"me";
         settings.password = u"secret";
-        EXPECT_EQ(connection.connect(settings), c.loggedIn) << c.name;
+        const auto connected = connection.connect(settings);
+        EXPECT_EQ(connected.ok(), c.loggedIn) << c.name;
         EXPECT_EQ(connection.isLoggedIn(), c.loggedIn) << c.name;
-        EXPECT_EQ(sent(server, "PASS secret"), c.passSent) << c.name;
-        EXPECT_EQ(connection.replyCode(), c.code) << c.name;
+        EXPECT_EQ(transcriptOf(server), c.commands) << c.name;
+        EXPECT_EQ(connected ? 0 : connected.failure().code, c.code) << c.name;
         EXPECT_EQ(connection.systemName(), c.system) << c.name;
     }
 }
@@ -133,8 +167,9 @@ TEST(FtpConnectionTest, GivesUpAfterThreeAttemptsOnAServerThatNeverAccepts) {
     ConnectSettings settings;
     settings.host = "127.0.0.1";
     settings.port = endpoint.port;
-    EXPECT_FALSE(connection.connect(settings));
-    EXPECT_EQ(connection.replyCode(), ftperr::SocketError);
+    const auto connected = connection.connect(settings);
+    ASSERT_FALSE(connected);
+    EXPECT_EQ(connected.failure().code, ftperr::SocketError);
     const std::string log = logOf(connection);
     int timeOuts = 0;
     for (std::size_t at = 0; (at = log.find("Time out.", at)) != std::string::npos; ++at)
@@ -149,10 +184,12 @@ TEST(FtpConnectionTest, FailsWithServerTimeoutWhenTheServerNeverSpeaks) {
     FtpConnection connection;
     useShortTimeouts(connection);
     connection.setTimeout(TimeoutKind::Receive, 200);
-    EXPECT_FALSE(connection.connect(settingsFor(server)));
-    EXPECT_EQ(connection.replyCode(), ftperr::ServerTimeout);
-    EXPECT_EQ(text::toUtf8(connection.lastText()),
+    const auto connected = connection.connect(settingsFor(server));
+    ASSERT_FALSE(connected);
+    EXPECT_EQ(connected.failure().code, ftperr::ServerTimeout);
+    EXPECT_EQ(text::toUtf8(connected.failure().text),
               "Истекло время ожидания Сервера (при проверке Сокета)");
+    EXPECT_EQ(transcriptOf(server), Transcript{});
 }
 
 TEST(FtpConnectionTest, SendsOnlyWhatChangesTheServerState) {
@@ -160,37 +197,53 @@ TEST(FtpConnectionTest, SendsOnlyWhatChangesTheServerState) {
     FtpConnection connection;
     useShortTimeouts(connection);
     ASSERT_TRUE(connection.connect(settingsFor(server)));
-    const std::size_t before = server.commands().size();
+    // Nothing is sent for the current folder and type.
     EXPECT_TRUE(connection.changeDirectory(u"/"));
     EXPECT_TRUE(connection.setType(connection.currentType()));
-    EXPECT_EQ(server.commands().size(), before) << "nothing is sent for the current state";
 
     EXPECT_TRUE(connection.changeDirectory(u"\\pub\\incoming\\"));
-    EXPECT_TRUE(sent(server, "CWD /pub/incoming/"));
     EXPECT_EQ(connection.currentDirectory(), u"/pub/incoming");
     EXPECT_TRUE(connection.setType(TransferType::Ascii));
-    EXPECT_TRUE(sent(server, "TYPE A"));
 
+    // The current folder is left before it is removed.
     EXPECT_TRUE(connection.removeDirectory(u"/pub/incoming"));
-    EXPECT_TRUE(sent(server, "CDUP"));
     EXPECT_EQ(connection.currentDirectory(), u"/pub");
     EXPECT_TRUE(connection.rename(u"/pub", u"old", u"new"));
-    EXPECT_TRUE(sent(server, "RNFR old"));
-    EXPECT_TRUE(sent(server, "RNTO new"));
 
-    const std::size_t beforeEmpty = server.commands().size();
-    EXPECT_FALSE(connection.changeDirectory(u""));
-    EXPECT_EQ(connection.replyCode(), ftperr::InvalidArgument);
-    EXPECT_FALSE(connection.deleteFile(u""));
-    EXPECT_EQ(connection.replyCode(), ftperr::InvalidArgument);
-    EXPECT_EQ(server.commands().size(), beforeEmpty) << "an empty argument sends nothing";
+    // An empty argument sends nothing.
+    for (const auto& result : {connection.changeDirectory(u""), connection.deleteFile(u"")}) {
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.failure().code, ftperr::InvalidArgument);
+    }
     // A line end in an argument cannot start a second command.
     EXPECT_TRUE(connection.deleteFile(u"a\r\nDELE b"));
-    EXPECT_TRUE(sent(server, "DELE a??DELE b"));
 
     connection.disconnect();
-    EXPECT_FALSE(connection.deleteFile(u"x"));
-    EXPECT_EQ(connection.replyCode(), ftperr::NotConnected);
+    const auto deleted = connection.deleteFile(u"x");
+    ASSERT_FALSE(deleted);
+    EXPECT_EQ(deleted.failure().code, ftperr::NotConnected);
+    EXPECT_EQ(transcriptOf(server),
+              anonymousLogin({"CWD /pub/incoming/", "PWD", "TYPE A", "CDUP", "PWD",
+                              "RMD /pub/incoming", "RNFR old", "RNTO new", "DELE a??DELE b",
+                              "QUIT"}));
+}
+
+TEST(FtpConnectionTest, AsksForATypeAgainAfterTheServerRefusedIt) {
+    ScriptedServer::Behaviour behaviour;
+    behaviour.refuseImageType = true;
+    ScriptedServer server(behaviour);
+    FtpConnection connection;
+    useShortTimeouts(connection);
+    // Logging in does not need image mode.
+    ASSERT_TRUE(connection.connect(settingsFor(server)));
+    // The server is still in ASCII mode: a transfer that took image mode for granted would
+    // change the bytes of a binary file.
+    const auto image = connection.setType(TransferType::Image);
+    ASSERT_FALSE(image);
+    EXPECT_EQ(image.failure().code, 504);
+    EXPECT_EQ(text::toUtf8(image.failure().text), "504 not in this mode\r\n");
+    EXPECT_TRUE(connection.setType(TransferType::Ascii));
+    EXPECT_EQ(transcriptOf(server), anonymousLogin({"TYPE I", "TYPE A"}));
 }
 
 TEST(FtpConnectionTest, ReadsTheCurrentFolderFromPwdReplies) {
@@ -225,19 +278,22 @@ TEST(FtpConnectionTest, ListsInEachModeAndFormat) {
         const char* listReply;
         bool passive;
         std::vector<std::u16string> names;
+        Transcript commands;
     } cases[] = {
         {"Unix, passive",
          "215 UNIX\r\n",
          "total 2\r\n-rw-r--r-- 1 u g 5 Jan 1 2000 a.txt\r\ndrwxr-xr-x 2 u g 0 Jan 1 2000 sub\r\n",
          "150 here\r\n",
          true,
-         {u"a.txt", u"sub"}},
+         {u"a.txt", u"sub"},
+         {"TYPE A", "CWD /pub", "PWD", "PASV", "LIST"}},
         {"Unix, active",
          "215 UNIX\r\n",
          "-rw-r--r-- 1 u g 5 Jan 1 2000 a.txt\r\n",
          "125 here\r\n",
          false,
-         {u"a.txt"}},
+         {u"a.txt"},
+         {"TYPE A", "CWD /pub", "PWD", "PORT 127,0,0,1,port", "LIST"}},
         {"Windows_NT with Unix lines",
          "215 Windows_NT\r\n",
          "01-01-00 12:05AM <DIR> .\r\n01-01-00 12:05AM <DIR> ..\r\n"
@@ -245,20 +301,24 @@ TEST(FtpConnectionTest, ListsInEachModeAndFormat) {
          "12-31-99 11:59PM 1024 a.txt\r\n",
          "150 here\r\n",
          true,
-         {u"dir", u"unix.txt", u"a.txt"}},
+         {u"dir", u"unix.txt", u"a.txt"},
+         {"TYPE A", "CWD /pub", "PWD", "PASV", "LIST"}},
         {"pSOSytem",
          "215 pSOSytem\r\n",
          "-rw-rw-rw- 1 0 7 f.bin\r\n",
          "150 here\r\n",
          true,
-         {u"f.bin"}},
-        {"pSOSytem empty folder", "215 pSOSytem\r\n", "", "550 empty\r\n", true, {}},
+         {u"f.bin"},
+         {"TYPE A", "CWD /pub", "PWD", "PASV", "LIST"}},
+        {"pSOSytem empty folder", "215 pSOSytem\r\n", "", "550 empty\r\n", true, {},
+         {"TYPE A", "CWD /pub", "PWD", "PASV", "LIST"}},
         {"no SYST",
          "502 no\r\n",
          "-rw-r--r-- 1 u g 5 Jan 1 2000 a.txt\r\n",
          "150 here\r\n",
          true,
-         {}},
+         {},
+         {"TYPE A", "CWD /pub", "PWD", "PASV", "LIST"}},
     };
     for (const auto& c : cases) {
         ScriptedServer::Behaviour behaviour;
@@ -269,14 +329,13 @@ TEST(FtpConnectionTest, ListsInEachModeAndFormat) {
         FtpConnection connection;
         useShortTimeouts(connection);
         ASSERT_TRUE(connection.connect(settingsFor(server, c.passive))) << c.name;
-        FtpEntryList entries;
-        ASSERT_TRUE(connection.list(u"/pub/", entries))
-            << c.name << ": " << text::toUtf8(connection.lastText());
+        const auto entries = connection.list(u"/pub/");
+        ASSERT_TRUE(entries) << c.name << ": " << text::toUtf8(entries.failure().text);
         std::vector<std::u16string> names;
-        for (const FtpEntry& entry : entries)
+        for (const FtpEntry& entry : *entries)
             names.push_back(entry.name);
         EXPECT_EQ(names, c.names) << c.name;
-        EXPECT_TRUE(sent(server, "CWD /pub")) << c.name;
+        EXPECT_EQ(transcriptOf(server), anonymousLogin(c.commands)) << c.name;
     }
 }
 
@@ -288,9 +347,10 @@ TEST(FtpConnectionTest, TakesOnlyThePortFromAPassiveReply) {
     FtpConnection connection;
     useShortTimeouts(connection);
     ASSERT_TRUE(connection.connect(settingsFor(server)));
-    FtpEntryList entries;
-    EXPECT_TRUE(connection.list(u"", entries)) << text::toUtf8(connection.lastText());
-    EXPECT_EQ(entries.size(), 1u);
+    const auto entries = connection.list(u"");
+    ASSERT_TRUE(entries) << text::toUtf8(entries.failure().text);
+    EXPECT_EQ(entries->size(), 1u);
+    EXPECT_EQ(transcriptOf(server), anonymousLogin({"TYPE A", "PASV", "LIST"}));
 }
 
 TEST(FtpConnectionTest, RefusesAnActiveDataConnectionFromAnotherAddress) {
@@ -301,10 +361,10 @@ TEST(FtpConnectionTest, RefusesAnActiveDataConnectionFromAnotherAddress) {
     FtpConnection connection;
     useShortTimeouts(connection);
     ASSERT_TRUE(connection.connect(settingsFor(server, false)));
-    FtpEntryList entries;
-    EXPECT_FALSE(connection.list(u"", entries));
-    EXPECT_EQ(connection.replyCode(), ftperr::SocketError);
-    EXPECT_TRUE(entries.empty());
+    const auto entries = connection.list(u"");
+    ASSERT_FALSE(entries);
+    EXPECT_EQ(entries.failure().code, ftperr::SocketError);
+    EXPECT_EQ(transcriptOf(server), anonymousLogin({"TYPE A", "PORT 127,0,0,1,port", "LIST"}));
 }
 
 TEST(FtpConnectionTest, BoundsTheWaitForAnActiveDataConnection) {
@@ -315,10 +375,11 @@ TEST(FtpConnectionTest, BoundsTheWaitForAnActiveDataConnection) {
     useShortTimeouts(connection);
     ASSERT_TRUE(connection.connect(settingsFor(server, false)));
     connection.setTimeout(TimeoutKind::Data, 200);
-    FtpEntryList entries;
-    EXPECT_FALSE(connection.list(u"", entries));
-    EXPECT_EQ(connection.replyCode(), ftperr::SocketError);
-    EXPECT_EQ(text::toUtf8(connection.lastText()), "Превышено время ожидания операции.");
+    const auto entries = connection.list(u"");
+    ASSERT_FALSE(entries);
+    EXPECT_EQ(entries.failure().code, ftperr::SocketError);
+    EXPECT_EQ(text::toUtf8(entries.failure().text), "Превышено время ожидания операции.");
+    EXPECT_EQ(transcriptOf(server), anonymousLogin({"TYPE A", "PORT 127,0,0,1,port", "LIST"}));
 }
 
 }  // namespace

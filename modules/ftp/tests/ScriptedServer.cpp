@@ -151,6 +151,10 @@ void ScriptedServer::serve(net::Socket& control) {
             m_cwd = m_cwd.substr(0, std::max<std::size_t>(m_cwd.rfind('/'), 1));
             reply(control, "250 ok\r\n");
         } else if (verb == "TYPE") {
+            if (m_behaviour.refuseImageType && argument == "I") {
+                reply(control, "504 not in this mode\r\n");
+                continue;
+            }
             m_ascii = argument == "A";
             reply(control, "200 type set\r\n");
         } else if (verb == "REST") {

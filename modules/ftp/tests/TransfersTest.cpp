@@ -172,7 +172,7 @@ TEST_F(TransfersTest, FailsAResumeThatTheServerRefuses) {
     FtpOptions options;
     options.downloadAction = DownloadAction::Resume;
     EXPECT_FALSE(download({file(u"/f.bin", 3000)}, options));
-    EXPECT_EQ(m_connection.replyCode(), ftperr::ResumeRefused);
+    EXPECT_EQ(m_error, text::toUtf8(ftpErrorText(ftperr::ResumeRefused)));
     EXPECT_EQ(m_error, "Продолжение загрузки невозможно");
     EXPECT_EQ(TestDevice::readHostFile(target("f.bin.ZFTP")), pattern(1000));
     ASSERT_EQ(m_questions.errors.size(), 1u);
@@ -251,7 +251,7 @@ TEST_F(TransfersTest, CancellingKeepsOrDeletesThePartialFile) {
         FtpOptions options;
         options.incompleteAction = action;
         EXPECT_FALSE(download({file(u"/big.bin", 1 << 20)}, options));
-        EXPECT_EQ(m_connection.replyCode(), ftperr::Cancelled);
+        EXPECT_EQ(m_error, text::toUtf8(ftpErrorText(ftperr::Cancelled)));
         EXPECT_FALSE(std::filesystem::exists(target("big.bin")));
         EXPECT_EQ(std::filesystem::exists(target("big.bin.ZFTP")),
                   action != IncompleteAction::Delete);

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "platform/fs/Attributes.h"
@@ -119,6 +121,41 @@ TEST(MountTable, VolumeFoldersBecomeStorageCards) {
     EXPECT_EQ(lastError(), err::NoMoreFiles);
     EXPECT_EQ(cards, (std::vector<WString>{u"Home", u"SD Card", u"USB"}));
     EXPECT_EQ(*getAttributes(u"\\My Documents") & attr::Temporary, 0u);
+}
+
+TEST(MountTable, TellsWhichStorageCardAPathLiesOn) {
+    TestDevice device;
+    const auto media = device.hostFolder("media");
+    std::filesystem::create_directories(media / "SD Card" / "deep" / "er");
+    ASSERT_TRUE(MountTable::addMount({u"\\Card", device.hostFolder("card"), false, true}).ok());
+    ASSERT_TRUE(MountTable::addMount({u"\\*", media, false, true}).ok());
+    std::filesystem::create_directories(device.store() / "Card Reader");
+    const struct {
+        std::u16string path;
+        std::optional<std::u16string> card;
+    } cases[] = {
+        {u"\\", std::nullopt},
+        {u"", std::nullopt},
+        {u"\\My Documents\\a.txt", std::nullopt},
+        {u"\\Windows", std::nullopt},
+        {u"\\Windows\\QuickView.exe", std::nullopt},
+        {u"\\Card", u"\\Card"},
+        {u"\\Card\\", u"\\Card"},
+        {u"\\Card\\new.txt", u"\\Card"},
+        {u"\\SD Card\\deep\\er\\file.bin", u"\\SD Card"},
+        {u"/SD Card/deep", u"\\SD Card"},
+        {u"\\sd card\\DEEP", u"\\sd card"},
+        // Names that only begin like a card are folders of the store.
+        {u"\\Card Reader\\a.txt", std::nullopt},
+        {u"\\Cards", std::nullopt},
+        {u"\\SD", std::nullopt},
+        // Where a path ends up counts, not how it is written.
+        {u"\\Card\\..\\Windows", std::nullopt},
+        {u"\\My Documents\\..\\Card\\a", u"\\Card"},
+        {u"\\Card\\..\\..", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(storageCardOf(c.path), c.card) << utf8(c.path);
 }
 
 TEST(MountTable, TheUsersDefaultDeviceShowsDocumentsHomeAndVolumes) {

@@ -101,10 +101,10 @@ std::string dateText(sys::FileTime time) {
 }
 
 int listFolder(ftp::FtpTransferConnection& connection, const FtpUrl& url) {
-    ftp::FtpEntryList entries;
-    if (!connection.list(url.path, entries))
-        return failure(connection.lastText());
-    for (const ftp::FtpEntry& entry : entries) {
+    const auto entries = connection.list(url.path);
+    if (!entries)
+        return failure(entries.failure().text);
+    for (const ftp::FtpEntry& entry : *entries) {
         std::printf("%c\t%llu\t%s\t%s\n", entry.isDirectory() ? 'd' : '-',
                     static_cast<unsigned long long>(entry.size),
                     dateText(entry.lastWriteTime).c_str(), text::toUtf8(entry.name).c_str());
@@ -113,14 +113,12 @@ int listFolder(ftp::FtpTransferConnection& connection, const FtpUrl& url) {
 }
 
 // The items a download URL names: a folder when it ends with "/" (the server's root: what it
-// holds), else a file, sized by its listing when the server lists it. Nothing when the root
+// holds), else a file, sized by its listing when the server lists it. Fails when the root
 // cannot be listed.
-std::optional<std::vector<ftp::RemoteItem>> downloadItems(ftp::FtpTransferConnection& connection,
-                                                          const WString& path) {
+ftp::FtpResult<std::vector<ftp::RemoteItem>> downloadItems(ftp::FtpTransferConnection& connection,
+                                                           const WString& path) {
     if (path == u"/") {
-        ftp::FtpEntryList entries;
-        if (!connection.list(u"/", entries))
-            return std::nullopt;
+        const auto entries = ZTRY(connection.list(u"/"));
         std::vector<ftp::RemoteItem> items;
         for (const ftp::FtpEntry& entry : entries)
             items.push_back(ftp::RemoteItem::fromEntry(u"/", entry));
@@ -130,10 +128,9 @@ std::optional<std::vector<ftp::RemoteItem>> downloadItems(ftp::FtpTransferConnec
         return std::vector{
             ftp::RemoteItem{path.substr(0, path.size() - 1), true, std::nullopt, std::nullopt}};
     ftp::RemoteItem item{path, false, std::nullopt, std::nullopt};
-    ftp::FtpEntryList entries;
     const WString name = path.substr(path.rfind(u'/') + 1);
-    if (connection.list(path, entries)) {
-        if (const ftp::FtpEntry* entry = ftp::findEntry(entries, name);
+    if (const auto entries = connection.list(path)) {
+        if (const ftp::FtpEntry* entry = ftp::findEntry(*entries, name);
             entry != nullptr && !entry->isDirectory()) {
             item.size = entry->size;
             item.lastWrite = entry->lastWriteTime;
@@ -225,8 +222,8 @@ int runFtpCommand(std::span<const std::string_view> args) {
     if (arguments->has("log"))
         connection.log().setObserver(&log);
     connection.setTimeout(ftp::TimeoutKind::ConnectRetries, 2);
-    if (!connection.connect(settings))
-        return failure(connection.lastText());
+    if (const auto connected = connection.connect(settings); !connected)
+        return failure(connected.failure().text);
 
     int status = 0;
     if (verb == "ls") {
@@ -242,7 +239,7 @@ int runFtpCommand(std::span<const std::string_view> args) {
                 return failure(u"the local folder cannot be reached");
             const auto items = downloadItems(connection, url->path);
             if (!items)
-                status = failure(connection.lastText());
+                status = failure(items.failure().text);
             else if (!transfers.download(*items, *target))
                 status = failure(transfers.errorText());
         } else {

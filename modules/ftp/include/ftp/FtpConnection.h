@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ftp/FtpEntry.h"
+#include "ftp/FtpError.h"
 #include "ftp/ProtocolLog.h"
 #include "ftp/ReplyReader.h"
 #include "platform/base/WString.h"
@@ -13,8 +14,8 @@
 #include "platform/net/Socket.h"
 
 // The client side of FTP (RFC 959) over one control connection and its data connections.
-// Every operation runs on the caller's thread and returns whether it succeeded; after a failure
-// replyCode() holds the server's reply code or an ftperr code, and lastText() the message.
+// Every operation runs on the caller's thread; a failure carries the server's reply code or an
+// ftperr code, and the text to show.
 namespace zavro::ftp {
 
 // Representation types, as TYPE names them: A, I, E.
@@ -86,43 +87,42 @@ public:
 
     // Resolves, connects (retries + 1 attempts) and logs in; then reads the system name, the
     // current folder and whether the server resumes. Fails at once when logged in already.
-    bool connect(const ConnectSettings& settings);
+    [[nodiscard]] FtpResult<void> connect(const ConnectSettings& settings);
     // Connects again with the settings of the last connect.
-    bool reconnect();
+    [[nodiscard]] FtpResult<void> reconnect();
     // Sends QUIT when logged in and closes every socket. Always succeeds.
     void disconnect();
 
-    bool setType(TransferType type);
-    bool printWorkingDirectory(WString& path);
-    bool changeDirectory(WStringView path);
+    [[nodiscard]] FtpResult<void> setType(TransferType type);
+    [[nodiscard]] FtpResult<void> changeDirectory(WStringView path);
     // With a parent, changes to it first.
-    bool makeDirectory(std::optional<WStringView> parent, WStringView name);
-    bool removeDirectory(WStringView path);
-    bool deleteFile(WStringView name);
-    bool rename(std::optional<WStringView> folder, WStringView oldName, WStringView newName);
-    bool abort();
+    [[nodiscard]] FtpResult<void> makeDirectory(std::optional<WStringView> parent,
+                                                WStringView name);
+    [[nodiscard]] FtpResult<void> removeDirectory(WStringView path);
+    [[nodiscard]] FtpResult<void> deleteFile(WStringView name);
+    [[nodiscard]] FtpResult<void> rename(std::optional<WStringView> folder, WStringView oldName,
+                                         WStringView newName);
 
-    // Lists a folder (or the current one when the path is empty) into `entries`.
-    bool list(WStringView path, FtpEntryList& entries);
+    // Lists a folder (or the current one when the path is empty).
+    [[nodiscard]] FtpResult<FtpEntryList> list(WStringView path);
     // Downloads into the file from its current position. With an offset the server is asked to
     // start there (REST). A known size (> 0) ends a binary transfer when it has arrived; fewer
     // bytes, or a 426, fail with ftperr::IncompleteTransfer.
-    bool retrieve(fs::File& file, WStringView remotePath, TransferType type, std::uint64_t offset,
-                  std::uint64_t size);
+    [[nodiscard]] FtpResult<void> retrieve(fs::File& file, WStringView remotePath,
+                                           TransferType type, std::uint64_t offset,
+                                           std::uint64_t size);
     // Uploads the file from the offset (REST when > 0) to its end.
-    bool store(fs::File& file, WStringView remotePath, TransferType type, std::uint64_t offset);
+    [[nodiscard]] FtpResult<void> store(fs::File& file, WStringView remotePath, TransferType type,
+                                        std::uint64_t offset);
 
-    [[nodiscard]] int replyCode() const noexcept { return m_replyCode; }
-    [[nodiscard]] const WString& lastText() const noexcept { return m_lastText; }
     [[nodiscard]] bool isLoggedIn() const noexcept { return m_loggedIn; }
-    [[nodiscard]] bool isPassive() const noexcept { return m_settings.passive; }
     [[nodiscard]] const std::string& systemName() const noexcept { return m_systemName; }
     [[nodiscard]] bool resumeSupported() const noexcept { return m_resumeSupported; }
     [[nodiscard]] const WString& currentDirectory() const noexcept { return m_currentDirectory; }
     [[nodiscard]] TransferType currentType() const noexcept { return m_type; }
+    // Whether the user cancelled during the last operation.
     [[nodiscard]] bool cancelled() const noexcept { return m_cancelled; }
     [[nodiscard]] ProtocolLog& log() noexcept { return m_log; }
-    [[nodiscard]] const ConnectSettings& settings() const noexcept { return m_settings; }
 
 protected:
     // Progress hooks for the transfer layer; the plain connection shows nothing.
@@ -132,34 +132,43 @@ protected:
 
 private:
     void beginOperation();
-    bool fail(int code);
-    bool failWithText(int code, WString text);
-    bool failSocket(ErrorCode error);
-    bool requireLogin();
+    // The failure with one of the client's own codes and its text.
+    [[nodiscard]] static FtpFailure failure(int code);
+    [[nodiscard]] static FtpFailure socketFailure(ErrorCode error);
+    // The last reply, when it was not the one the operation needed.
+    [[nodiscard]] FtpFailure replyFailure() const;
+    [[nodiscard]] FtpResult<void> requireLogin() const;
 
     // Sends "COMMAND argument" (or the command alone); an empty argument for a command that
     // needs one sends nothing and fails.
-    bool send(Command command, std::optional<WStringView> argument = std::nullopt);
-    // Reads one reply; its code, or -1 after a failure (recorded).
-    int readReply();
-    // Sends and reads the reply; the reply code or -1.
-    int execute(Command command, std::optional<WStringView> argument = std::nullopt);
+    [[nodiscard]] FtpResult<void> send(Command command,
+                                       std::optional<WStringView> argument = std::nullopt);
+    // Reads one reply; its code.
+    [[nodiscard]] FtpResult<int> readReply();
+    // Sends and reads the reply; its code.
+    [[nodiscard]] FtpResult<int> execute(Command command,
+                                         std::optional<WStringView> argument = std::nullopt);
+    // Sends and fails with the server's reply unless it carries the expected code.
+    [[nodiscard]] FtpResult<void> expect(Command command, std::optional<WStringView> argument,
+                                         int code);
     void discardReplyBytes();
-    bool readCurrentDirectory();
-    std::optional<net::Socket> connectControl(const net::Ipv4Endpoint& server);
-    bool login(const ConnectSettings& settings);
+    // Asks PWD where we are; a server that does not say leaves the current folder empty.
+    void readCurrentDirectory();
+    [[nodiscard]] FtpResult<net::Socket> connectControl(const net::Ipv4Endpoint& server);
+    // The greeting, USER and PASS.
+    [[nodiscard]] FtpResult<void> login(const ConnectSettings& settings);
 
-    bool openDataConnection();
+    [[nodiscard]] FtpResult<void> openDataConnection();
     // After the transfer command: the preliminary reply, then the data connection in active
-    // mode. Returns the preliminary reply code or -1.
-    int awaitDataConnection();
+    // mode. Returns the preliminary reply's code.
+    [[nodiscard]] FtpResult<int> awaitDataConnection();
     void closeData();
     // Closes the data connection and sends ABOR, reading the replies it brings.
     void abortTransfer();
-    // Reads a reply that may come late or not at all, keeping the recorded failure.
+    // Reads a reply that may come late or not at all.
     void drainReply();
     // The final reply after the data connection closed; 226 or 250 succeed.
-    bool finishTransfer(bool complete);
+    [[nodiscard]] FtpResult<void> finishTransfer(bool complete);
 
     ConnectSettings m_settings;
     net::Socket m_control;
@@ -175,9 +184,10 @@ private:
     std::string m_systemName;
     bool m_resumeSupported = false;
     WString m_currentDirectory;
+    // The last reply: its code, its text as shown and as received.
     int m_replyCode = 0;
     WString m_lastText;
-    std::string m_replyBytes;  // the last reply as received
+    std::string m_replyBytes;
     bool m_cancelled = false;
 
     std::uint32_t m_connectTimeout = kDefaultTimeoutMs;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/base/ErrorCodes.h"
+#include "platform/base/Result.h"
 #include "platform/base/WString.h"
 
 // Failures of an FTP connection that are not server replies. They share the reply-code field
@@ -22,6 +23,17 @@ inline constexpr int Cancelled = 1008;        // the user cancelled a transfer
 inline constexpr int UnsafeName = 1009;       // a listed name that would leave the target folder
 inline constexpr int IncompleteTransfer = 1010;  // fewer bytes than the listed size, or 426
 }  // namespace ftperr
+
+// Why an FTP operation failed: the server's reply code or one of the codes above (or, for a local
+// file, the platform's error number), and the text to show: the server's reply or our own.
+struct FtpFailure {
+    int code = 0;
+    WString text;
+};
+
+// What every operation of a connection returns.
+template <class T = void>
+using FtpResult = Result<T, FtpFailure>;
 
 // The text of one of the codes above (string 33000 + code).
 [[nodiscard]] WString ftpErrorText(int code);

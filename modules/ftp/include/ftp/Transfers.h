@@ -56,7 +56,6 @@ private:
 
     bool fail(WString text);
     Outcome failed(WString text);
-    bool failWithConnection();
     bool collectFolder(const WString& remotePath, const WString& localFolder,
                        std::vector<TransferJob>& jobs, std::vector<WString>& folders,
                        std::uint64_t& listed);

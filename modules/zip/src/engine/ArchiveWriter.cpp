@@ -29,13 +29,8 @@ bool hasRoom(WStringView folder, std::uint64_t required) {
 }
 
 Result<WString> temporaryFolder(const WString& archive, std::uint64_t required) {
-    const std::vector<WString> components = fs::pathComponents(archive);
-    if (components.size() >= 2) {
-        const WString top = fs::joinPath(u"\\", components.front());
-        const auto attributes = fs::getAttributes(top);
-        if (attributes && (*attributes & fs::attr::Temporary) && hasRoom(top, required))
-            return top;
-    }
+    if (const auto card = fs::storageCardOf(archive); card && hasRoom(*card, required))
+        return *card;
     if (!hasRoom(u"\\", required)) {
         fs::FindData card;
         auto finder = fs::StorageCardFinder::findFirst(card);

@@ -1,12 +1,20 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/base/WString.h"
 #include "platform/fs/FileFinder.h"
 
 // Storage cards: the top-level folders that carry the temporary attribute, in listing order.
 namespace zavro::fs {
+
+// The storage card a device path lies on, as its root folder spelled as in the path ("\Card"),
+// the card's root itself included; nothing for the store and for a path that cannot be
+// normalised. Names compare without regard to case, so two paths are on one volume when their
+// cards are equal that way.
+[[nodiscard]] std::optional<WString> storageCardOf(WStringView path);
 
 class StorageCardFinder {
 public:
