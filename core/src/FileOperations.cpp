@@ -67,9 +67,12 @@ private:
     bool overwrite(WStringView source, WStringView destination, bool& skip);
     bool deleteItem(const WString& path);
     bool walk(const WString& source, const WString& destination);
-    // The same, for an item whose find data the caller already has from its folder's listing.
-    bool walk(const WString& source, const fs::FindData& data, const WString& destination);
-    bool copyFile(const WString& source, const WString& destination, std::uint64_t size);
+    // The same, for an item whose find data the caller already has from its folder's listing;
+    // `naming` says whether the destination lies in a folder this run has just made.
+    bool walk(const WString& source, const fs::FindData& data, const WString& destination,
+              fs::NewName naming = fs::NewName::AnyCase);
+    bool copyFile(const WString& source, const WString& destination, std::uint64_t size,
+                  fs::NewName naming);
     bool moveFile(const WString& source, const WString& destination);
     void stepProgress(std::uint64_t amount);
     void showPaths(WStringView source, WStringView destination);
@@ -165,7 +168,8 @@ bool OperationRun::overwrite(WStringView source, WStringView destination, bool& 
     return false;
 }
 
-bool OperationRun::copyFile(const WString& source, const WString& destination, std::uint64_t size) {
+bool OperationRun::copyFile(const WString& source, const WString& destination, std::uint64_t size,
+                            fs::NewName naming) {
     // A failed or stopped copy leaves no destination behind, and the source as it was.
     std::uint64_t reported = 0;
     fs::CopyProgress progress;
@@ -176,7 +180,7 @@ bool OperationRun::copyFile(const WString& source, const WString& destination, s
         };
     }
     // The copy makes a new file; only when one is in the way does the overwrite rule ask.
-    auto copied = fs::copyFile(source, destination, true, progress);
+    auto copied = fs::copyFile(source, destination, true, progress, naming);
     if (!copied && (copied.error() == err::FileExists || copied.error() == err::AlreadyExists)) {
         bool skip = false;
         if (!overwrite(source, destination, skip) || skip)
@@ -236,18 +240,21 @@ bool OperationRun::walk(const WString& source, const WString& destination) {
 }
 
 bool OperationRun::walk(const WString& source, const fs::FindData& found,
-                        const WString& destination) {
+                        const WString& destination, fs::NewName naming) {
     const fs::FindData* data = &found;
     if (!isFolder(*data)) {
         showPaths(source, destination);
         return m_operation == Operation::Move ? moveFile(source, destination)
-                                              : copyFile(source, destination, data->size);
+                                              : copyFile(source, destination, data->size, naming);
     }
-    if (!fs::getAttributes(destination)) {
-        if (auto made = fs::createDirectory(destination); !made) {
+    // What goes into a folder this run made needs no search of it for names in other case.
+    fs::NewName inside = fs::NewName::AnyCase;
+    if (naming == fs::NewName::InNewFolder || !fs::getAttributes(destination)) {
+        if (auto made = fs::createDirectory(destination, naming); !made) {
             return fail(failure::CannotMakeFolder, destination, made.error());
         }
         m_control.notify(change::FolderCreated, destination);
+        inside = fs::NewName::InNewFolder;
     }
     auto listing = fs::FileFinder::list(source);
     if (!listing)
@@ -258,7 +265,7 @@ bool OperationRun::walk(const WString& source, const fs::FindData& found,
             if (isFolder(*item) != folders)
                 continue;
             if (!walk(fs::joinPath(source, item->name), *item,
-                      fs::joinPath(destination, item->name)))
+                      fs::joinPath(destination, item->name), inside))
                 return false;
         }
     }

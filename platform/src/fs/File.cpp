@@ -25,14 +25,21 @@ int openFlags(std::uint32_t desiredAccess) {
 
 Result<File> File::open(WStringView path, std::uint32_t desiredAccess, std::uint32_t shareMode,
                         Disposition disposition, std::uint32_t attributes) {
-    const HostLocation location = ZTRY(host::locate(path));
+    return open(ZTRY(host::locate(path)), desiredAccess, shareMode, disposition, attributes);
+}
+
+Result<File> File::open(const HostLocation& location, std::uint32_t desiredAccess,
+                        std::uint32_t shareMode, Disposition disposition,
+                        std::uint32_t attributes) {
     if (!location.parentExists)
         return Failure{err::PathNotFound};
     const bool write = desiredAccess & access::Write;
 
+    // A new file is made with O_EXCL, which finds whatever is in the way by itself.
     struct stat info;
-    const bool exists = stat(location.hostPath.c_str(), &info) == 0;
-    if (!exists && errno != ENOENT)
+    const bool exists =
+        disposition != Disposition::CreateNew && stat(location.hostPath.c_str(), &info) == 0;
+    if (!exists && disposition != Disposition::CreateNew && errno != ENOENT)
         return host::lastFailure();
     if (exists && S_ISDIR(info.st_mode))
         return Failure{err::AccessDenied};
@@ -84,7 +91,11 @@ Result<File> File::open(WStringView path, std::uint32_t desiredAccess, std::uint
         flags |= O_CREAT | O_EXCL;
     file.m_fd = ::open(location.hostPath.c_str(), flags, mode);
     if (file.m_fd < 0) {
-        return errno == EEXIST ? Failure{err::FileExists} : host::lastFailure();
+        if (errno != EEXIST)
+            return host::lastFailure();
+        // A folder in the way refuses access, as it does for every other disposition.
+        return host::isFolder(location.hostPath) ? Failure{err::AccessDenied}
+                                                 : Failure{err::FileExists};
     }
     struct stat opened;
     if (fstat(file.m_fd, &opened) != 0)
@@ -99,7 +110,8 @@ Result<File> File::open(WStringView path, std::uint32_t desiredAccess, std::uint
     file.m_shareTicket = *ticket;
     if (truncate && ftruncate(file.m_fd, 0) != 0)
         return host::lastFailure();
-    if (create) {
+    // A new file has no stored attributes to remove.
+    if (create && (attributes & attr::Stored)) {
         ZTRY(host::writeStoredAttributes(location.hostPath, location.noXattr, attributes));
     }
     setLastError(exists && (disposition == Disposition::CreateAlways ||

@@ -1,6 +1,7 @@
 #include "platform/fs/FileFinder.h"
 
 #include <algorithm>
+#include <numeric>
 #include <set>
 
 #include "HostFolder.h"
@@ -44,7 +45,9 @@ Result<std::vector<FindData>> FileFinder::list(WStringView folder, WStringView p
     const HostLocation location = ZTRY(host::locate(folder));
     if (!host::isFolder(location.hostPath))
         return Failure{err::PathNotFound};
-    const std::vector<std::string> names = ZTRY(host::listFolder(location.hostPath));
+    host::OpenFolder open = ZTRY(host::OpenFolder::open(location.hostPath));
+    const std::vector<std::string> names = open.names();
+    const bool mayHoldStored = host::folderMayHoldStored(location.hostPath, location.noXattr);
 
     std::vector<FindData> items;
     std::set<WString, text::LessNoCase> mounted;
@@ -72,15 +75,22 @@ Result<std::vector<FindData>> FileFinder::list(WStringView folder, WStringView p
         child.isStorageCard = false;
         child.parentExists = true;
         // Dangling links and items that vanished since the folder was read are left out.
-        auto data = host::describe(child);
+        auto data = host::describeIn(child, open.descriptor(), name, mayHoldStored);
         if (data)
             items.push_back(std::move(*data));
     }
-    std::sort(items.begin(), items.end(), [](const FindData& a, const FindData& b) {
-        const int order = text::compareNoCase(a.name, b.name);
-        return order != 0 ? order < 0 : a.name < b.name;
+    // Sorted through an index, so that large folders move each item once.
+    std::vector<std::uint32_t> order(items.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&items](std::uint32_t a, std::uint32_t b) {
+        const int compared = text::compareNoCase(items[a].name, items[b].name);
+        return compared != 0 ? compared < 0 : items[a].name < items[b].name;
     });
-    return items;
+    std::vector<FindData> sorted;
+    sorted.reserve(items.size());
+    for (const std::uint32_t index : order)
+        sorted.push_back(std::move(items[index]));
+    return sorted;
 }
 
 std::unique_ptr<FileFinder> FileFinder::findFirst(WStringView pattern, FindData& data) {

@@ -50,7 +50,7 @@ Result<void> moveAcrossFileSystems(const HostLocation& from, const HostLocation&
 }  // namespace
 
 Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
-                      const CopyProgress& progress) {
+                      const CopyProgress& progress, NewName naming) {
     const HostLocation from = ZTRY(host::locate(source));
     const struct stat info = ZTRY(statItem(from));
     if (S_ISDIR(info.st_mode))
@@ -64,16 +64,18 @@ Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
             return Failure{err::SharingViolation};
         }
     }
-    File in = ZTRY(File::open(source, access::Read, share::Read, Disposition::OpenExisting));
+    File in = ZTRY(File::open(from, access::Read, share::Read, Disposition::OpenExisting));
+    // The times and mode of what the link (if any) leads to, as read from the open file.
     struct stat sourceInfo;
     if (fstat(in.descriptor(), &sourceInfo) != 0)
         return host::lastFailure();
-    File out = ZTRY(File::open(target, access::Write, share::None,
+    File out = ZTRY(File::open(ZTRY(host::locateNew(target, naming)), access::Write, share::None,
                                failIfExists ? Disposition::CreateNew : Disposition::CreateAlways));
     Result<void> copied = host::copyData(in.descriptor(), out.descriptor(), progress);
     if (copied) {
-        copied = host::copyMetadata(from.hostPath, from.noXattr, sourceInfo, out.hostPath(),
-                                    out.noXattr());
+        copied =
+            host::copyMetadata(from.hostPath, from.noXattr, sourceInfo, out.hostPath(),
+                               out.noXattr(), !out.existed(), {in.descriptor(), out.descriptor()});
     }
     if (!copied)
         unlink(out.hostPath().c_str());
@@ -161,8 +163,8 @@ Result<void> deleteFile(WStringView path) {
     return {};
 }
 
-Result<void> createDirectory(WStringView path) {
-    const HostLocation location = ZTRY(host::locate(path));
+Result<void> createDirectory(WStringView path, NewName naming) {
+    const HostLocation location = ZTRY(host::locateNew(path, naming));
     if (!location.parentExists)
         return Failure{err::PathNotFound};
     if (host::exists(location.hostPath) || location.isMountPoint || isRoot(location)) {

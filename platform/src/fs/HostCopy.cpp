@@ -36,7 +36,7 @@ Result<void> fillFolder(const std::filesystem::path& from, bool fromNoXattr,
     for (const std::string& name : names) {
         ZTRY(copyTree(from / name, fromNoXattr, to / name, toNoXattr));
     }
-    return copyMetadata(from, fromNoXattr, info, to, toNoXattr);
+    return copyMetadata(from, fromNoXattr, info, to, toNoXattr, true);
 }
 
 Result<void> copyFolderTree(const std::filesystem::path& from, bool fromNoXattr,
@@ -64,7 +64,7 @@ Result<void> copyFileTree(const std::filesystem::path& from, bool fromNoXattr,
         return lastFailure();
     Result<void> copied = copyData(in.get(), out.get());
     if (copied)
-        copied = copyMetadata(from, fromNoXattr, info, to, toNoXattr);
+        copied = copyMetadata(from, fromNoXattr, info, to, toNoXattr, true);
     if (!copied)
         unlink(to.c_str());
     return copied;
@@ -121,13 +121,19 @@ Result<void> copyData(int from, int to, const CopyProgress& progress) {
 
 Result<void> copyMetadata(const std::filesystem::path& from, bool fromNoXattr,
                           const struct stat& fromInfo, const std::filesystem::path& to,
-                          bool toNoXattr) {
-    ZTRY(writeStoredAttributes(to, toNoXattr, readStoredAttributes(from, fromNoXattr)));
-    ZTRY(writeCreationTime(to, toNoXattr, creationTime(from, fromNoXattr)));
+                          bool toNoXattr, bool targetIsNew, CopyEnds open) {
+    const StoredValues stored = readStoredValues(from, fromNoXattr, open.from);
+    if (stored.attributes || !targetIsNew)
+        ZTRY(writeStoredAttributes(to, toNoXattr, stored.attributes, open.to));
+    ZTRY(writeCreationTime(to, toNoXattr, stored.creation, open.to));
     const timespec times[2] = {fromInfo.st_atim, fromInfo.st_mtim};
-    if (utimensat(AT_FDCWD, to.c_str(), times, 0) != 0)
-        return lastFailure();
-    if (chmod(to.c_str(), fromInfo.st_mode & 07777) != 0)
+    const mode_t mode = fromInfo.st_mode & 07777;
+    if (open.to >= 0) {
+        if (futimens(open.to, times) != 0 || fchmod(open.to, mode) != 0)
+            return lastFailure();
+        return {};
+    }
+    if (utimensat(AT_FDCWD, to.c_str(), times, 0) != 0 || chmod(to.c_str(), mode) != 0)
         return lastFailure();
     return {};
 }

@@ -3,9 +3,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "platform/fs/FileOperations.h"
-
 #include "platform/base/Result.h"
+#include "platform/fs/FileOperations.h"
 
 // Copying between host files and folders with everything the device shows of them.
 namespace zavro::fs::host {
@@ -16,9 +15,15 @@ Result<void> copyData(int from, int to, const CopyProgress& progress = {});
 
 // Gives a copied item the attributes and times of its source: stored attributes, creation,
 // access and write times, and the permission bits (set last, as they may make it read-only).
+// A target the copy made has no stored attributes of its own to clear. Open descriptors of the
+// two, where the caller has them, spare a walk of their paths for every call.
+struct CopyEnds {
+    int from = -1;
+    int to = -1;
+};
 Result<void> copyMetadata(const std::filesystem::path& from, bool fromNoXattr,
                           const struct stat& fromInfo, const std::filesystem::path& to,
-                          bool toNoXattr);
+                          bool toNoXattr, bool targetIsNew, CopyEnds open = {});
 
 // Copies a file, folder tree or symbolic link to a new host path. On failure what was made is
 // removed again.

@@ -1,8 +1,6 @@
 #include "HostFolder.h"
 
 #include <cerrno>
-#include <dirent.h>
-#include <memory>
 #include <sys/stat.h>
 
 #include "platform/text/Case.h"
@@ -10,25 +8,25 @@
 
 namespace zavro::fs::host {
 
-namespace {
-
-struct DirCloser {
-    void operator()(DIR* dir) const noexcept { closedir(dir); }
-};
-
-}  // namespace
-
-Result<std::vector<std::string>> listFolder(const std::filesystem::path& folder) {
-    const std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+Result<OpenFolder> OpenFolder::open(const std::filesystem::path& folder) {
+    DIR* dir = opendir(folder.c_str());
     if (!dir)
         return lastFailure();
+    return OpenFolder(dir);
+}
+
+std::vector<std::string> OpenFolder::names() {
     std::vector<std::string> names;
-    while (const dirent* entry = readdir(dir.get())) {
+    while (const dirent* entry = readdir(m_dir.get())) {
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..")
             names.emplace_back(name);
     }
     return names;
+}
+
+Result<std::vector<std::string>> listFolder(const std::filesystem::path& folder) {
+    return ZTRY(OpenFolder::open(folder)).names();
 }
 
 std::optional<std::string> findName(const std::filesystem::path& folder, WStringView name) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cerrno>
+#include <dirent.h>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,24 @@
 
 // Small host-side helpers shared by the file-system service.
 namespace zavro::fs::host {
+
+// A host folder opened for listing: its names, and a descriptor that items are looked up by
+// relative to it, without walking the folder's path again for each.
+class OpenFolder {
+public:
+    [[nodiscard]] static Result<OpenFolder> open(const std::filesystem::path& folder);
+
+    // The names in the folder, without "." and "..".
+    [[nodiscard]] std::vector<std::string> names();
+    [[nodiscard]] int descriptor() const noexcept { return dirfd(m_dir.get()); }
+
+private:
+    struct Closer {
+        void operator()(DIR* dir) const noexcept { closedir(dir); }
+    };
+    explicit OpenFolder(DIR* dir) noexcept : m_dir(dir) {}
+    std::unique_ptr<DIR, Closer> m_dir;
+};
 
 // The names in a host folder, without "." and "..".
 [[nodiscard]] Result<std::vector<std::string>> listFolder(const std::filesystem::path& folder);

@@ -3,13 +3,16 @@
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unordered_set>
 
 #include "HostFolder.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
+#include "platform/text/Utf.h"
 
 namespace zavro::fs::host {
 
@@ -17,16 +20,36 @@ namespace {
 
 constexpr const char* kAttributeName = "user.zavro.attrib";
 constexpr const char* kCreationName = "user.zavro.ctime";
+// Carried by a folder once an item in it was given one of the attributes above, so that
+// listing a folder whose items have none (the common case) costs no call per item.
+constexpr const char* kFolderMarkName = "user.zavro.stored";
+
+// Marks the folder of an item that now carries a stored attribute: once per folder and process.
+void markFolderOf(const std::filesystem::path& item) {
+    static std::mutex mutex;
+    static std::unordered_set<std::string> marked;
+    const std::filesystem::path folder = item.parent_path();
+    {
+        const std::lock_guard lock(mutex);
+        if (!marked.insert(folder.string()).second)
+            return;
+    }
+    // A folder that takes no mark (read-only, or no user attributes) lists items one by one.
+    static_cast<void>(setxattr(folder.c_str(), kFolderMarkName, "1", 1, 0));
+}
 
 sys::FileTime fromStatx(const statx_timestamp& time) {
     return sys::fileTimeFromTimespec(
         timespec{static_cast<time_t>(time.tv_sec), static_cast<long>(time.tv_nsec)});
 }
 
+// Extended attributes are asked of an open descriptor where there is one (no path walk), else of
+// the path.
 std::optional<std::uint64_t> readNumber(const std::filesystem::path& path, const char* name,
-                                        int base) {
+                                        int base, int fd = -1) {
     char buffer[32];
-    const ssize_t length = getxattr(path.c_str(), name, buffer, sizeof buffer);
+    const ssize_t length = fd >= 0 ? fgetxattr(fd, name, buffer, sizeof buffer)
+                                   : getxattr(path.c_str(), name, buffer, sizeof buffer);
     if (length <= 0)
         return std::nullopt;
     std::uint64_t value = 0;
@@ -39,14 +62,18 @@ std::optional<std::uint64_t> readNumber(const std::filesystem::path& path, const
 // Writes or (for nothing to keep) removes a numeric extended attribute. A host file system
 // without user attributes keeps nothing, and that is not an error.
 Result<void> writeNumber(const std::filesystem::path& path, const char* name,
-                         std::optional<std::uint64_t> value, int base) {
+                         std::optional<std::uint64_t> value, int base, int fd) {
     int status;
     if (value) {
         char buffer[32];
         const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, *value, base);
-        status = setxattr(path.c_str(), name, buffer, static_cast<std::size_t>(end - buffer), 0);
+        const auto size = static_cast<std::size_t>(end - buffer);
+        status = fd >= 0 ? fsetxattr(fd, name, buffer, size, 0)
+                         : setxattr(path.c_str(), name, buffer, size, 0);
+        if (status == 0)
+            markFolderOf(path);
     } else {
-        status = removexattr(path.c_str(), name);
+        status = fd >= 0 ? fremovexattr(fd, name) : removexattr(path.c_str(), name);
         if (status != 0 && errno == ENODATA)
             status = 0;
     }
@@ -61,6 +88,19 @@ Result<HostLocation> locate(WStringView devicePath) {
     return MountTable::current()->resolve(devicePath);
 }
 
+Result<HostLocation> locateNew(WStringView devicePath, NewName naming) {
+    if (naming == NewName::AnyCase)
+        return locate(devicePath);
+    const WString path = ZTRY(normalizePath(devicePath));
+    HostLocation location = ZTRY(locate(parentPath(path)));
+    location.hostPath /= text::toUtf8(pathName(path));
+    location.devicePath = path;
+    location.isMountPoint = false;
+    location.isStorageCard = false;
+    location.parentExists = true;
+    return location;
+}
+
 Failure missing(const HostLocation& location) noexcept {
     return Failure{location.parentExists ? err::FileNotFound : err::PathNotFound};
 }
@@ -73,12 +113,12 @@ std::uint32_t readStoredAttributes(const std::filesystem::path& path, bool noXat
 }
 
 Result<void> writeStoredAttributes(const std::filesystem::path& path, bool noXattr,
-                                   std::uint32_t bits) {
+                                   std::uint32_t bits, int fd) {
     if (noXattr)
         return {};
     bits &= attr::Stored;
     return writeNumber(path, kAttributeName,
-                       bits ? std::optional<std::uint64_t>(bits) : std::nullopt, 16);
+                       bits ? std::optional<std::uint64_t>(bits) : std::nullopt, 16, fd);
 }
 
 sys::FileTime creationTime(const std::filesystem::path& path, bool noXattr) {
@@ -92,11 +132,11 @@ sys::FileTime creationTime(const std::filesystem::path& path, bool noXattr) {
     return fromStatx((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime);
 }
 
-Result<void> writeCreationTime(const std::filesystem::path& path, bool noXattr,
-                               sys::FileTime time) {
+Result<void> writeCreationTime(const std::filesystem::path& path, bool noXattr, sys::FileTime time,
+                               int fd) {
     if (noXattr)
         return {};
-    return writeNumber(path, kCreationName, time.ticks, 10);
+    return writeNumber(path, kCreationName, time.ticks, 10, fd);
 }
 
 namespace {
@@ -108,12 +148,13 @@ struct StoredNames {
     bool creation = false;
 };
 
-StoredNames storedNames(const std::filesystem::path& path, bool noXattr) {
+StoredNames storedNames(const std::filesystem::path& path, bool noXattr, int fd = -1) {
     StoredNames names;
     if (noXattr)
         return names;
     char list[256];
-    const ssize_t length = listxattr(path.c_str(), list, sizeof list);
+    const ssize_t length =
+        fd >= 0 ? flistxattr(fd, list, sizeof list) : listxattr(path.c_str(), list, sizeof list);
     if (length < 0 && errno == ERANGE)
         return {true, true};  // many attributes: look both up
     for (ssize_t at = 0; at < length;) {
@@ -127,22 +168,40 @@ StoredNames storedNames(const std::filesystem::path& path, bool noXattr) {
 
 }  // namespace
 
+StoredValues readStoredValues(const std::filesystem::path& path, bool noXattr, int fd) {
+    const StoredNames names = storedNames(path, noXattr, fd);
+    StoredValues values;
+    if (names.attributes) {
+        values.attributes =
+            static_cast<std::uint32_t>(readNumber(path, kAttributeName, 16, fd).value_or(0)) &
+            attr::Stored;
+    }
+    if (const auto creation =
+            names.creation ? readNumber(path, kCreationName, 10, fd) : std::nullopt) {
+        values.creation = sys::FileTime{*creation};
+        return values;
+    }
+    struct statx info {};
+    const bool known =
+        fd >= 0 ? statx(fd, "", AT_EMPTY_PATH, STATX_BTIME | STATX_MTIME, &info) == 0
+                : statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &info) == 0;
+    if (known)
+        values.creation =
+            fromStatx((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime);
+    return values;
+}
+
 bool isReadOnly(const HostLocation& location, unsigned mode) noexcept {
     return location.rom || (mode & S_IWUSR) == 0;
 }
 
-Result<FindData> describe(const HostLocation& location) {
-    struct statx info {};
-    if (statx(AT_FDCWD, location.hostPath.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) !=
-        0) {
-        if (errno == ENOENT)
-            return missing(location);
-        return lastFailure();
-    }
+namespace {
+
+FindData describeStatus(const HostLocation& location, const struct statx& info,
+                        StoredNames stored) {
     FindData data;
     data.name = WString(pathName(location.devicePath));
     const bool folder = S_ISDIR(info.stx_mode);
-    const StoredNames stored = storedNames(location.hostPath, location.noXattr);
     std::uint32_t attributes =
         stored.attributes ? readStoredAttributes(location.hostPath, location.noXattr) : 0;
     if (folder)
@@ -165,6 +224,35 @@ Result<FindData> describe(const HostLocation& location) {
                  : fromStatx((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime);
     data.size = folder ? 0 : static_cast<std::uint64_t>(info.stx_size);
     return data;
+}
+
+Result<FindData> describeAt(const HostLocation& location, int folder, const char* name,
+                            std::optional<bool> mayHoldStored) {
+    struct statx info {};
+    if (statx(folder, name, 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
+        if (errno == ENOENT)
+            return missing(location);
+        return lastFailure();
+    }
+    const StoredNames stored = mayHoldStored.value_or(true)
+                                   ? storedNames(location.hostPath, location.noXattr)
+                                   : StoredNames{};
+    return describeStatus(location, info, stored);
+}
+
+}  // namespace
+
+Result<FindData> describe(const HostLocation& location) {
+    return describeAt(location, AT_FDCWD, location.hostPath.c_str(), std::nullopt);
+}
+
+Result<FindData> describeIn(const HostLocation& location, int folder, const std::string& name,
+                            bool mayHoldStored) {
+    return describeAt(location, folder, name.c_str(), mayHoldStored);
+}
+
+bool folderMayHoldStored(const std::filesystem::path& folder, bool noXattr) noexcept {
+    return !noXattr && getxattr(folder.c_str(), kFolderMarkName, nullptr, 0) >= 0;
 }
 
 }  // namespace zavro::fs::host

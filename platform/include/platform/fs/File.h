@@ -8,6 +8,7 @@
 
 #include "platform/base/Result.h"
 #include "platform/base/WString.h"
+#include "platform/fs/MountTable.h"
 #include "platform/sys/Time.h"
 
 // An open file of the device, in the shape of the platform's create-file call: access,
@@ -51,6 +52,10 @@ public:
     [[nodiscard]] static Result<File> open(WStringView path, std::uint32_t desiredAccess,
                                            std::uint32_t shareMode, Disposition disposition,
                                            std::uint32_t attributes = 0);
+    // The same for a location already resolved.
+    [[nodiscard]] static Result<File> open(const HostLocation& location,
+                                           std::uint32_t desiredAccess, std::uint32_t shareMode,
+                                           Disposition disposition, std::uint32_t attributes = 0);
 
     File(File&& other) noexcept;
     File& operator=(File&& other) noexcept;
@@ -70,7 +75,8 @@ public:
     Result<void> setEndOfFile();
     [[nodiscard]] Result<FileTimes> times() const;
     // Sets the times given; the others stay.
-    Result<void> setTimes(std::optional<sys::FileTime> creation, std::optional<sys::FileTime> lastAccess,
+    Result<void> setTimes(std::optional<sys::FileTime> creation,
+                          std::optional<sys::FileTime> lastAccess,
                           std::optional<sys::FileTime> lastWrite);
     Result<void> flush();
 

@@ -9,6 +9,11 @@
 // Whole-item operations on device paths, with the platform's results.
 namespace zavro::fs {
 
+// How a new item's name is looked for in its folder: like any device path, without regard to
+// case (an item whose name differs only in case is in the way), or exactly as given, in a
+// folder the caller has just made and whose every name it knows: no search of the folder.
+enum class NewName { AnyCase, InNewFolder };
+
 // Told the bytes each piece of a copy added; false stops the copy.
 using CopyProgress = std::function<bool(std::uint64_t bytes)>;
 
@@ -16,7 +21,7 @@ using CopyProgress = std::function<bool(std::uint64_t bytes)>;
 // with err::FileExists; a read-only target fails with err::AccessDenied. A copy that fails or is
 // stopped (err::Cancelled) leaves no target behind.
 Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
-                      const CopyProgress& progress = {});
+                      const CopyProgress& progress = {}, NewName naming = NewName::AnyCase);
 
 // Moves or renames a file or folder; an existing target fails with err::AlreadyExists. Across
 // host file systems the item is copied (times and attributes kept) and then deleted.
@@ -32,7 +37,7 @@ Result<void> replaceFile(WStringView replacement, WStringView target);
 // without delete sharing with err::SharingViolation.
 Result<void> deleteFile(WStringView path);
 
-Result<void> createDirectory(WStringView path);
+Result<void> createDirectory(WStringView path, NewName naming = NewName::AnyCase);
 
 // Removes an empty folder (err::DirNotEmpty otherwise); mount points refuse.
 Result<void> removeDirectory(WStringView path);

@@ -71,7 +71,6 @@ public:
     static Result<void> addSessionMount(Mount mount);
     static Result<void> removeMount(WStringView devicePath);
 
-
     // Reads a device's table, writing the defaults when the file is missing. The user's default
     // device gets the user's documents, home and removable volumes; any other device only its
     // store and \Windows.
