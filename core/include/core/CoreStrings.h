@@ -15,6 +15,7 @@ inline constexpr std::uint32_t SortLong = 4355;   // to 4359: "sort by name" ...
 inline constexpr std::uint32_t UnknownError = 4456;
 inline constexpr std::uint32_t RecycleBin = 4479;
 inline constexpr std::uint32_t Warning = 710;
+inline constexpr std::uint32_t Error = 711;  // "ОШИБКА"
 inline constexpr std::uint32_t NewFolderName = 4308;
 inline constexpr std::uint32_t LabelFrom = 4317;
 inline constexpr std::uint32_t LabelTo = 4318;
@@ -48,6 +49,20 @@ inline constexpr std::uint32_t EmptyBinQuestion = 4482;
 inline constexpr std::uint32_t NotAvailable = 4490;
 inline constexpr std::uint32_t FormatNotHere = 4491;
 inline constexpr std::uint32_t Percent = 4492;
+// The file dialogs.
+inline constexpr std::uint32_t MainMemory = 4329;
+inline constexpr std::uint32_t ConfirmDeleteFolder = 4331;
+inline constexpr std::uint32_t NoFileChosen = 4334;
+inline constexpr std::uint32_t NameFieldEmpty = 4343;
+inline constexpr std::uint32_t ConfirmOverwrite = 4345;
+inline constexpr std::uint32_t ConfirmDeleteFiles = 4349;
+// The system information sheet.
+inline constexpr std::uint32_t Charging = 4305;  // "Заряд"
+inline constexpr std::uint32_t StorageMemory = 4620;
+inline constexpr std::uint32_t ProgramMemory = 4621;
+inline constexpr std::uint32_t MainBattery = 4622;
+inline constexpr std::uint32_t BackupBattery = 4623;
+inline constexpr std::uint32_t SystemInformation = 4624;
 // The folder bar's menu.
 inline constexpr std::uint32_t AllFolders = 4500;        // "Все Папки"
 inline constexpr std::uint32_t NoFolders = 4501;         // "Нет"

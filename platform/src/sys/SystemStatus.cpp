@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <sys/resource.h>
 
@@ -85,6 +86,22 @@ MemoryStatus memoryStatus() {
     const std::uint64_t used = memInfoField(self, "VmSize");
     status.availableVirtual = status.totalVirtual > used ? status.totalVirtual - used : 0;
     return status;
+}
+
+namespace {
+std::mutex g_supplyMutex;
+std::filesystem::path g_supplyFolder;
+}  // namespace
+
+std::filesystem::path powerSupplyFolder() {
+    const std::lock_guard lock(g_supplyMutex);
+    return g_supplyFolder.empty() ? std::filesystem::path("/sys/class/power_supply")
+                                  : g_supplyFolder;
+}
+
+void setPowerSupplyFolder(const std::filesystem::path& folder) {
+    const std::lock_guard lock(g_supplyMutex);
+    g_supplyFolder = folder;
 }
 
 PowerStatus powerStatus(const std::filesystem::path& supplies) {

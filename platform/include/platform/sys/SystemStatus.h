@@ -57,10 +57,14 @@ struct PowerStatus {
     std::uint8_t batteryChemistry = 0xFF;  // unknown
 };
 
-// Reads the host's power supplies (/sys/class/power_supply, or another folder of the same
-// layout). A machine without a battery reports "no battery" with the mains online.
-[[nodiscard]] PowerStatus powerStatus(
-    const std::filesystem::path& supplies = "/sys/class/power_supply");
+// The folder the power supplies are read from: /sys/class/power_supply, or the folder set last
+// (tests give the device a machine of their own making; an empty path goes back to the host's).
+[[nodiscard]] std::filesystem::path powerSupplyFolder();
+void setPowerSupplyFolder(const std::filesystem::path& folder);
+
+// Reads the host's power supplies (powerSupplyFolder(), or another folder of the same layout).
+// A machine without a battery reports "no battery" with the mains online.
+[[nodiscard]] PowerStatus powerStatus(const std::filesystem::path& supplies = powerSupplyFolder());
 
 struct PlatformVersion {
     std::uint32_t major = 0;
