@@ -53,9 +53,9 @@ bool start(ui::WindowHandle dialog, const BrowseRequest& request) {
     Pidl* root = nullptr;
     tv::TreeItem rootNode = tv::kNoItem;
     if (ZShellGetSpecialFolderLocation(dialog, special::DeviceRoot, &root) == 0 && root)
-        rootNode = tree->InsertRoot(
-            root, hasInitial ? shellTree::SelectRoot
-                             : shellTree::SelectRoot | shellTree::ExpandRoot);
+        rootNode =
+            tree->InsertRoot(root, hasInitial ? shellTree::SelectRoot
+                                              : shellTree::SelectRoot | shellTree::ExpandRoot);
     Pidl* network = nullptr;
     if (!(record.flags & flag::NoNetwork) &&
         ZShellGetSpecialFolderLocation(dialog, special::NetworkFolder, &network) == 0 && network)
@@ -90,8 +90,9 @@ void layOut(ui::WindowHandle dialog) {
 void accept(ui::WindowHandle dialog, BrowseState& state) {
     const auto node = ui::sendMessage(state.treeWindow, tv::msg::GetNextItem, tv::tvgn::Caret, 0);
     char16_t path[260] = {};
-    if (!node || !ui::sendMessage(state.treeWindow, shellTree::msg::GetPath,
-                                  static_cast<ui::WParam>(node), reinterpret_cast<ui::LParam>(path)))
+    if (!node ||
+        !ui::sendMessage(state.treeWindow, shellTree::msg::GetPath, static_cast<ui::WParam>(node),
+                         reinterpret_cast<ui::LParam>(path)))
         return;
     ZOpenFileName& record = *state.request.record;
     if (state.request.checked && (record.flags & flag::SubfolderBox))

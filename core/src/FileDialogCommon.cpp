@@ -18,8 +18,8 @@ int marginPixels(ui::WindowHandle dialog) noexcept {
 }
 }  // namespace
 
-std::intptr_t runDialog(const ZOpenFileName& record, std::uint32_t ownTemplate,
-                        ui::DialogProc proc, ui::LParam state) noexcept {
+std::intptr_t runDialog(const ZOpenFileName& record, std::uint32_t ownTemplate, ui::DialogProc proc,
+                        ui::LParam state) noexcept {
     // A template of the caller's module only when the record names one.
     if (record.templateName && record.instance)
         return ui::dialogBox(*record.instance, static_cast<std::uint32_t>(record.templateName),
@@ -58,7 +58,8 @@ void fillTypeList(ui::WindowHandle dialog, int control, std::span<const FileType
     for (const FileType& type : types)
         ui::sendDialogItemMessage(dialog, control, ui::combobox::msg::AddString, 0,
                                   reinterpret_cast<ui::LParam>(type.text.c_str()));
-    const std::uint32_t index = filterIndex >= 1 && filterIndex <= types.size() ? filterIndex - 1 : 0;
+    const std::uint32_t index =
+        filterIndex >= 1 && filterIndex <= types.size() ? filterIndex - 1 : 0;
     if (!types.empty())
         ui::sendDialogItemMessage(dialog, control, ui::combobox::msg::SetCurSel, index);
 }

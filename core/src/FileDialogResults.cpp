@@ -101,9 +101,8 @@ bool writeSinglePath(ZOpenFileName& record, WStringView path) {
 }
 
 bool writeMultiplePaths(ZOpenFileName& record, std::vector<WString> paths) {
-    std::sort(paths.begin(), paths.end(), [](const WString& a, const WString& b) {
-        return text::compareNoCase(a, b) < 0;
-    });
+    std::sort(paths.begin(), paths.end(),
+              [](const WString& a, const WString& b) { return text::compareNoCase(a, b) < 0; });
     record.customData = static_cast<std::intptr_t>(paths.size());
     if (!record.file || record.maxFile < 2) {
         if (record.file && record.maxFile > 0)

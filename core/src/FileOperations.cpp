@@ -18,6 +18,9 @@ namespace zavro::core {
 
 namespace {
 
+// How many bytes a copy gathers before the bars move.
+constexpr std::uint64_t kProgressStep = 131072;
+
 using support::msg::ProgressMainPos;
 
 // The host's answer to a question, with the answers given for all remembered; nothing when the
@@ -73,14 +76,22 @@ private:
               fs::NewName naming = fs::NewName::AnyCase);
     bool copyFile(const WString& source, const WString& destination, std::uint64_t size,
                   fs::NewName naming);
-    bool moveFile(const WString& source, const WString& destination);
+    bool moveFile(const WString& source, const WString& destination, std::uint64_t size);
     void stepProgress(std::uint64_t amount);
     void showPaths(WStringView source, WStringView destination);
     [[nodiscard]] bool countsBytes() const noexcept {
         return m_operation == Operation::Copy || m_operation == Operation::Duplicate ||
                (m_operation == Operation::Move && !m_sameVolume);
     }
-    [[nodiscard]] fs::CopyProgress byteProgress();
+    // The bytes of one file on the bars: shown so far, and written since.
+    struct FileBytes {
+        std::uint64_t size = 0;
+        std::uint64_t shown = 0;
+        std::uint64_t gathered = 0;
+    };
+    [[nodiscard]] fs::CopyProgress byteProgress(FileBytes& file);
+    void showBytes(FileBytes& file);
+    void finishBytes(FileBytes& file);
 
     Operation m_operation;
     CopyLoopControl& m_control;
@@ -137,18 +148,40 @@ void OperationRun::showPaths(WStringView source, WStringView destination) {
     sink->send(support::msg::ProgressSecondLine, 0, reinterpret_cast<std::intptr_t>(to.c_str()));
 }
 
-// The main bar moves with the bytes written, every 128 KB or so; Cancel stops the copy.
-fs::CopyProgress OperationRun::byteProgress() {
-    if (!m_control.progress())
+// The main bar moves with the bytes written, every 128 KB or so; Cancel stops the copy. The
+// overall bar (of a window that has one) shows the file's own progress when the file is larger
+// than one step, else it is full.
+fs::CopyProgress OperationRun::byteProgress(FileBytes& file) {
+    auto* sink = m_control.progress();
+    if (!sink)
         return {};
-    return [this, gathered = std::uint64_t{0}](std::uint64_t bytes) mutable {
-        gathered += bytes;
-        if (gathered > 131072) {
-            stepProgress(gathered);
-            gathered = 0;
-        }
+    const bool large = file.size > kProgressStep;
+    sink->send(support::msg::ProgressOverallRange, large ? 0 : 100,
+               large ? static_cast<std::intptr_t>(file.size) : 100);
+    return [this, &file](std::uint64_t bytes) {
+        file.gathered += bytes;
+        if (file.gathered > kProgressStep)
+            showBytes(file);
         return !m_cancelled;
     };
+}
+
+void OperationRun::showBytes(FileBytes& file) {
+    stepProgress(file.gathered);
+    auto* sink = m_control.progress();
+    if (sink && file.size > kProgressStep &&
+        sink->send(support::msg::ProgressOverallPos, file.gathered, 1) != 0) {
+        m_cancelled = true;
+    }
+    file.shown += file.gathered;
+    file.gathered = 0;
+}
+
+// Once the file is written, the bars show all of it, whatever the last pieces were.
+void OperationRun::finishBytes(FileBytes& file) {
+    file.gathered = file.size > file.shown ? file.size - file.shown : 0;
+    if (file.gathered > 0)
+        showBytes(file);
 }
 
 // Clears the way for a file to be written at the destination; `skip` when the user said no.
@@ -171,14 +204,8 @@ bool OperationRun::overwrite(WStringView source, WStringView destination, bool& 
 bool OperationRun::copyFile(const WString& source, const WString& destination, std::uint64_t size,
                             fs::NewName naming) {
     // A failed or stopped copy leaves no destination behind, and the source as it was.
-    std::uint64_t reported = 0;
-    fs::CopyProgress progress;
-    if (auto inner = byteProgress()) {
-        progress = [&reported, inner](std::uint64_t bytes) mutable {
-            reported += bytes;
-            return inner(bytes);
-        };
-    }
+    FileBytes bytes{size};
+    const fs::CopyProgress progress = byteProgress(bytes);
     // The copy makes a new file; only when one is in the way does the overwrite rule ask.
     auto copied = fs::copyFile(source, destination, true, progress, naming);
     if (!copied && (copied.error() == err::FileExists || copied.error() == err::AlreadyExists)) {
@@ -194,12 +221,11 @@ bool OperationRun::copyFile(const WString& source, const WString& destination, s
         }
         return fail(failure::CannotCopy, source, copied.error());
     }
-    if (size > reported)
-        stepProgress(size - reported);
+    finishBytes(bytes);
     return !m_cancelled;
 }
 
-bool OperationRun::moveFile(const WString& source, const WString& destination) {
+bool OperationRun::moveFile(const WString& source, const WString& destination, std::uint64_t size) {
     bool skip = false;
     if (!overwrite(source, destination, skip) || skip)
         return !m_cancelled;
@@ -211,13 +237,16 @@ bool OperationRun::moveFile(const WString& source, const WString& destination) {
         stepProgress(1);
     } else {
         // The source goes only once its copy is complete.
-        if (auto copied = fs::copyFile(source, destination, true, byteProgress()); !copied) {
+        FileBytes bytes{size};
+        const fs::CopyProgress progress = byteProgress(bytes);
+        if (auto copied = fs::copyFile(source, destination, true, progress); !copied) {
             if (copied.error() == err::Cancelled || m_cancelled) {
                 m_cancelled = true;
                 return false;
             }
             return fail(failure::CannotMove, source, copied.error());
         }
+        finishBytes(bytes);
         if (attributes)
             (void)fs::setAttributes(source, *attributes & ~fs::attr::ReadOnly);
         if (auto removed = fs::deleteFile(source); !removed) {
@@ -244,7 +273,7 @@ bool OperationRun::walk(const WString& source, const fs::FindData& found,
     const fs::FindData* data = &found;
     if (!isFolder(*data)) {
         showPaths(source, destination);
-        return m_operation == Operation::Move ? moveFile(source, destination)
+        return m_operation == Operation::Move ? moveFile(source, destination, data->size)
                                               : copyFile(source, destination, data->size, naming);
     }
     // What goes into a folder this run made needs no search of it for names in other case.

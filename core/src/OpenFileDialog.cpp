@@ -303,8 +303,9 @@ void showListMenu(ui::WindowHandle dialog, OpenState& state, ui::Point at) {
     if (command == 0 || runViewCommand(state, command))
         return;
     if (static_cast<std::uint32_t>(command) == command::Rename) {
-        const int focused = static_cast<int>(ui::sendMessage(
-            state.listWindow, lv::msg::GetNextItem, static_cast<ui::WParam>(-1), lv::lvni::Focused));
+        const int focused =
+            static_cast<int>(ui::sendMessage(state.listWindow, lv::msg::GetNextItem,
+                                             static_cast<ui::WParam>(-1), lv::lvni::Focused));
         if (focused >= 0)
             ui::sendMessage(state.listWindow, lv::msg::EditLabel, static_cast<ui::WParam>(focused));
         return;
@@ -452,8 +453,9 @@ ui::LResult openProc(ui::WindowHandle dialog, std::uint32_t message, ui::WParam 
         case ui::msg::Notify:
             return onNotify(dialog, *state, reinterpret_cast<ui::NotifyHeader*>(lParam));
         case ownerMessage::Confirm:
-            ui::setWindowLong(dialog, ui::wl::MessageResult,
-                              confirm(dialog, *state, *reinterpret_cast<ZShellConfirmRecord*>(lParam)));
+            ui::setWindowLong(
+                dialog, ui::wl::MessageResult,
+                confirm(dialog, *state, *reinterpret_cast<ZShellConfirmRecord*>(lParam)));
             return 1;
         case ownerMessage::Changed:
             fillList(*state);

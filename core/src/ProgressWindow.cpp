@@ -1,6 +1,7 @@
 #include "core/ProgressWindow.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "platform/ui/DeviceContext.h"
@@ -20,7 +21,17 @@ namespace pm = support::msg;
 
 constexpr std::size_t kMaxLabel = 30;
 
+// A bar's range and position in the operation's own units (bytes, for copies of any size); the
+// control's 32-bit range holds them shifted right until the maximum fits.
+struct BarScale {
+    std::uint64_t maximum = 100;
+    std::uint64_t position = 0;
+    int shift = 0;
+};
+
 struct ProgressState final : ui::WindowState {
+    BarScale main;
+    BarScale overall;
     bool multi = false;
     bool fullScreen = false;  // the core's own template, laid out by the code below
     bool cancelled = false;
@@ -66,26 +77,30 @@ ui::LResult bar(ui::WindowHandle dialog, int id, std::uint32_t message, ui::WPar
 
 // Moves a bar: -1 steps by one; otherwise the value is added (mode 1) or set, unless it is not
 // below the bar's maximum.
-void moveBar(ui::WindowHandle dialog, int id, ui::WParam value, ui::LParam mode) {
+void moveBar(ui::WindowHandle dialog, int id, BarScale& scale, ui::WParam value, ui::LParam mode) {
     if (static_cast<std::intptr_t>(value) == -1) {
         bar(dialog, id, support::progress::StepIt);
+        scale.position = static_cast<std::uint64_t>(bar(dialog, id, support::progress::GetPos))
+                         << scale.shift;
         return;
     }
-    support::ProgressRange range;
-    bar(dialog, id, support::progress::GetRange, 0, reinterpret_cast<ui::LParam>(&range));
-    if (mode != support::progress::kAdd && static_cast<std::int64_t>(value) >= range.high)
+    if (mode != support::progress::kAdd && value >= scale.maximum)
         return;
-    bar(dialog, id, support::progress::SetPos, value, mode);
+    scale.position = mode == support::progress::kAdd ? scale.position + value : value;
+    bar(dialog, id, support::progress::SetPos, scale.position >> scale.shift);
 }
 
-void setRange(ui::WindowHandle dialog, int id, ui::WParam position, ui::LParam maximum) {
-    support::ProgressRange range;
-    bar(dialog, id, support::progress::GetRange, 0, reinterpret_cast<ui::LParam>(&range));
-    const auto current = bar(dialog, id, support::progress::GetPos);
-    if (range.high == maximum && current == static_cast<ui::LResult>(position))
+// Sets a bar's range and position when either differs.
+void setRange(ui::WindowHandle dialog, int id, BarScale& scale, std::uint64_t position,
+              std::uint64_t maximum) {
+    if (scale.maximum == maximum && scale.position == position)
         return;
-    bar(dialog, id, support::progress::SetRange, 0, maximum);
-    bar(dialog, id, support::progress::SetPos, position);
+    scale = {maximum, position, 0};
+    while ((maximum >> scale.shift) > static_cast<std::uint64_t>(INT32_MAX))
+        ++scale.shift;
+    bar(dialog, id, support::progress::SetRange, 0,
+        static_cast<ui::LParam>(maximum >> scale.shift));
+    bar(dialog, id, support::progress::SetPos, position >> scale.shift);
 }
 
 WString label(const char16_t* text) {
@@ -116,16 +131,16 @@ bool handleProgress(ui::WindowHandle dialog, ProgressState& state, std::uint32_t
     const auto* text = reinterpret_cast<const char16_t*>(lParam);
     switch (message) {
         case pm::ProgressOverallPos:
-            moveBar(dialog, OverallBar, wParam, lParam);
+            moveBar(dialog, OverallBar, state.overall, wParam, lParam);
             break;
         case pm::ProgressOverallRange:
-            setRange(dialog, OverallBar, wParam, lParam);
+            setRange(dialog, OverallBar, state.overall, wParam, static_cast<std::uint64_t>(lParam));
             break;
         case pm::ProgressMainPos:
-            moveBar(dialog, MainBar, wParam, lParam);
+            moveBar(dialog, MainBar, state.main, wParam, lParam);
             break;
         case pm::ProgressMainRange:
-            setRange(dialog, MainBar, wParam, lParam);
+            setRange(dialog, MainBar, state.main, wParam, static_cast<std::uint64_t>(lParam));
             break;
         case pm::ProgressSecondLine:
             setLine(dialog, SecondLine, state.secondLabel, text);
@@ -153,6 +168,7 @@ ui::LResult dialogProc(ui::WindowHandle dialog, std::uint32_t message, ui::WPara
     if (message == ui::msg::InitDialog) {
         const auto& init = *reinterpret_cast<const InitData*>(lParam);
         auto state = std::make_unique<ProgressState>();
+        state->main.maximum = init.range;
         state->multi = init.multi;
         state->fullScreen = init.fullScreen;
         ui::setDialogState(dialog, std::move(state));

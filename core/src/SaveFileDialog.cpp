@@ -76,8 +76,9 @@ bool start(ui::WindowHandle dialog, ZOpenFileName& record) {
     ui::setDialogState(dialog, std::move(owned));
 
     state.locations.push_back({});
-    ui::sendDialogItemMessage(dialog, control::SaveLocations, ui::combobox::msg::AddString, 0,
-                              reinterpret_cast<ui::LParam>(support::loadText(strings::MainMemory).c_str()));
+    ui::sendDialogItemMessage(
+        dialog, control::SaveLocations, ui::combobox::msg::AddString, 0,
+        reinterpret_cast<ui::LParam>(support::loadText(strings::MainMemory).c_str()));
     for (WString& card : storageCards()) {
         ui::sendDialogItemMessage(dialog, control::SaveLocations, ui::combobox::msg::AddString, 0,
                                   reinterpret_cast<ui::LParam>(card.c_str() + 1));
@@ -142,8 +143,8 @@ void accept(ui::WindowHandle dialog, SaveState& state) {
             if (type >= 1 && type <= state.types.size())
                 name += extensionOfPatterns(state.types[type - 1].patterns);
             else if (state.types.empty() && hasExtension(state.titleFromBuffer))
-                name += WStringView(state.titleFromBuffer)
-                            .substr(state.titleFromBuffer.rfind(u'.'));
+                name +=
+                    WStringView(state.titleFromBuffer).substr(state.titleFromBuffer.rfind(u'.'));
         }
         path = joinFolderAndName(folder, name);
         fs::FindData data;
@@ -191,8 +192,8 @@ ui::LResult saveProc(ui::WindowHandle dialog, std::uint32_t message, ui::WParam 
     } else if (id == ui::id::Cancel) {
         ui::endDialog(dialog, 0);
     } else if (id == control::SaveLocations && code == ui::combobox::notify::SelChange) {
-        const auto index = ui::sendDialogItemMessage(dialog, control::SaveLocations,
-                                                     ui::combobox::msg::GetCurSel);
+        const auto index =
+            ui::sendDialogItemMessage(dialog, control::SaveLocations, ui::combobox::msg::GetCurSel);
         if (index >= 0 && static_cast<std::size_t>(index) < state->locations.size()) {
             const WString& root = state->locations[static_cast<std::size_t>(index)];
             showFolderInBar(dialog, root.empty() ? documentsFolder() : root);

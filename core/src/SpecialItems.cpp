@@ -8,6 +8,8 @@
 #include "platform/fs/FileFinder.h"
 #include "platform/registry/Settings.h"
 #include "platform/sys/SystemStatus.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Window.h"
 #include "support/SpecialFolders.h"
 #include "support/Texts.h"
 
@@ -30,12 +32,14 @@ bool redirectorIsRoot() {
                .value_or(0) != 0;
 }
 
-Pidl* specialItem(int id) {
+Pidl* specialItem(ZWindowHandle owner, int id) {
     switch (id) {
         case special::DeviceRoot:
             return makeFileItem({u"\\", nullptr, nullptr, true, false});
         case special::RecycleBin: {
-            recycle::trimAll();
+            // A dialog asking for the bin (a file dialog's tree) does not wait for a trim.
+            if (ui::getClassName(owner) != ui::kDialogClass)
+                recycle::trimAll();
             WString name = support::loadText(strings::RecycleBin);
             if (name.size() > kMaxRecycleName)
                 name.resize(kMaxRecycleName);
@@ -71,10 +75,10 @@ int ZShellCreateFilePidl(const char16_t* path, Pidl** out) noexcept {
     return *out ? 0 : -1;
 }
 
-int ZShellGetSpecialFolderLocation(ZWindowHandle, int id, Pidl** out) noexcept {
+int ZShellGetSpecialFolderLocation(ZWindowHandle owner, int id, Pidl** out) noexcept {
     if (!out)
         return -1;
-    *out = specialItem(id);
+    *out = specialItem(owner, id);
     return *out ? 0 : -1;
 }
 

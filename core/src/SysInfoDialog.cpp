@@ -1,12 +1,13 @@
 // The system information sheet: the platform, memory and storage cards, and the batteries, as
 // gauges that refresh themselves.
+#include "core/SysInfoDialog.h"
+
 #include <array>
 #include <optional>
 
 #include "SysInfoGauge.h"
 #include "SysInfoPages.h"
 #include "core/CoreStrings.h"
-#include "core/SysInfoDialog.h"
 #include "platform/fs/FileOperations.h"
 #include "platform/fs/FolderWatcher.h"
 #include "platform/fs/StorageCards.h"
@@ -93,13 +94,14 @@ std::array<Gauge, kMemoryGauges> memoryGauges() {
     program.label = support::loadText(strings::ProgramMemory);
     program.state = GaugeState::Storage;
     program.total = static_cast<double>(memory.totalPhysical) / kBytesPerMegabyte;
-    program.used = static_cast<double>(memory.totalPhysical - memory.availablePhysical) /
-                   kBytesPerMegabyte;
+    program.used =
+        static_cast<double>(memory.totalPhysical - memory.availablePhysical) / kBytesPerMegabyte;
 
     fs::FindData data;
     auto finder = fs::StorageCardFinder::findFirst(data);
     std::size_t slot = 2;
-    for (bool more = finder != nullptr; more && slot < 2 + kMaxCards; more = finder->findNext(data)) {
+    for (bool more = finder != nullptr; more && slot < 2 + kMaxCards;
+         more = finder->findNext(data)) {
         const auto space = fs::diskSpace(u"\\" + data.name);
         Gauge& card = gauges[slot++];
         card.visible = true;
@@ -236,8 +238,8 @@ ui::LResult pageProc(ui::WindowHandle page, std::uint32_t message, ui::WParam wP
             return 1;
         case ui::msg::DrawItem: {
             auto& record = *reinterpret_cast<ui::DrawItemRecord*>(lParam);
-            const auto index = static_cast<std::size_t>(static_cast<int>(record.controlId) -
-                                                        firstControl(*state));
+            const auto index =
+                static_cast<std::size_t>(static_cast<int>(record.controlId) - firstControl(*state));
             if (index < state->gauges.size() && record.dc)
                 drawGauge(*record.dc, record.rect, state->gauges[index]);
             return 1;
@@ -273,12 +275,12 @@ int ZShellGetSysInfoDialog(ZWindowHandle owner) noexcept {
     ui::PropertySheetHeader header;
     header.owner = owner;
     header.caption = support::loadText(core::strings::SystemInformation);
-    header.pages.push_back({&support::textModule(), si::kMemoryPage, std::nullopt, &si::memoryProc,
-                            0, {}});
+    header.pages.push_back(
+        {&support::textModule(), si::kMemoryPage, std::nullopt, &si::memoryProc, 0, {}});
     // A machine without batteries has no power page.
     const auto power = si::powerGauges(sys::powerStatus());
     if (power[0].visible || power[1].visible)
-        header.pages.push_back({&support::textModule(), si::kPowerPage, std::nullopt,
-                                &si::powerProc, 0, {}});
+        header.pages.push_back(
+            {&support::textModule(), si::kPowerPage, std::nullopt, &si::powerProc, 0, {}});
     return ui::propertySheet(header) == 1 ? 1 : 0;
 }

@@ -44,7 +44,8 @@ WString timeText(std::uint32_t seconds) {
     if (seconds == kUnknownTime)
         return {};
     const std::uint32_t minutes = seconds / 60;
-    return text::format(u"%02d:%02d", static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+    return text::format(u"%02d:%02d", static_cast<int>(minutes / 60),
+                        static_cast<int>(minutes % 60));
 }
 
 WString firstValue(const Gauge& gauge) {
@@ -84,8 +85,8 @@ void drawGauge(ui::DeviceContext& dc, const ui::Rect& rect, const Gauge& gauge) 
     int textLeft = rect.left + pad;
     if (gauge.icon != CardIcon::None) {
         static const ui::ImageList icons = stripList(kIconStrip, kIconSize);
-        const int index = gauge.icon == CardIcon::Internal ? pidl::icon::DeviceRoot
-                                                           : pidl::icon::StorageCard;
+        const int index =
+            gauge.icon == CardIcon::Internal ? pidl::icon::DeviceRoot : pidl::icon::StorageCard;
         icons.draw(dc, index, {textLeft, rect.top + pad});
         textLeft += kIconSize + pad;
     }

@@ -41,8 +41,8 @@ TEST(FileDialogResults, MultiplePathsAreSortedRunsOfFolderAndNames) {
     record.file = buffer;
     record.maxFile = 64;
     ASSERT_TRUE(writeMultiplePaths(record, {u"\\Temp\\b.txt", u"\\Docs\\c.txt", u"\\Temp\\a.txt"}));
-    EXPECT_EQ(stringsOf(buffer), (std::vector<WString>{u"\\Docs", u"c.txt", u"\\Temp", u"a.txt",
-                                                        u"b.txt"}));
+    EXPECT_EQ(stringsOf(buffer),
+              (std::vector<WString>{u"\\Docs", u"c.txt", u"\\Temp", u"a.txt", u"b.txt"}));
     EXPECT_EQ(record.customData, 3);
     // At the root the folder is "\" itself.
     ASSERT_TRUE(writeMultiplePaths(record, {u"\\x.txt", u"\\y.txt"}));
@@ -78,8 +78,8 @@ TEST(FileDialogResults, SaveNamesAndExtensions) {
         WStringView patterns;
         WStringView extension;
     };
-    for (const Case& c : {Case{u"*.txt", u".txt"}, Case{u"*.txt;*.doc", u".doc"},
-                          Case{u"*.*", u""}, Case{u"*.t?t", u""}, Case{u"*", u""}})
+    for (const Case& c : {Case{u"*.txt", u".txt"}, Case{u"*.txt;*.doc", u".doc"}, Case{u"*.*", u""},
+                          Case{u"*.t?t", u""}, Case{u"*", u""}})
         EXPECT_EQ(extensionOfPatterns(c.patterns), c.extension) << testing::utf8(c.patterns);
     EXPECT_EQ(joinFolderAndName(u"\\", u"a.txt"), u"\\a.txt");
     EXPECT_EQ(joinFolderAndName(u"\\Temp", u"a.txt"), u"\\Temp\\a.txt");
@@ -145,8 +145,7 @@ TEST_F(FileDialogsTest, OpenAllReturnsEveryFileInTheMultiFormat) {
     record.flags = flag::AllowMultiSelect;
     ui::whenIdle([&] { m_driver.tap(m_driver.findByText(ui::kNoWindow, u"Открыть Все")); });
     ASSERT_EQ(ZShellGetOpenFileName(&record), 1);
-    EXPECT_EQ(stringsOf(buffer),
-              (std::vector<WString>{u"\\Temp", u"a.txt", u"b.txt", u"c.txt"}));
+    EXPECT_EQ(stringsOf(buffer), (std::vector<WString>{u"\\Temp", u"a.txt", u"b.txt", u"c.txt"}));
     EXPECT_EQ(record.customData, 3);
     // One character short: no success, and the size field says so.
     record.maxFile = 6 + 6 + 6 + 6;

@@ -128,6 +128,31 @@ TEST_F(FileOperationWindowTest, ConfirmationsAndChangesReachTheOwnerAsRecords) {
     EXPECT_FALSE(std::filesystem::exists(m_device.store() / "Temp" / "a.txt"));
 }
 
+// Asking for the recycle bin trims the bins to their limit, except for a dialog's tree.
+TEST_F(FileOperationWindowTest, TheRecycleBinIsTrimmedUnlessADialogAsks) {
+    ui::CreateParams params;
+    params.className = ui::kDialogClass;
+    params.style = ui::style::Popup;
+    const ui::WindowHandle dialog = ui::createWindow(params);
+    const auto bin = m_device.store() / "~Recycled";
+    struct Case {
+        ui::WindowHandle owner;
+        bool binKept;
+    };
+    for (const Case& c : {Case{dialog, true}, Case{m_owner, false}}) {
+        TestDevice::writeHostFile(m_device.store() / "Temp" / "a.txt", "x");
+        ASSERT_TRUE(recycle::recycleFile(u"\\Temp\\a.txt").ok());
+        // With recycling switched off, a trim empties the bins.
+        ASSERT_TRUE((recycle::Settings{true, 10}).save().ok());
+        Pidl* item = nullptr;
+        ASSERT_EQ(ZShellGetSpecialFolderLocation(c.owner, special::RecycleBin, &item), 0);
+        ItemPtr owned(item);
+        EXPECT_EQ(std::filesystem::exists(bin), c.binKept);
+        ASSERT_TRUE((recycle::Settings{false, 10}).save().ok());
+    }
+    ui::destroyWindow(dialog);
+}
+
 TEST_F(FileOperationWindowTest, ManyFilesShowAProgressWindowUnlessOptionOneHidesIt) {
     std::vector<WString> paths;
     for (int i = 0; i < 100; ++i) {

@@ -51,6 +51,24 @@ TEST_F(ProgressWindowTest, BarsAddSetStepAndIgnoreValuesPastTheEnd) {
     EXPECT_EQ(ZShellCreateSinglProgressWnd(&wrongSize), ui::kNoWindow);
 }
 
+// A copy of 2 GiB or more keeps the bar in proportion to the bytes done.
+TEST_F(ProgressWindowTest, RangesBeyondThirtyTwoBitsKeepTheirProportion) {
+    const ui::WindowHandle window = create(true);
+    constexpr std::uint64_t kThreeGiB = std::uint64_t{3} << 30;
+    ui::sendMessage(window, pm::ProgressMainRange, 0, static_cast<ui::LParam>(kThreeGiB));
+    support::ProgressRange range;
+    ui::sendDialogItemMessage(window, MainBar, support::progress::GetRange, 0,
+                              reinterpret_cast<ui::LParam>(&range));
+    ASSERT_GT(range.high, 0);
+    const auto fraction = [&] { return double(position(window, MainBar)) / range.high; };
+    for (int i = 0; i < 3; ++i)
+        ui::sendMessage(window, pm::ProgressMainPos, std::uint64_t{1} << 29, 1);
+    EXPECT_NEAR(fraction(), 0.5, 0.001);
+    ui::sendMessage(window, pm::ProgressMainPos, kThreeGiB - 1, 0);
+    EXPECT_NEAR(fraction(), 1.0, 0.001);
+    ui::destroyWindow(window);
+}
+
 TEST_F(ProgressWindowTest, LabelsLinesAndCancel) {
     const ui::WindowHandle window = create(false);
     ui::sendMessage(window, pm::ProgressStatus, 0,

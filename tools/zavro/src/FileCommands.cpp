@@ -12,7 +12,6 @@
 #include "Arguments.h"
 #include "Command.h"
 #include "CommandLineHost.h"
-#include "platform/fs/HostPaths.h"
 #include "core/CoreExports.h"
 #include "core/FileOperationObject.h"
 #include "core/ObjectPtr.h"
@@ -21,6 +20,7 @@
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/FileFinder.h"
+#include "platform/fs/HostPaths.h"
 #include "platform/fs/MountTable.h"
 #include "platform/text/Utf.h"
 

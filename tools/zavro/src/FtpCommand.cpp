@@ -8,10 +8,10 @@
 
 #include "Arguments.h"
 #include "Command.h"
-#include "platform/fs/HostPaths.h"
 #include "TerminalProgress.h"
 #include "ftp/FtpTransferConnection.h"
 #include "ftp/Transfers.h"
+#include "platform/fs/HostPaths.h"
 #include "platform/text/Utf.h"
 
 namespace zavro::cli {

@@ -10,11 +10,11 @@
 
 #include "Arguments.h"
 #include "Command.h"
-#include "platform/fs/HostPaths.h"
 #include "core/CollectItems.h"
 #include "core/CoreExports.h"
 #include "core/ShellFolder.h"
 #include "platform/fs/DevicePath.h"
+#include "platform/fs/HostPaths.h"
 #include "platform/text/Case.h"
 #include "platform/text/Utf.h"
 

@@ -15,8 +15,14 @@ TerminalProgress::~TerminalProgress() {
 std::intptr_t TerminalProgress::send(std::uint32_t message, std::uintptr_t wParam,
                                      std::intptr_t lParam) noexcept {
     switch (message) {
+        // The overall range stands for the whole only where no main range was given (the cipher
+        // engine's files); copies set it per file.
         case support::msg::ProgressOverallRange:
         case support::msg::ProgressMainRange:
+            if (message == support::msg::ProgressMainRange)
+                m_mainRangeSet = true;
+            else if (m_mainRangeSet)
+                break;
             m_total = static_cast<std::uint64_t>(lParam);
             m_done = wParam;
             show(true);

@@ -23,6 +23,7 @@ private:
     bool m_enabled;
     std::uint64_t m_total = 0;
     std::uint64_t m_done = 0;
+    bool m_mainRangeSet = false;
     std::chrono::steady_clock::time_point m_lastShown{};
     bool m_shown = false;
 };

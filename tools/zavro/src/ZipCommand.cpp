@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "Command.h"
-#include "platform/fs/HostPaths.h"
 #include "TerminalProgress.h"
 #include "core/CoreExports.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
+#include "platform/fs/HostPaths.h"
 #include "platform/fs/MountTable.h"
 #include "platform/text/Utf.h"
 #include "support/Texts.h"

@@ -6,11 +6,11 @@
 
 #include "Arguments.h"
 #include "Command.h"
-#include "platform/fs/HostPaths.h"
 #include "TerminalProgress.h"
 #include "crypt/CipherEngine.h"
 #include "crypt/CipherNames.h"
 #include "platform/crypto/CryptoProvider.h"
+#include "platform/fs/HostPaths.h"
 #include "platform/text/Case.h"
 #include "platform/text/Utf.h"
 
