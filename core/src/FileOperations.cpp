@@ -514,7 +514,9 @@ Destination clearDestination(WStringView source, WStringView destination, std::u
     if (readOnly)
         (void)fs::setAttributes(destination, *attributes & ~fs::attr::ReadOnly);
     if (auto removed = fs::deleteFile(destination); !removed) {
-        return control.reportError(failure, destination, removed.error()) ? Destination::Skip
+        const std::uint32_t message =
+            (*attributes & fs::attr::InRom) ? failure::CannotOverwriteRom : failure;
+        return control.reportError(message, destination, removed.error()) ? Destination::Skip
                                                                           : Destination::Cancel;
     }
     return Destination::Clear;

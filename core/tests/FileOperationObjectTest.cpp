@@ -167,6 +167,18 @@ TEST_F(FileOperationObjectTest, CopyingAFolderIntoItselfStopsBeforeAnythingIsCop
     EXPECT_FALSE(exists("Temp/Tree/Sub/Tree"));
 }
 
+// A file in ROM cannot be replaced: the question says so and a yes goes on with the rest.
+TEST_F(FileOperationObjectTest, OverwritingARomFileAsksItsOwnQuestion) {
+    const auto rom = m_device.hostFolder("rom");
+    TestDevice::writeHostFile(rom / "a.txt", "system");
+    ASSERT_TRUE(fs::MountTable::addMount({u"\\Rom", rom, true, false, false}).ok());
+    write("Temp/a.txt");
+    runInto(command::Copy, {u"\\Temp\\a.txt"}, u"\\Rom");
+    EXPECT_EQ(m_last.errors, std::vector<std::uint32_t>{failure::CannotOverwriteRom});
+    std::ifstream kept(rom / "a.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "system");
+}
+
 TEST_F(FileOperationObjectTest, RenameChecksTheNewName) {
     write("Temp/report.txt");
     struct Case {

@@ -61,6 +61,8 @@ inline constexpr std::uint32_t CannotDeleteFolder = 4370;
 inline constexpr std::uint32_t CannotOverwrite = 4371;
 inline constexpr std::uint32_t IntoItself = 4372;
 inline constexpr std::uint32_t CannotMakeFolder = 4373;
+// Asked instead of CannotOverwrite when the file in the way is in ROM: yes goes on.
+inline constexpr std::uint32_t CannotOverwriteRom = 4391;
 }  // namespace failure
 
 // What the copy loop asks of whoever runs it: the answers to its questions, whether to go on

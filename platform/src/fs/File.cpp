@@ -35,11 +35,12 @@ Result<File> File::open(const HostLocation& location, std::uint32_t desiredAcces
         return Failure{err::PathNotFound};
     const bool write = desiredAccess & access::Write;
 
-    // A new file is made with O_EXCL, which finds whatever is in the way by itself.
+    // A new file is made with O_EXCL, which finds whatever is in the way by itself; in ROM, where
+    // nothing is made, what is there answers as it does for every disposition.
+    const bool look = disposition != Disposition::CreateNew || location.rom;
     struct stat info;
-    const bool exists =
-        disposition != Disposition::CreateNew && stat(location.hostPath.c_str(), &info) == 0;
-    if (!exists && disposition != Disposition::CreateNew && errno != ENOENT)
+    const bool exists = look && stat(location.hostPath.c_str(), &info) == 0;
+    if (!exists && look && errno != ENOENT)
         return host::lastFailure();
     if (exists && S_ISDIR(info.st_mode))
         return Failure{err::AccessDenied};
