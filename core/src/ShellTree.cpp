@@ -122,6 +122,8 @@ tv::TreeItem ShellTree::InsertRoot(Pidl* root, std::uint32_t flags) noexcept {
         for (int i = 0; strip.valid() && i < strip.count(); ++i)
             m_images.add(strip.image(i));
         m_stripBase = base;
+        if (!m_extensionsPrepared)
+            prepareExtensions(ui::ImageList::fromHandle(lists->GetSystemImages(1)));
     }
     root->iconBase = static_cast<std::uint8_t>(m_stripBase);
     const TreeItem node = insertNode(tv::kRoot, tv::kLast, owned.release(), tv::kChildrenCallback);
@@ -133,6 +135,22 @@ tv::TreeItem ShellTree::InsertRoot(Pidl* root, std::uint32_t flags) noexcept {
         ui::sendMessage(m_window, tv::msg::SelectItem, tv::tvgn::Caret,
                         static_cast<ui::LParam>(node));
     return node;
+}
+
+// A row's icon is an index in the system image list until the first root comes; then its image
+// joins the tree's own list and the row holds its index there, which the items found through the
+// table carry. Once only: the table is the caller's and keeps the new indexes.
+void ShellTree::prepareExtensions(const ui::ImageList& system) noexcept {
+    if (!m_extensions)
+        return;
+    m_extensionsPrepared = true;
+    for (auto* row = m_extensions; row->used; ++row) {
+        if (!system.valid() || row->iconIndex >= system.count())
+            continue;
+        const int index = m_images.add(system.image(row->iconIndex));
+        if (index >= 0)
+            row->iconIndex = static_cast<std::uint16_t>(index);
+    }
 }
 
 void ShellTree::SetEnumFlags(std::uint32_t flags) noexcept {

@@ -49,6 +49,7 @@ private:
     [[nodiscard]] bool childrenOf(Pidl& item) noexcept;
     [[nodiscard]] bool testChildren(Pidl& item) noexcept;
     [[nodiscard]] std::uint32_t childFlags() const noexcept;
+    void prepareExtensions(const ui::ImageList& system) noexcept;
 
     // Paths (ShellTreePaths.cpp).
     [[nodiscard]] TreeItem findPath(std::uint32_t filter, WStringView path, bool expand) noexcept;

@@ -15,6 +15,14 @@ namespace tv = ui::treeview;
 
 namespace {
 
+// Whether a node's children are on show and a refresh must bring them up to date: it is expanded,
+// or it is the selected node and was expanded before (its children are still there).
+bool showsChildren(std::uint32_t state) noexcept {
+    return (state & tv::tvis::Expanded) ||
+           (state & (tv::tvis::Selected | tv::tvis::ExpandedOnce)) ==
+               (tv::tvis::Selected | tv::tvis::ExpandedOnce);
+}
+
 // The stored name of an item, as the refresh matches children by it.
 WString storedName(const Pidl& item) {
     char16_t buffer[260] = {};
@@ -66,7 +74,7 @@ void ShellTree::fill(TreeItem node, bool firstFill) noexcept {
             continue;
         }
         collected[found->second].reset();
-        if (stateOf(c) & tv::tvis::Expanded)
+        if (showsChildren(stateOf(c)))
             fill(c, false);
         else
             setChildren(c, childrenOfNew());
@@ -89,7 +97,7 @@ void ShellTree::refreshExpanded(TreeItem under) noexcept {
         nodes.push_back(c);
     }
     for (const TreeItem c : nodes) {
-        if (stateOf(c) & tv::tvis::Expanded)
+        if (showsChildren(stateOf(c)))
             fill(c, false);
     }
 }

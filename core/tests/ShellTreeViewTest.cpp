@@ -4,6 +4,8 @@
 
 #include "CoreTestDevice.h"
 #include "core/CoreExports.h"
+#include "core/ImageLists.h"
+#include "core/ObjectPtr.h"
 #include "core/ShellTreeView.h"
 #include "platform/fs/MountTable.h"
 #include "platform/text/Case.h"
@@ -274,6 +276,56 @@ TEST_F(ShellTreeViewTest, EnumFlagsRefreshExpandedNodesOnlyWhenTheyChange) {
     EXPECT_NE(child(m_root, u"Gone"), tv::kNoItem);  // nothing was refreshed
     m_tree->SetEnumFlags(shellTree::kDefaultEnumFlags & ~shell::enumerate::System);
     EXPECT_EQ(child(m_root, u"Gone"), tv::kNoItem);
+}
+
+// A refresh brings the selected node's children up to date even while it is collapsed: they are
+// still its children, and show again on the next expansion without a fill.
+TEST_F(ShellTreeViewTest, ARefreshReachesTheSelectedNodeThatWasExpandedBefore) {
+    makeFolder(m_device.store() / "Temp" / "Kept");
+    makeFolder(m_device.store() / "Temp" / "Gone");
+    send(shellTree::msg::Refresh, 0, 0);
+    const auto temp = child(m_root, u"Temp");
+    ASSERT_TRUE(expand(temp));
+    send(tv::msg::SelectItem, tv::tvgn::Caret, static_cast<ui::LParam>(temp));
+    collapse(temp);
+    ASSERT_NE(child(temp, u"Gone"), tv::kNoItem);
+    std::filesystem::remove(m_device.store() / "Temp" / "Gone");
+    send(shellTree::msg::Refresh, 0, 0);
+    EXPECT_EQ(child(temp, u"Gone"), tv::kNoItem);
+    EXPECT_NE(child(temp, u"Kept"), tv::kNoItem);
+}
+
+// Extension-table rows name system icons; the first root brings them into the tree's own image
+// list, once, and the rows then hold the tree's indexes.
+TEST_F(ShellTreeViewTest, ExtensionIconsJoinTheTreesImageListOnce) {
+    m_tree->Destroy();
+    ASSERT_EQ(ZShellGetTreeView(&m_tree), 0);
+    m_host.trees = {m_tree};
+    m_window = m_tree->Create(kStyle, nullptr, m_parent, 11);
+    constexpr std::uint16_t kSystemIcon = 3;
+    shell::ExtensionRow table[2] = {{1, kSystemIcon, u"zip"}, {0, 0, u""}};
+    send(shellTree::msg::SetExtensionTable, 0, ui::toLParam(table));
+    for (int insertion = 0; insertion < 2; ++insertion) {
+        Pidl* root = nullptr;
+        ASSERT_EQ(ZShellGetSpecialFolderLocation(m_parent, special::DeviceRoot, &root), 0);
+        m_tree->InsertRoot(root, 0);
+    }
+    const auto images = ui::ImageList::fromHandle(
+        static_cast<ui::ImageListHandle>(send(tv::msg::GetImageList, tv::tvsil::Normal)));
+    ASSERT_NE(table[0].iconIndex, kSystemIcon);
+    ASSERT_LT(table[0].iconIndex, images.count());
+    Pidl* root = nullptr;
+    ASSERT_EQ(ZShellGetSpecialFolderLocation(m_parent, special::DeviceRoot, &root), 0);
+    const ItemPtr owned(root);
+    Pidl* items[] = {root};
+    const auto lists = createItemObject<ZShellImageLists>(*root->folder, m_parent, items,
+                                                          shell::object::ImageLists);
+    ASSERT_TRUE(lists);
+    const auto system = ui::ImageList::fromHandle(lists->GetSystemImages(1));
+    const ui::Bitmap ours = images.image(table[0].iconIndex);
+    const ui::Bitmap theirs = system.image(kSystemIcon);
+    for (const auto& [x, y] : {std::pair{4, 4}, std::pair{8, 8}, std::pair{12, 6}})
+        EXPECT_EQ(ours.pixel(x, y), theirs.pixel(x, y));
 }
 
 TEST_F(ShellTreeViewTest, AcceptedRenameReplacesTheNameAndDropsASiblingOfThatName) {
