@@ -25,7 +25,7 @@ constexpr std::size_t kMaxPath = 260;
 constexpr std::size_t kMaxName = 64;
 constexpr int kSmallIcon = 16;
 constexpr int kNoNamespaceIcon = 9;
-// The strips of path mode; the core's own strip stands in where they are missing.
+// The strips of path mode.
 constexpr std::uint32_t kPathStripSmall = 4016;
 constexpr std::uint32_t kPathStripLarge = 4021;
 
@@ -51,11 +51,9 @@ void tellParent(ui::WindowHandle bar, std::uint16_t code) noexcept {
 void buildImages(ui::WindowHandle bar, FolderBarState& state) {
     const bool small = kSmallIcon < 32;
     const int size = small ? kSmallIcon : 32;
-    ui::ImageList list;
-    if (!itemMode(bar))
-        list = stripList(small ? kPathStripSmall : kPathStripLarge, size);
-    if (!list.valid() || list.count() == 0)
-        list = stripList(small ? iconStrip::CoreSmall : iconStrip::CoreLarge, size);
+    ui::ImageList list = itemMode(bar)
+                             ? stripList(small ? iconStrip::CoreSmall : iconStrip::CoreLarge, size)
+                             : stripList(small ? kPathStripSmall : kPathStripLarge, size);
     for (auto* row = state.extensions; row && row->used; ++row) {
         const auto* image = reinterpret_cast<const ui::Bitmap*>(row->icon);
         row->icon = image ? list.add(*image) : -1;
