@@ -1,11 +1,14 @@
 // Encrypting and decrypting selected files through the encryption module, loaded for the one
 // operation.
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "ItemCommands.h"
 #include "core/CoreStrings.h"
 #include "core/CryptModule.h"
+#include "platform/base/SecureWipe.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/FileFinder.h"
@@ -21,10 +24,30 @@ constexpr int kDone = 0;
 constexpr int kCancelled = 12000;
 constexpr int kSourceKept = 7;
 
+// Room the set-path calls are promised beyond the path they rewrite.
+constexpr std::size_t kPathRoom = 32;
+
+// The module's password record; the password does not outlive the operation.
 struct PasswordRecord {
     char16_t password[1282] = {};
     std::uint32_t deleteSource = 1;
+
+    PasswordRecord() = default;
+    PasswordRecord(const PasswordRecord&) = delete;
+    PasswordRecord& operator=(const PasswordRecord&) = delete;
+    ~PasswordRecord() { secureWipe(password); }
 };
+
+// The file a source becomes, as the module names it; nothing when the module finds no name for
+// it (decrypting a file that is not encrypted, or cannot be opened).
+std::optional<WString> targetOf(const CryptModule& module, void* engine, const WString& file,
+                                bool encrypt) {
+    std::vector<char16_t> path(file.size() + kPathRoom + 1, u'\0');
+    std::copy(file.begin(), file.end(), path.begin());
+    if (!(encrypt ? module.setEncryptionPath : module.setDecryptionPath)(engine, path.data()))
+        return std::nullopt;
+    return WString(path.data());
+}
 
 // The files of the selection, folders walked through.
 void collectFiles(const WString& path, std::vector<WString>& files) {
@@ -69,10 +92,21 @@ bool ItemCommands::crypt(std::span<const WString> paths, bool encrypt) {
     std::size_t done = 0;
     std::size_t skipped = 0;
     bool completed = true;
+    ConfirmationMemory memory;
     for (const WString& file : files) {
-        char16_t output[1024] = {};
-        file.copy(output, std::min(file.size(), std::size(output) - 1));
-        (void)(encrypt ? module->setEncryptionPath : module->setDecryptionPath)(engine, output);
+        // Without a name from the module there is nothing to check: the engine itself says why
+        // the file is skipped or cannot be read, reported below as any result is.
+        if (const auto target = targetOf(*module, engine, file, encrypt)) {
+            const Destination destination =
+                clearDestination(file, *target, failure::CannotOverwrite, memory, m_control,
+                                 Clearing::TestReplace);
+            if (destination == Destination::Cancel) {
+                completed = false;
+                break;
+            }
+            if (destination == Destination::Skip)
+                continue;
+        }
         const auto call = encrypt ? module->encryptFile : module->decryptFile;
         const int result = call(engine, file.c_str(), &record, m_host.progressWindow(), 0);
         if (result == kDone) {

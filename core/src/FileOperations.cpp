@@ -12,6 +12,7 @@
 #include "platform/fs/StorageCards.h"
 #include "platform/text/Case.h"
 #include "platform/text/Format.h"
+#include "support/TempNames.h"
 #include "support/Texts.h"
 
 namespace zavro::core {
@@ -44,6 +45,13 @@ std::optional<bool> askHost(std::uint32_t kind, WStringView path, WStringView se
             return false;
     }
     return false;
+}
+
+// Whether a file can be replaced: renamed to a free name in its folder and back.
+Result<void> testReplaceable(WStringView path) {
+    const WString spare = support::freeTemporaryName(fs::parentPath(path));
+    ZTRY(fs::moveFile(path, spare));
+    return fs::moveFile(spare, path);
 }
 
 class OperationRun {
@@ -500,7 +508,8 @@ void ConfirmationMemory::remember(std::uint32_t kind, bool yes) {
 }
 
 Destination clearDestination(WStringView source, WStringView destination, std::uint32_t failure,
-                             ConfirmationMemory& memory, CopyLoopControl& control) {
+                             ConfirmationMemory& memory, CopyLoopControl& control,
+                             Clearing clearing) {
     const auto attributes = fs::getAttributes(destination);
     if (!attributes)
         return Destination::Clear;
@@ -513,10 +522,12 @@ Destination clearDestination(WStringView source, WStringView destination, std::u
         return Destination::Skip;
     if (readOnly)
         (void)fs::setAttributes(destination, *attributes & ~fs::attr::ReadOnly);
-    if (auto removed = fs::deleteFile(destination); !removed) {
+    const auto cleared = clearing == Clearing::Delete ? fs::deleteFile(destination)
+                                                      : testReplaceable(destination);
+    if (!cleared) {
         const std::uint32_t message =
             (*attributes & fs::attr::InRom) ? failure::CannotOverwriteRom : failure;
-        return control.reportError(message, destination, removed.error()) ? Destination::Skip
+        return control.reportError(message, destination, cleared.error()) ? Destination::Skip
                                                                           : Destination::Cancel;
     }
     return Destination::Clear;

@@ -127,11 +127,16 @@ bool moveItem(const WString& source, const WString& destination, CopyLoopControl
                                   WStringView destinationFolder);
 
 // The overwrite rule for a file to be written at `destination`: when something is there, the
-// host is asked (answers for all remembered); a read-only file is made writable, then deleted.
-// A deletion that fails is reported with `failure`; the host's answer says whether to go on.
+// host is asked (answers for all remembered); a read-only file is made writable, then deleted,
+// or, with Clearing::TestReplace, only renamed to a free "ZTMP%d.$$$" name and back, for writers
+// (encryption) that replace the file themselves once the new one is complete and must leave it
+// alone when they fail. A deletion or test that fails is reported with `failure`; the host's
+// answer says whether to go on.
 enum class Destination { Clear, Skip, Cancel };
+enum class Clearing { Delete, TestReplace };
 Destination clearDestination(WStringView source, WStringView destination, std::uint32_t failure,
-                             ConfirmationMemory& memory, CopyLoopControl& control);
+                             ConfirmationMemory& memory, CopyLoopControl& control,
+                             Clearing clearing = Clearing::Delete);
 
 // Puts files of a recycle bin back where they came from, asking before it overwrites.
 bool restoreFromBin(std::span<const WString> binFiles, CopyLoopControl& control);

@@ -5,30 +5,26 @@
 
 #include "crypt/CipherEngine.h"
 #include "crypt/CipherNames.h"
+#include "PasswordDialog.h"
+#include "ProcessSettings.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/Window.h"
 #include "support/LanguageModule.h"
 
-struct ZCryptEngine {
-    zavro::crypt::CipherEngine engine;
-};
+// The engine's handles live for one file only, and the settings are the process's as they are
+// when that file begins (the password dialog may just have changed them), so an operation's
+// object carries nothing between files.
+struct ZCryptEngine {};
 
 namespace {
 
 using namespace zavro;
 
-constexpr std::size_t kMaxPassword = 255;
-
-// The settings are read once per process, when the first engine is made.
-const crypt::CipherSettings& processSettings() {
-    static const crypt::CipherSettings settings = crypt::CipherSettings::load();
-    return settings;
-}
-
 WStringView passwordOf(const ZCryptPasswordRecord* record) {
     if (!record)
         return {};
-    const char16_t* end = std::find(record->password, record->password + kMaxPassword, u'\0');
+    const char16_t* end =
+        std::find(record->password, record->password + crypt::kMaxPassword, u'\0');
     return WStringView(record->password, static_cast<std::size_t>(end - record->password));
 }
 
@@ -53,26 +49,26 @@ int run(ZCryptEngine* engine, const char16_t* source, const ZCryptPasswordRecord
     const crypt::CipherRequest request{passwordOf(record), record && record->deleteSource != 0,
                                        progressWindow != ui::kNoWindow ? &progress : nullptr,
                                        rangeSetByCaller != 0};
-    return encrypt ? engine->engine.encryptFile(source, request)
-                   : engine->engine.decryptFile(source, request);
+    const crypt::CipherEngine cipher(crypt::processSettings());
+    return encrypt ? cipher.encryptFile(source, request) : cipher.decryptFile(source, request);
 }
 
 }  // namespace
 
 ZCryptEngine* ZCryptCreate() noexcept {
-    // The caller owns the engine until ZCryptDestroy.
-    return std::make_unique<ZCryptEngine>(ZCryptEngine{crypt::CipherEngine(processSettings())})
-        .release();
+    // The caller owns the engine until ZCryptDestroy. The settings are read now, as the library
+    // is first used.
+    (void)crypt::processSettings();
+    return std::make_unique<ZCryptEngine>().release();
 }
 
 void ZCryptDestroy(ZCryptEngine* engine) noexcept {
     std::unique_ptr<ZCryptEngine> owned(engine);
 }
 
-int ZCryptGetPasswordDlg(ZCryptPasswordRecord* record, int, ui::WindowHandle, void*) noexcept {
-    // FIXME: the password dialog comes with the window system; a record that already holds a
-    // password counts as confirmed.
-    return record && record->password[0] != u'\0' ? 1 : 0;
+int ZCryptGetPasswordDlg(ZCryptPasswordRecord* record, int encrypt, ui::WindowHandle owner,
+                         void*) noexcept {
+    return record && crypt::askPassword(*record, encrypt != 0, owner) ? 1 : 0;
 }
 
 int ZCryptSetEncryptionPath(ZCryptEngine*, char16_t* path) noexcept {

@@ -1,8 +1,8 @@
 #include "crypt/CipherSettings.h"
 
+#include "crypt/CipherAlgorithms.h"
 #include "platform/crypto/CryptoProvider.h"
 #include "platform/registry/Settings.h"
-#include "platform/text/Utf.h"
 
 namespace zavro::crypt {
 
@@ -10,7 +10,6 @@ namespace {
 
 constexpr WStringView kSettingsKey = u"Software\\ZAVRO\\Shell\\Encryption";
 constexpr std::size_t kMaxProviderName = 255;
-constexpr std::size_t kMaxAlgorithmName = 62;
 constexpr std::size_t kMaxKeyPath = 260;
 
 WString defaultProvider() {
@@ -30,12 +29,10 @@ void fillDefaultAlgorithm(CipherSettings& settings) {
     const auto provider = crypto::Provider::acquire(settings.provider);
     if (!provider)
         return;
-    for (const crypto::AlgorithmInfo& info : provider->algorithms()) {
-        if (!crypto::alg::isDataEncryption(info.id) || crypto::alg::isStream(info.id))
+    for (const crypto::AlgorithmInfo& info : blockCiphers(*provider)) {
+        if (mayBeIncompatible(provider->isEnhanced(), info.id))
             continue;
-        if (info.id == crypto::alg::Rc5 && provider->isEnhanced())
-            continue;
-        settings.algorithm = text::fromUtf8(info.name.substr(0, kMaxAlgorithmName));
+        settings.algorithm = algorithmName(info);
         settings.algorithmId = info.id;
         settings.bits = info.defaultBits;
         return;

@@ -4,6 +4,11 @@
 
 #include "platform/ui/Types.h"
 
+namespace zavro::crypt {
+// The longest password the engine takes, in characters.
+inline constexpr std::size_t kMaxPassword = 255;
+}  // namespace zavro::crypt
+
 // The exports of CipherFiles.dll, as the core's file operations and the explorer call them.
 extern "C" {
 

@@ -6,6 +6,7 @@
 #include "../Metrics.h"
 #include "ControlSupport.h"
 #include "ScrollBarParts.h"
+#include "platform/base/SecureWipe.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MessageQueue.h"
@@ -40,6 +41,12 @@ struct EditState final : WindowState {
     bool linesValid = false;
     // Scroll bar tracking of a multi-line edit with style::VScroll.
     ThumbDrag thumb;
+
+    // What was typed (a password among it) does not stay behind in freed memory.
+    ~EditState() override {
+        secureWipe(text);
+        secureWipe(undoText);
+    }
 };
 
 struct EditContext {
@@ -596,6 +603,7 @@ LResult editProc(WindowHandle w, std::uint32_t message, WParam wParam, LParam lP
         }
         case msg::SetText: {
             const auto* text = fromLParam<const char16_t>(lParam);
+            secureWipe(s.text);
             s.text = text ? WString(text) : WString();
             if (s.text.size() > s.limit)
                 s.limit = s.text.size();

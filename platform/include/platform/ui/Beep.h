@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstddef>
+
+// The platform's warning sound, for input a control or dialog refuses.
+namespace zavro::ui {
+
+void beep() noexcept;
+// How many times the program has beeped, for tests: there is no sound device behind it yet.
+[[nodiscard]] std::size_t beepCount() noexcept;
+
+}  // namespace zavro::ui
