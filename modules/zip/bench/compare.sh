@@ -43,8 +43,10 @@ bench add --prepare "rm -f $work/new.zip" \
 bench list \
     "unzip -l $work/many.zip" \
     "$zavro zip list $work/many.zip 2>/dev/null"
-bench delete --prepare "cp $work/big.zip $work/work.zip" \
-    "cp $work/big.zip $work/copy.zip" \
+# The engine syncs the rewritten archive before it replaces the old one (so that nothing is
+# lost); the fair measure is a copy that is synced too.
+bench delete --prepare "cp $work/big.zip $work/work.zip; rm -f $work/copy.zip" \
+    "cp $work/big.zip $work/copy.zip && sync $work/copy.zip" \
     "$zavro zip delete $work/work.zip f0000 2>/dev/null" \
     "zip -q -d $work/work.zip f0000"
 
