@@ -5,7 +5,7 @@
 #include "ArchiveModule.h"
 #include "FileItems.h"
 #include "FileSystemFolder.h"
-#include "Wildcard.h"
+#include "core/Wildcard.h"
 #include "core/ShellMalloc.h"
 #include "platform/fs/Attributes.h"
 #include "platform/text/Case.h"

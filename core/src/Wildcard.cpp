@@ -1,4 +1,4 @@
-#include "Wildcard.h"
+#include "core/Wildcard.h"
 
 #include "platform/text/Case.h"
 

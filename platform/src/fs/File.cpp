@@ -42,7 +42,9 @@ Result<File> File::open(const HostLocation& location, std::uint32_t desiredAcces
     const bool exists = look && stat(location.hostPath.c_str(), &info) == 0;
     if (!exists && look && errno != ENOENT)
         return host::lastFailure();
-    if (exists && S_ISDIR(info.st_mode))
+    // Folders, and what the device has no files of (pipes, sockets, devices: an open could wait
+    // forever), are not opened as files.
+    if (exists && !S_ISREG(info.st_mode))
         return Failure{err::AccessDenied};
 
     bool create = false;
@@ -87,7 +89,8 @@ Result<File> File::open(const HostLocation& location, std::uint32_t desiredAcces
     file.m_noXattr = location.noXattr;
     file.m_hostPath = location.hostPath;
     const mode_t mode = (attributes & attr::ReadOnly) ? 0444 : 0666;
-    int flags = openFlags(desiredAccess);
+    // Without blocking, should a pipe have taken the file's place since it was looked at.
+    int flags = openFlags(desiredAccess) | O_NONBLOCK;
     if (create)
         flags |= O_CREAT | O_EXCL;
     file.m_fd = ::open(location.hostPath.c_str(), flags, mode);
@@ -101,6 +104,8 @@ Result<File> File::open(const HostLocation& location, std::uint32_t desiredAcces
     struct stat opened;
     if (fstat(file.m_fd, &opened) != 0)
         return host::lastFailure();
+    if (!S_ISREG(opened.st_mode))
+        return Failure{err::AccessDenied};
     // Sharing is settled before anything changes, so a refused open leaves the file alone.
     auto ticket = host::acquireShare(opened.st_dev, opened.st_ino, desiredAccess, shareMode);
     if (!ticket) {

@@ -6,6 +6,7 @@
 
 #include "HostFolder.h"
 #include "HostItem.h"
+#include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/text/Case.h"
 #include "platform/text/Utf.h"
@@ -46,7 +47,7 @@ Result<std::vector<FindData>> FileFinder::list(WStringView folder, WStringView p
     if (!host::isFolder(location.hostPath))
         return Failure{err::PathNotFound};
     host::OpenFolder open = ZTRY(host::OpenFolder::open(location.hostPath));
-    const std::vector<std::string> names = open.names();
+    const std::vector<host::OpenFolder::Entry> entries = open.entries();
     const bool mayHoldStored = host::folderMayHoldStored(location.hostPath, location.noXattr);
 
     std::vector<FindData> items;
@@ -64,7 +65,7 @@ Result<std::vector<FindData>> FileFinder::list(WStringView folder, WStringView p
         data->name = point.name;
         items.push_back(std::move(*data));
     }
-    for (const std::string& name : names) {
+    for (const auto& [name, link] : entries) {
         WString deviceName = text::fromUtf8(name);
         if (mounted.contains(deviceName) || !matchesWildcard(pattern, deviceName))
             continue;
@@ -76,8 +77,11 @@ Result<std::vector<FindData>> FileFinder::list(WStringView folder, WStringView p
         child.parentExists = true;
         // Dangling links and items that vanished since the folder was read are left out.
         auto data = host::describeIn(child, open.descriptor(), name, mayHoldStored);
-        if (data)
-            items.push_back(std::move(*data));
+        if (!data)
+            continue;
+        if (link)
+            data->attributes = (data->attributes & ~attr::Normal) | attr::ReparsePoint;
+        items.push_back(std::move(*data));
     }
     // Sorted through an index, so that large folders move each item once.
     std::vector<std::uint32_t> order(items.size());

@@ -1,6 +1,7 @@
 #include "HostFolder.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "platform/text/Case.h"
@@ -15,13 +16,28 @@ Result<OpenFolder> OpenFolder::open(const std::filesystem::path& folder) {
     return OpenFolder(dir);
 }
 
-std::vector<std::string> OpenFolder::names() {
-    std::vector<std::string> names;
+std::vector<OpenFolder::Entry> OpenFolder::entries() {
+    std::vector<Entry> entries;
     while (const dirent* entry = readdir(m_dir.get())) {
         const std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            names.emplace_back(name);
+        if (name == "." || name == "..")
+            continue;
+        bool link = entry->d_type == DT_LNK;
+        // Some file systems leave the type unknown: ask.
+        struct stat info;
+        if (entry->d_type == DT_UNKNOWN &&
+            fstatat(dirfd(m_dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            link = S_ISLNK(info.st_mode);
+        }
+        entries.push_back({std::string(name), link});
     }
+    return entries;
+}
+
+std::vector<std::string> OpenFolder::names() {
+    std::vector<std::string> names;
+    for (Entry& entry : entries())
+        names.push_back(std::move(entry.name));
     return names;
 }
 

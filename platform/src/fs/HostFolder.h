@@ -21,7 +21,12 @@ class OpenFolder {
 public:
     [[nodiscard]] static Result<OpenFolder> open(const std::filesystem::path& folder);
 
-    // The names in the folder, without "." and "..".
+    struct Entry {
+        std::string name;
+        bool link = false;  // a symbolic link
+    };
+    // The items in the folder, without "." and "..".
+    [[nodiscard]] std::vector<Entry> entries();
     [[nodiscard]] std::vector<std::string> names();
     [[nodiscard]] int descriptor() const noexcept { return dirfd(m_dir.get()); }
 

@@ -155,11 +155,14 @@ std::vector<WString> fontFaces() {
     const std::unique_ptr<PangoFontFamily*, decltype(&g_free)> owned(families, &g_free);
     for (int i = 0; i < count; ++i)
         faces.push_back(text::fromUtf8(pango_font_family_get_name(families[i])));
-    std::ranges::sort(
-        faces, [](const WString& a, const WString& b) { return text::compareNoCase(a, b) < 0; });
-    const auto repeated = std::ranges::unique(
-        faces, [](const WString& a, const WString& b) { return text::compareNoCase(a, b) == 0; });
-    faces.erase(repeated.begin(), repeated.end());
+    // The iterator forms: clang 14's ranges do not take libstdc++ 12's, and the fuzz build uses it.
+    std::sort(faces.begin(), faces.end(),
+              [](const WString& a, const WString& b) { return text::compareNoCase(a, b) < 0; });
+    faces.erase(std::unique(faces.begin(), faces.end(),
+                            [](const WString& a, const WString& b) {
+                                return text::compareNoCase(a, b) == 0;
+                            }),
+                faces.end());
     return faces;
 }
 

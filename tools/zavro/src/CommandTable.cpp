@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "FileCommands.h"
+#include "FindCommand.h"
 #include "FtpCommand.h"
 #include "LsCommand.h"
 #include "RegCommand.h"
@@ -25,6 +26,7 @@ std::span<const Command> commands() noexcept {
          }},
         {"ftp", "list, download and upload files on FTP servers", runFtpCommand},
         {"ls", "list a folder of any namespace", runLsCommand},
+        {"find", "find files by name, date, size, attributes and contents", runFindCommand},
         {"cp", "copy files and folders into a folder", runCpCommand},
         {"mv", "move files and folders into a folder", runMvCommand},
         {"rm", "delete files and folders (into the recycle bin)", runRmCommand},

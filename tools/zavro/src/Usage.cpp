@@ -23,6 +23,28 @@ constexpr std::string_view kLsUsage =
     "COLUMN is a name or its number: stored-name (1), display-name (2), size (3), date (4),\n"
     "attributes (5), type (6), name (7), date-only (8), folder (9), path (16), ext (17).\n";
 
+constexpr std::string_view kFindUsage =
+    "Usage: zavro find PATH [--name PATTERNS] [--text TEXT [--ignore-case] [--whole-words]]\n"
+    "                  [--newer N[m|h|d|w|M|y]] [--from DAY] [--to DAY] [--size [<|=|>]N[k|M]]\n"
+    "                  [--attributes r,h,s,a,rom]\n"
+    "\n"
+    "Finds files and folders below PATH as the Find command does, one path a line (device\n"
+    "paths for a device PATH, host paths for a host PATH). Hidden and system files are\n"
+    "searched too; symbolic links are not followed.\n"
+    "\n"
+    "  --name PATTERNS    name patterns separated by ';' (\"*.txt;*.doc\"); a part without\n"
+    "                     * or ? matches names that contain it\n"
+    "  --text TEXT        files that contain TEXT, as 8-bit or UTF-16 text\n"
+    "  --ignore-case      letters match in either case\n"
+    "  --whole-words      no letter or digit touches the text on either side\n"
+    "  --newer N          changed within the last N minutes (m), hours (h), days (d, the\n"
+    "                     default; counted from the start of today), weeks (w), months (M),\n"
+    "                     years (y)\n"
+    "  --from, --to DAY   changed between the days YYYY-MM-DD, both included\n"
+    "  --size SIZE        smaller (<), as large as (=) or larger (>) than N bytes,\n"
+    "                     kilobytes (k) or megabytes (M); '-' and '+' stand for < and >\n"
+    "  --attributes LIST  with any of: r read-only, h hidden, s system, a archive, rom\n";
+
 constexpr std::string_view kCpUsage =
     "Usage: zavro cp SOURCE... FOLDER [--yes|--no]\n"
     "\n"
@@ -162,9 +184,10 @@ struct UsageText {
 };
 
 constexpr UsageText kUsages[] = {
-    {"help", kHelpUsage}, {"ls", kLsUsage},       {"cp", kCpUsage},         {"mv", kMvUsage},
-    {"rm", kRmUsage},     {"mkdir", kMkdirUsage}, {"rename", kRenameUsage}, {"bin", kBinUsage},
-    {"zip", kZipUsage},   {"ftp", kFtpUsage},     {"reg", kRegUsage},       {"zxf", kZxfUsage},
+    {"help", kHelpUsage}, {"ls", kLsUsage},   {"find", kFindUsage},   {"cp", kCpUsage},
+    {"mv", kMvUsage},     {"rm", kRmUsage},   {"mkdir", kMkdirUsage}, {"rename", kRenameUsage},
+    {"bin", kBinUsage},   {"zip", kZipUsage}, {"ftp", kFtpUsage},     {"reg", kRegUsage},
+    {"zxf", kZxfUsage},
 };
 
 }  // namespace

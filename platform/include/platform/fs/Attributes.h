@@ -21,6 +21,8 @@ inline constexpr std::uint32_t Archive = 0x20;
 inline constexpr std::uint32_t InRom = 0x40;
 inline constexpr std::uint32_t Normal = 0x80;
 inline constexpr std::uint32_t Temporary = 0x100;
+// A symbolic link on the host: what it shows is described, but walks do not go through it.
+inline constexpr std::uint32_t ReparsePoint = 0x400;
 // The bits kept in the extended attribute.
 inline constexpr std::uint32_t Stored = Hidden | System | Archive;
 }  // namespace attr

@@ -1,0 +1,148 @@
+#include "find/TextSearch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/fs/File.h"
+#include "platform/text/Case.h"
+#include "platform/text/CodePage.h"
+
+namespace zavro::find {
+
+namespace {
+
+// Reads are this large; with the carried tail the buffer stays bounded whatever the file size.
+constexpr std::size_t kBlock = 128 * 1024;
+
+bool isWordCharacter(char16_t c) noexcept {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+std::byte foldAscii(std::byte b) noexcept {
+    const auto c = std::to_integer<unsigned char>(b);
+    return c >= 'A' && c <= 'Z' ? static_cast<std::byte>(c | 0x20) : b;
+}
+
+// Each place where `needle` stands in `haystack`, in order, until `accept` says yes.
+template <class Accept>
+bool anyOccurrence(std::span<const std::byte> haystack, std::string_view needle, Accept accept) {
+    const auto* begin = reinterpret_cast<const char*>(haystack.data());
+    std::size_t from = 0;
+    while (from + needle.size() <= haystack.size()) {
+        const void* at = memmem(begin + from, haystack.size() - from, needle.data(), needle.size());
+        if (!at)
+            return false;
+        const auto offset = static_cast<std::size_t>(static_cast<const char*>(at) - begin);
+        if (accept(offset))
+            return true;
+        from = offset + 1;
+    }
+    return false;
+}
+
+char16_t wideAt(std::span<const std::byte> bytes, std::size_t offset) noexcept {
+    return static_cast<char16_t>(std::to_integer<unsigned>(bytes[offset]) |
+                                 (std::to_integer<unsigned>(bytes[offset + 1]) << 8));
+}
+
+}  // namespace
+
+TextSearch::TextSearch(WStringView text, bool wholeWords, bool caseSensitive)
+    : m_wholeWords(wholeWords), m_caseSensitive(caseSensitive) {
+    m_wide = caseSensitive ? WString(text) : text::toLower(text);
+    m_narrow = text::encode(text::CodePage::Ansi, text);
+    if (!caseSensitive) {
+        for (char& c : m_narrow)
+            c = static_cast<char>(std::to_integer<unsigned char>(foldAscii(std::byte(c))));
+    }
+    for (const char16_t c : m_wide) {
+        m_wideBytes += static_cast<char>(c & 0xFF);
+        m_wideBytes += static_cast<char>(c >> 8);
+    }
+    // A whole word needs the character before it too (two bytes, three at an odd offset).
+    const std::size_t longest = std::max(m_narrow.size(), m_wideBytes.size());
+    m_carry = longest == 0 ? 0 : wholeWords ? longest + 3 : longest - 1;
+}
+
+bool TextSearch::foundNarrow(std::span<const std::byte> block, bool atEnd) const {
+    if (m_narrow.empty())
+        return false;
+    std::span<const std::byte> haystack = block;
+    if (!m_caseSensitive) {
+        m_folded.resize(block.size());
+        std::transform(block.begin(), block.end(), m_folded.begin(), foldAscii);
+        haystack = m_folded;
+    }
+    return anyOccurrence(haystack, m_narrow, [&](std::size_t at) {
+        if (!m_wholeWords)
+            return true;
+        const auto byteAt = [&](std::size_t i) {
+            return static_cast<char16_t>(std::to_integer<unsigned char>(haystack[i]));
+        };
+        const std::size_t end = at + m_narrow.size();
+        return (at == 0 || !isWordCharacter(byteAt(at - 1))) &&
+               (end < haystack.size() ? !isWordCharacter(byteAt(end)) : atEnd);
+    });
+}
+
+// UTF-16 characters starting at `alignment` (0 or 1): folded into the scratch buffer unless case
+// matters, then searched as bytes, keeping only matches that start on a character.
+bool TextSearch::foundWide(std::span<const std::byte> block, std::size_t alignment,
+                           bool atEnd) const {
+    if (block.size() < alignment + m_wideBytes.size())
+        return false;
+    std::span<const std::byte> units = block.subspan(alignment);
+    units = units.first(units.size() & ~std::size_t{1});
+    if (!m_caseSensitive) {
+        m_folded.resize(units.size());
+        for (std::size_t i = 0; i < units.size(); i += 2) {
+            const char16_t c = text::toLower(wideAt(units, i));
+            m_folded[i] = static_cast<std::byte>(c & 0xFF);
+            m_folded[i + 1] = static_cast<std::byte>(c >> 8);
+        }
+        units = m_folded;
+    }
+    return anyOccurrence(units, m_wideBytes, [&](std::size_t at) {
+        if (at % 2 != 0)
+            return false;
+        if (!m_wholeWords)
+            return true;
+        const std::size_t end = at + m_wideBytes.size();
+        return (at < 2 || !isWordCharacter(wideAt(units, at - 2))) &&
+               (end + 2 <= units.size() ? !isWordCharacter(wideAt(units, end)) : atEnd);
+    });
+}
+
+bool TextSearch::foundIn(std::span<const std::byte> block, bool atEnd) const {
+    return foundNarrow(block, atEnd) || foundWide(block, 0, atEnd) || foundWide(block, 1, atEnd);
+}
+
+bool TextSearch::fileContains(WStringView devicePath) const {
+    if (empty())
+        return false;
+    auto file = fs::File::open(devicePath, fs::access::Read, fs::share::Read | fs::share::Write,
+                               fs::Disposition::OpenExisting);
+    if (!file)
+        return false;
+    std::vector<std::byte> buffer(m_carry + kBlock);
+    std::size_t kept = 0;
+    for (;;) {
+        const auto read = file->read(std::span(buffer).subspan(kept, kBlock));
+        if (!read)
+            return false;
+        // A whole word that ends where the data ends is decided once the end of the file is known.
+        if (*read == 0)
+            return m_wholeWords && foundIn(std::span<const std::byte>(buffer).first(kept), true);
+        const std::size_t filled = kept + *read;
+        if (foundIn(std::span<const std::byte>(buffer).first(filled), false))
+            return true;
+        // The tail goes to the front, so that a match across the border is found.
+        kept = std::min(m_carry, filled);
+        std::memmove(buffer.data(), buffer.data() + filled - kept, kept);
+    }
+}
+
+}  // namespace zavro::find
