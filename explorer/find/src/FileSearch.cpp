@@ -1,6 +1,5 @@
 #include "find/FileSearch.h"
 
-#include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
 
 namespace zavro::find {
@@ -12,30 +11,39 @@ public:
     Walk(const FindCriteria& criteria, const SearchCallbacks& callbacks)
         : m_criteria(criteria), m_callbacks(callbacks) {}
 
-    // False once the search was stopped.
+    // False once the search was stopped. Items are described (one question to the host each)
+    // only where a test needs their data, and for the hits.
     bool folder(const WString& path) {
         if (m_callbacks.entering)
             m_callbacks.entering(path);
-        auto listing = fs::FileFinder::list(path);
-        if (!listing)
+        auto entries = fs::FileFinder::entries(path);
+        if (!entries)
             return true;
-        for (const fs::FindData& item : *listing) {
+        for (const fs::FileFinder::Entry& entry : *entries) {
             if (m_callbacks.stopped && m_callbacks.stopped())
                 return false;
-            const WString child = fs::joinPath(path, item.name);
-            const bool isFolder = item.attributes & fs::attr::Directory;
-            const bool link = item.attributes & fs::attr::ReparsePoint;
-            if (isFolder) {
-                if (m_criteria.folderIsHit(item.name, item.attributes, item.lastWriteTime) &&
-                    !report(child, item)) {
-                    return false;
+            const WString child = fs::joinPath(path, entry.name);
+            if (entry.folder) {
+                if (!m_criteria.text && !m_criteria.size && m_criteria.names.matches(entry.name)) {
+                    const auto data = describe(child);
+                    if (data &&
+                        m_criteria.folderIsHit(data->name, data->attributes, data->lastWriteTime) &&
+                        !report(child, *data)) {
+                        return false;
+                    }
                 }
-                if (!link && !folder(child))
+                if (!entry.link && !folder(child))
                     return false;
-            } else if (m_criteria.passesFileTests(item.name, item.attributes, item.lastWriteTime,
-                                                  item.size) &&
-                       (!m_criteria.text || m_criteria.text->fileContains(child)) &&
-                       !report(child, item)) {
+                continue;
+            }
+            if (!m_criteria.names.matches(entry.name))
+                continue;
+            const auto data = describe(child);
+            if (data &&
+                m_criteria.passesFileTests(data->name, data->attributes, data->lastWriteTime,
+                                           data->size) &&
+                (!m_criteria.text || m_criteria.text->fileContains(child)) &&
+                !report(child, *data)) {
                 return false;
             }
         }
@@ -45,6 +53,13 @@ public:
     [[nodiscard]] std::uint64_t hits() const noexcept { return m_hits; }
 
 private:
+    static std::optional<fs::FindData> describe(const WString& path) {
+        fs::FindData data;
+        if (!fs::FileFinder::findFirst(path, data))
+            return std::nullopt;
+        return data;
+    }
+
     bool report(const WString& path, const fs::FindData& data) {
         ++m_hits;
         return !m_callbacks.hit || m_callbacks.hit(path, data);

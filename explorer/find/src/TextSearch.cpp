@@ -88,36 +88,39 @@ bool TextSearch::foundNarrow(std::span<const std::byte> block, bool atEnd) const
     });
 }
 
-// UTF-16 characters starting at `alignment` (0 or 1): folded into the scratch buffer unless case
-// matters, then searched as bytes, keeping only matches that start on a character.
-bool TextSearch::foundWide(std::span<const std::byte> block, std::size_t alignment,
-                           bool atEnd) const {
-    if (block.size() < alignment + m_wideBytes.size())
-        return false;
-    std::span<const std::byte> units = block.subspan(alignment);
-    units = units.first(units.size() & ~std::size_t{1});
-    if (!m_caseSensitive) {
-        m_folded.resize(units.size());
-        for (std::size_t i = 0; i < units.size(); i += 2) {
-            const char16_t c = text::toLower(wideAt(units, i));
-            m_folded[i] = static_cast<std::byte>(c & 0xFF);
-            m_folded[i + 1] = static_cast<std::byte>(c >> 8);
-        }
-        units = m_folded;
-    }
-    return anyOccurrence(units, m_wideBytes, [&](std::size_t at) {
-        if (at % 2 != 0)
-            return false;
+// UTF-16 characters at even and at odd offsets. When case matters the bytes are searched as they
+// are, once for both (a match's offset tells its alignment); else each alignment is folded into
+// the scratch buffer and searched for matches that start on a character.
+bool TextSearch::foundWide(std::span<const std::byte> block, bool atEnd) const {
+    const auto accept = [&](std::span<const std::byte> units, std::size_t at) {
         if (!m_wholeWords)
             return true;
         const std::size_t end = at + m_wideBytes.size();
         return (at < 2 || !isWordCharacter(wideAt(units, at - 2))) &&
                (end + 2 <= units.size() ? !isWordCharacter(wideAt(units, end)) : atEnd);
-    });
+    };
+    if (m_caseSensitive)
+        return anyOccurrence(block, m_wideBytes, [&](std::size_t at) { return accept(block, at); });
+    for (std::size_t alignment = 0; alignment < 2; ++alignment) {
+        if (block.size() < alignment + m_wideBytes.size())
+            return false;
+        const std::span<const std::byte> units = block.subspan(alignment);
+        m_folded.resize(units.size() & ~std::size_t{1});
+        for (std::size_t i = 0; i < m_folded.size(); i += 2) {
+            const char16_t c = text::toLower(wideAt(units, i));
+            m_folded[i] = static_cast<std::byte>(c & 0xFF);
+            m_folded[i + 1] = static_cast<std::byte>(c >> 8);
+        }
+        if (anyOccurrence(m_folded, m_wideBytes,
+                          [&](std::size_t at) { return at % 2 == 0 && accept(m_folded, at); })) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool TextSearch::foundIn(std::span<const std::byte> block, bool atEnd) const {
-    return foundNarrow(block, atEnd) || foundWide(block, 0, atEnd) || foundWide(block, 1, atEnd);
+    return foundNarrow(block, atEnd) || foundWide(block, atEnd);
 }
 
 bool TextSearch::fileContains(WStringView devicePath) const {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -27,7 +28,7 @@ protected:
     void write(const std::string& path, const std::string& content = "x") {
         TestDevice::writeHostFile(m_device.store() / path, content);
     }
-    // The device paths the search finds below `folder`, in the order found.
+    // The device paths the search finds below `folder`, sorted.
     std::vector<std::string> find(const FindCriteria& criteria, WStringView folder = u"\\Docs") {
         std::vector<std::string> found;
         searchFolder(folder, criteria,
@@ -37,6 +38,7 @@ protected:
                       },
                       {},
                       {}});
+        std::sort(found.begin(), found.end());
         return found;
     }
     static FindCriteria named(WStringView filter) {
@@ -98,11 +100,10 @@ TEST_F(FindTest, TextIsFoundInEightBitUtf16AndAcrossBlockBorders) {
     write("Docs/wideBorder.bin",
           std::string(128 * 1024 - 5, 'x') + utf16(u"needle") + std::string(10, 'x'));
     write("Docs/none.txt", "need le");
-    std::vector<std::string> found = find(containing(u"needle"));
-    std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, (std::vector<std::string>{"\\Docs\\border.bin", "\\Docs\\odd.bin",
-                                               "\\Docs\\plain.txt", "\\Docs\\wide.txt",
-                                               "\\Docs\\wideBorder.bin"}));
+    EXPECT_EQ(
+        find(containing(u"needle")),
+        (std::vector<std::string>{"\\Docs\\border.bin", "\\Docs\\odd.bin", "\\Docs\\plain.txt",
+                                  "\\Docs\\wide.txt", "\\Docs\\wideBorder.bin"}));
     EXPECT_EQ(find(containing(u"Needle", false, true)),
               std::vector<std::string>{"\\Docs\\plain.txt"});
 }
@@ -138,9 +139,7 @@ TEST_F(FindTest, SizeDateAndAttributeTests) {
     write("Docs/two.bin", std::string(2048, 't'));
     FindCriteria equal;
     equal.size = SizeTest{SizeOperator::Equal, 1, 10};
-    auto found = find(equal);
-    std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, (std::vector<std::string>{"\\Docs\\almost.bin", "\\Docs\\one.bin"}));
+    EXPECT_EQ(find(equal), (std::vector<std::string>{"\\Docs\\almost.bin", "\\Docs\\one.bin"}));
     FindCriteria less;
     less.size = SizeTest{SizeOperator::Less, 1, 10};
     EXPECT_EQ(find(less), std::vector<std::string>{"\\Docs\\small.bin"});

@@ -65,7 +65,7 @@ Result<std::vector<FindData>> FileFinder::list(WStringView folder, WStringView p
         data->name = point.name;
         items.push_back(std::move(*data));
     }
-    for (const auto& [name, link] : entries) {
+    for (const auto& [name, link, isFolder] : entries) {
         WString deviceName = text::fromUtf8(name);
         if (mounted.contains(deviceName) || !matchesWildcard(pattern, deviceName))
             continue;
@@ -95,6 +95,23 @@ Result<std::vector<FindData>> FileFinder::list(WStringView folder, WStringView p
     for (const std::uint32_t index : order)
         sorted.push_back(std::move(items[index]));
     return sorted;
+}
+
+Result<std::vector<FileFinder::Entry>> FileFinder::entries(WStringView folder) {
+    const HostLocation location = ZTRY(host::locate(folder));
+    host::OpenFolder open = ZTRY(host::OpenFolder::open(location.hostPath));
+    std::vector<Entry> entries;
+    std::set<WString, text::LessNoCase> mounted;
+    for (const MountPoint& point : MountTable::current()->mountPointsIn(location.devicePath)) {
+        if (mounted.insert(point.name).second)
+            entries.push_back({point.name, true, false});
+    }
+    for (auto& [name, link, isFolder] : open.entries()) {
+        WString deviceName = text::fromUtf8(name);
+        if (!mounted.contains(deviceName))
+            entries.push_back({std::move(deviceName), isFolder, link});
+    }
+    return entries;
 }
 
 std::unique_ptr<FileFinder> FileFinder::findFirst(WStringView pattern, FindData& data) {

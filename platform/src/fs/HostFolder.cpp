@@ -23,13 +23,17 @@ std::vector<OpenFolder::Entry> OpenFolder::entries() {
         if (name == "." || name == "..")
             continue;
         bool link = entry->d_type == DT_LNK;
-        // Some file systems leave the type unknown: ask.
+        bool folder = entry->d_type == DT_DIR;
+        // Some file systems leave the type unknown, and a link's type is its target's: ask.
         struct stat info;
         if (entry->d_type == DT_UNKNOWN &&
             fstatat(dirfd(m_dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
             link = S_ISLNK(info.st_mode);
+            folder = S_ISDIR(info.st_mode);
         }
-        entries.push_back({std::string(name), link});
+        if (link && fstatat(dirfd(m_dir.get()), entry->d_name, &info, 0) == 0)
+            folder = S_ISDIR(info.st_mode);
+        entries.push_back({std::string(name), link, folder});
     }
     return entries;
 }

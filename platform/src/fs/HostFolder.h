@@ -23,7 +23,8 @@ public:
 
     struct Entry {
         std::string name;
-        bool link = false;  // a symbolic link
+        bool link = false;    // a symbolic link
+        bool folder = false;  // a folder, or a link to one
     };
     // The items in the folder, without "." and "..".
     [[nodiscard]] std::vector<Entry> entries();

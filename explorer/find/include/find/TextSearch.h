@@ -31,8 +31,7 @@ public:
 
 private:
     [[nodiscard]] bool foundNarrow(std::span<const std::byte> block, bool atEnd) const;
-    [[nodiscard]] bool foundWide(std::span<const std::byte> block, std::size_t alignment,
-                                 bool atEnd) const;
+    [[nodiscard]] bool foundWide(std::span<const std::byte> block, bool atEnd) const;
 
     std::string m_narrow;     // code-page bytes, ASCII letters lower-cased unless case matters
     std::u16string m_wide;    // UTF-16, lower-cased unless case matters

@@ -36,6 +36,15 @@ public:
     [[nodiscard]] static Result<std::vector<FindData>> list(WStringView folder,
                                                             WStringView pattern = u"*");
 
+    // A folder's items by name and kind alone, in no particular order: what a walk that looks
+    // at names needs, without asking the host about each item. Mount points come first.
+    struct Entry {
+        WString name;
+        bool folder = false;
+        bool link = false;  // a symbolic link: `folder` says what it leads to
+    };
+    [[nodiscard]] static Result<std::vector<Entry>> entries(WStringView folder);
+
     struct Listing {
         std::vector<FindData> items;
     };
