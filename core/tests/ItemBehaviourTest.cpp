@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../src/FileItems.h"
-#include "../src/Wildcard.h"
+#include "core/Wildcard.h"
 #include "CoreTestDevice.h"
 #include "core/CoreExports.h"
 #include "core/ShellFolder.h"
