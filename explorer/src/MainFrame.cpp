@@ -48,7 +48,7 @@ ui::WindowHandle MainFrame::create(const AppDescriptor& app, WString startPath,
     ui::setWindowState(window, std::move(owned));
     if (!startPath.empty())
         frame.m_options.openFolder = std::move(startPath);
-    frame.m_pendingSelection = std::move(selectName);
+    frame.m_startSelection = std::move(selectName);
     if (!frame.createViews() || !frame.loadRoots()) {
         reportMissingCore();
         ui::destroyWindow(window);
@@ -168,7 +168,7 @@ ui::LResult MainFrame::handle(std::uint32_t message, ui::WParam wParam, ui::LPar
                 if (auto path = loadHandedOverPath(m_app.settingsKey))
                     openPath(*path);
             } else {
-                openPath(m_options.openFolder, m_pendingSelection);
+                openPath(m_options.openFolder, std::exchange(m_startSelection, WString()));
             }
             return 0;
         case msg::OpenTreeSelection:

@@ -140,6 +140,7 @@ private:
     Pidl* m_currentFolder = nullptr;  // the selected node's item, owned by the tree
     WString m_currentPath;
     WString m_pendingSelection;
+    WString m_startSelection;  // the file a start was given, selected once its folder opens
     ui::Orientation m_orientation;
     Options m_options;
     FileFilter m_filter;
