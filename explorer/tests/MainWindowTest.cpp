@@ -105,6 +105,17 @@ TEST_F(MainWindowTest, ARestartOpensTheLastFolderUnlessItShouldNotBeRemembered) 
     EXPECT_EQ(third.currentPath(), u"\\My Documents");
 }
 
+TEST_F(MainWindowTest, TheDesktopsCloseButtonWritesTheSettingsBack) {
+    MainFrame& frame = start();
+    const ui::WindowHandle window = frame.window();
+    ASSERT_TRUE(frame.openPath(u"\\Temp"));
+    driver.closeFromDesktop();
+    EXPECT_FALSE(ui::isWindow(window));
+    EXPECT_EQ(registry::readString(registry::RootKey::LocalMachine,
+                                   u"Software\\ZAVRO\\Explorer\\Options", u"OpenFolder"),
+              WString(u"\\Temp"));
+}
+
 TEST_F(MainWindowTest, AFileArgumentOpensItsFolderWithTheFileSelected) {
     const ui::WindowHandle window =
         MainFrame::create(descriptorFor(Mode::Explorer), u"\\Temp", u"notes.txt");
