@@ -1,6 +1,8 @@
 // The main frame's layout: the split between tree and list, the splitter dragged with the pen,
 // the bars, the font, the view style and the turn of the screen.
 
+#include <algorithm>
+
 #include "ExplorerIds.h"
 #include "ListFont.h"
 #include "MainFrame.h"
@@ -99,7 +101,12 @@ void MainFrame::createSecondToolbar() {
     const bool large = ui::systemMetric(ui::Metric::SmallIconSize) >= kLargeIcons;
     const ui::AddBitmap strip{&support::ownModule(),
                               large ? images::SecondToolbarLarge : images::SecondToolbar};
-    const auto added = ui::sendMessage(m_secondToolbar, ui::tb::AddBitmap, 0,
+    const auto images = std::count_if(std::begin(kSecondToolbar), std::end(kSecondToolbar),
+                                      [](const SecondToolbarButton& entry) {
+                                          return entry.style != ui::tbstyle::Separator;
+                                      });
+    const auto added = ui::sendMessage(m_secondToolbar, ui::tb::AddBitmap,
+                                       static_cast<ui::WParam>(images),
                                        reinterpret_cast<ui::LParam>(&strip));
     int image = added >= 0 ? static_cast<int>(added) : -1;
     std::vector<ui::ToolbarButton> buttons;

@@ -132,5 +132,20 @@ TEST_F(ExplorerProgramTest, StartsFromAHostPathAndAFileUri) {
     }
 }
 
+TEST_F(ExplorerProgramTest, RunsFromAnInstallIntoAPrefixOfTheUsersChoice) {
+    const auto prefix = m_temp / "prefix";
+    const auto install = runProgram("/usr/bin/cmake", {"--install", ZAVRO_BINARY_DIR, "--prefix",
+                                                       prefix.string()});
+    ASSERT_EQ(install.exitCode, 0) << install.err;
+    EXPECT_TRUE(std::filesystem::exists(prefix / "lib" / "zavro" / "NamespaceCore.dll"));
+    EXPECT_TRUE(std::filesystem::exists(prefix / "share" / "applications" /
+                                        "zavro-explorer.desktop"));
+    auto args = options();
+    args.insert(args.end(), {"--screenshot", (m_temp / "installed.png").string()});
+    const auto result = runProgram(prefix / "bin" / "zavro-explorer", args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(m_temp / "installed.png"));
+}
+
 }  // namespace
 }  // namespace zavro::explorer
