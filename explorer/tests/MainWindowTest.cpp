@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "AppDescriptor.h"
@@ -7,6 +10,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/PropertyPage.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
@@ -46,6 +50,12 @@ protected:
         EXPECT_FALSE(ui::isWindow(window));
     }
 
+    // With ZAVRO_SCREENSHOT_DIR set, the screen as it is now is kept there under the name.
+    static void keepScreenshot(const std::string& name) {
+        if (const char* folder = std::getenv("ZAVRO_SCREENSHOT_DIR"))
+            (void)ui::saveScreenshot(std::string(folder) + "/" + name + ".png");
+    }
+
     static std::vector<WString> listNames(const MainFrame& frame) {
         std::vector<WString> names;
         const ui::WindowHandle list = frame.listWindow();
@@ -79,6 +89,7 @@ TEST_F(MainWindowTest, AFreshDeviceOpensAtItsRootAndATapOpensAFolder) {
     MainFrame& frame = start();
     EXPECT_EQ(frame.currentPath(), u"\\");
     EXPECT_EQ(ui::getWindowText(frame.window()), u"\\");
+    keepScreenshot("explorer-portrait");
     const int row = rowOf(frame, u"Temp");
     ASSERT_GE(row, 0);
     ui::Rect rect{lv::lvir::Bounds, 0, 0, 0};
@@ -138,6 +149,7 @@ TEST_F(MainWindowTest, EachOrientationKeepsItsOwnSplitter) {
     driver.drag(from, {from.x, from.y + 120});
     const float portrait = frame.layout().fraction;
     EXPECT_GT(portrait, 0.6f);
+    keepScreenshot("explorer-tree-portrait");
 
     driver.rotate();
     driver.waitForIdle();
@@ -145,8 +157,10 @@ TEST_F(MainWindowTest, EachOrientationKeepsItsOwnSplitter) {
     // The landscape group starts from its defaults: side by side, no tree.
     EXPECT_EQ(frame.options().view.horizontalSplit, 1u);
     EXPECT_FALSE(frame.layout().split);
+    keepScreenshot("explorer-landscape");
     frame.runCommand(command::ShowTree);
     driver.waitForIdle();
+    keepScreenshot("explorer-tree-landscape");
     EXPECT_FLOAT_EQ(frame.layout().fraction, 0.5f);
     EXPECT_LT(frame.layout().tree.right, frame.layout().list.left);
 
@@ -193,6 +207,33 @@ TEST_F(MainWindowTest, TheResetPutsTheDefaultsBackButKeepsTheConfirmations) {
     EXPECT_EQ(frame.options().view.showTree, 0u);
     EXPECT_EQ(frame.fileFilter(), FileFilter{});
     EXPECT_EQ(frame.fileConfirm().deleteFiles, 0u);
+}
+
+TEST_F(MainWindowTest, EveryOptionsPageOpensInBothOrientations) {
+    // ZAVRO_SCREENSHOT_DIR keeps a picture of each page (docs/screenshots is made this way).
+    const char* folder = std::getenv("ZAVRO_SCREENSHOT_DIR");
+    MainFrame& frame = start();
+    for (const char* orientation : {"portrait", "landscape"}) {
+        int shown = 0;
+        ui::whenIdle([&] {
+            const ui::WindowHandle sheet = ui::getActiveWindow();
+            for (int index = 0; index < 6; ++index) {
+                ui::sendMessage(sheet, ui::psm::SetCurSel, static_cast<ui::WParam>(index));
+                ui::updateWindow(sheet);
+                const auto page = ui::sendMessage(sheet, ui::psm::GetCurrentPageHwnd);
+                shown += page != 0 ? 1 : 0;
+                if (folder)
+                    (void)ui::saveScreenshot(std::string(folder) + "/explorer-options-" +
+                                             std::to_string(index + 1) + "-" + orientation +
+                                             ".png");
+            }
+            ui::sendMessage(sheet, ui::psm::PressButton, ui::psbtn::Cancel);
+        });
+        frame.showOptions();
+        // Five pages of the explorer's own and the recycle bin's.
+        EXPECT_EQ(shown, 6) << orientation;
+        driver.rotate();
+    }
 }
 
 TEST_F(MainWindowTest, ClosingWhileACommandRunsWaitsForItsEnd) {
