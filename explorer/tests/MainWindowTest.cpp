@@ -263,5 +263,22 @@ TEST_F(MainWindowTest, RegistryEditorModeNeedsExactlyTheRegistryModule) {
     EXPECT_EQ(ui::findWindow(u"ZAVRO_REGISTRY_CLASS"), ui::kNoWindow);
 }
 
+TEST_F(MainWindowTest, RegistryEditorModeShowsTheRegistryRootInDetails) {
+    (void)fs::MountTable::addMount({u"\\Tests", ZAVRO_TEST_MODULE_DIR, false, false, false});
+    const WString key = u"Software\\Zavro\\Explorer\\Modules\\My Registry";
+    const auto lm = registry::RootKey::LocalMachine;
+    (void)registry::writeString(lm, key, u"Library", u"\\Tests\\core_test_module_registry.so");
+    (void)registry::writeDword(lm, key, u"PidlTypeMask", kRegistryRootType);
+    (void)registry::writeDword(lm, key, u"Active", 0);  // the editor loads it all the same
+    (void)registry::writeDword(lm, key, u"Visible", 1);
+    MainFrame& frame = start(Mode::RegistryEditor);
+    ASSERT_EQ(frame.roots().size(), 1u);
+    EXPECT_EQ(frame.roots().front().record.type, kRegistryRootType);
+    EXPECT_EQ(ui::getClassName(frame.window()), u"ZAVRO_REGISTRY_CLASS");
+    const auto style = static_cast<std::uint32_t>(ui::getWindowLong(frame.listWindow(), ui::wl::Style));
+    EXPECT_EQ(style & lv::style::TypeMask, lv::style::Report);
+    EXPECT_EQ(frame.secondToolbar(), ui::kNoWindow);
+}
+
 }  // namespace
 }  // namespace zavro::explorer
