@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The developer's entry point; does all the set-up on a fresh Debian 12 machine.
-#   scripts/dev.sh start [ARGS...]   build, then start the program
+#   scripts/dev.sh start [ARGS...]   build, then start the explorer window on the user's device
 #   scripts/dev.sh test              build, then run every test
 #   scripts/dev.sh test-asan         build with the sanitizers, then run the unit tests
 set -euo pipefail
@@ -22,7 +22,7 @@ shift || true
 case "$command" in
     start)
         build default
-        exec build/default/lib/zavro/zavro "${@:---help}"
+        exec build/default/lib/zavro/Explorer.exe "$@"
         ;;
     test)
         build default

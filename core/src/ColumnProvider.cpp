@@ -2,6 +2,7 @@
 
 #include "core/CoreStrings.h"
 #include "core/ShellFolder.h"
+#include "platform/ui/SystemMetrics.h"
 #include "support/Texts.h"
 
 namespace {
@@ -23,9 +24,6 @@ constexpr ColumnSpec kColumnSpecs[kColumns] = {
     {listColumn::AlignLeft, 60, shell::itemText::TypeName},
 };
 
-// FIXME: the width unit is the system border width, which the window system will report.
-constexpr int kBorderWidth = 1;
-
 }  // namespace
 
 int ZShellColumnProvider::GetColumn(int index, ZListColumn* column) noexcept {
@@ -35,7 +33,7 @@ int ZShellColumnProvider::GetColumn(int index, ZListColumn* column) noexcept {
     if (column->mask & listColumn::Format)
         column->format = spec.format;
     if (column->mask & listColumn::Width)
-        column->width = spec.width * kBorderWidth;
+        column->width = spec.width * zavro::ui::systemMetric(zavro::ui::Metric::BorderWidth);
     if ((column->mask & listColumn::Text) && column->text && column->textMax > 0) {
         zavro::support::loadText(
             zavro::core::strings::ColumnName + index,

@@ -146,9 +146,19 @@ void handleInput(const InputEvent& event) {
             setOrientation(orientation() == Orientation::Portrait ? Orientation::Landscape
                                                                   : Orientation::Portrait);
             break;
-        case Kind::Quit:
-            postQuitMessage(0);
+        case Kind::Quit: {
+            // The desktop's close button (or the session's end) asks each main window to close,
+            // as its own close button would, so that programs save what they must; a program
+            // without windows just ends.
+            bool asked = false;
+            for (const WindowHandle window : topLevelWindows()) {
+                if (getOwner(window) == kNoWindow)
+                    asked = postMessage(window, msg::Close) || asked;
+            }
+            if (!asked)
+                postQuitMessage(0);
             break;
+        }
         case Kind::Elapse:
             system().advanceClock(event.key);
             break;

@@ -131,6 +131,11 @@ void TestDriver::rotate() {
     waitForIdle();
 }
 
+void TestDriver::closeFromDesktop() {
+    push(InputEvent::Kind::Quit);
+    waitForIdle();
+}
+
 void TestDriver::advanceTime(std::uint32_t ms) {
     system().advanceClock(ms);
     waitForIdle();

@@ -6,6 +6,8 @@
 #include "DialogState.h"
 #include "html/HtmlContainer.h"
 #include "platform/text/Case.h"
+#include "platform/text/Utf.h"
+#include "platform/ui/Window.h"
 #include "richink/RichInkView.h"
 
 namespace zavro::ui::detail {
@@ -157,6 +159,15 @@ void WindowSystem::present() {
     m_screenDirty.reset();
     cairo_surface_flush(m_screen);
     m_backend->present(m_screen, toRect(extents));
+    // The desktop names the screen after the active window (the explorer's current folder).
+    const WindowHandle top = rootWindow(active);
+    if (const WindowObject* w = find(top); w && !w->text.empty()) {
+        std::string title = text::toUtf8(w->text);
+        if (title != m_title) {
+            m_title = std::move(title);
+            m_backend->setTitle(m_title);
+        }
+    }
 }
 
 std::uint64_t WindowSystem::now() const noexcept {

@@ -155,6 +155,7 @@ private:
     Size m_screenSize{480, 640};
     Orientation m_orientation = Orientation::Portrait;
     Region m_screenDirty;
+    std::string m_title;  // what the backend was last told to show as the title
     std::mutex m_inputMutex;
     std::deque<InputEvent> m_input;
 };

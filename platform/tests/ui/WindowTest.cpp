@@ -47,6 +47,7 @@ LResult recordingProc(WindowHandle w, std::uint32_t message, WParam wParam,
         case msg::LButtonDoubleClick:
         case msg::ContextMenu:
         case msg::SettingChange:
+        case msg::Close:
             g_journal->add(message, wParam);
             if (message == msg::LButtonDown && lParam != -1) {
                 const Point p = pointFromLParam(lParam);
@@ -138,6 +139,24 @@ TEST_F(WindowTest, SendDuringAModalLoopIsHandledReentrantly) {
         dispatchMessage(message);
     EXPECT_EQ(message.wParam, 3u);
     EXPECT_EQ(journal.of(kPing), (std::vector<WParam>{7, 8}));
+}
+
+TEST_F(WindowTest, TheDesktopsCloseAsksTheMainWindowsAndEndsAProgramWithoutOne) {
+    const WindowHandle main = makeWindow();
+    const WindowHandle owned = createWindow(
+        {u"RecordingWindow", u"Owned", style::Visible, 0, {0, 0, 100, 100}, main});
+    driver.closeFromDesktop();
+    // Only the main window is asked; it decides (here it stays), and nothing quits on its own.
+    EXPECT_EQ(journal.of(msg::Close).size(), 1u);
+    EXPECT_TRUE(isWindow(main));
+    EXPECT_TRUE(isWindow(owned));
+    Message message;
+    EXPECT_FALSE(peekMessage(message, false) && message.message == msg::Quit);
+
+    destroyWindow(main);
+    driver.closeFromDesktop();
+    ASSERT_TRUE(peekMessage(message));
+    EXPECT_EQ(message.message, msg::Quit);
 }
 
 TEST_F(WindowTest, TimersFireOncePerPassUntilKilled) {

@@ -47,6 +47,7 @@ std::optional<std::uint32_t> styleName(std::string_view name) {
         {"BS_DEFPUSHBUTTON", button::style::DefPushButton},
         {"BS_CHECKBOX", button::style::CheckBox},
         {"BS_AUTOCHECKBOX", button::style::AutoCheckBox},
+        {"BS_MULTILINE", button::style::MultiLine},
         {"BS_RADIOBUTTON", button::style::RadioButton},
         {"BS_3STATE", button::style::ThreeState},
         {"BS_AUTO3STATE", button::style::AutoThreeState},

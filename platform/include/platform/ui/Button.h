@@ -35,6 +35,8 @@ inline constexpr std::uint32_t OwnerDraw = 0x000B;
 inline constexpr std::uint32_t TypeMask = 0x000F;
 inline constexpr std::uint32_t LeftText = 0x0020;
 inline constexpr std::uint32_t Bitmap = 0x0080;
+// The text of a check box or radio button wraps at word breaks onto the lines its height holds.
+inline constexpr std::uint32_t MultiLine = 0x2000;
 inline constexpr std::uint32_t Notify = 0x4000;
 }  // namespace style
 

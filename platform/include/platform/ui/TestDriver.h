@@ -41,6 +41,8 @@ public:
     void key(std::uint32_t virtualKey, bool shift = false, bool control = false);
     // Turns the screen as the device's rotation key does.
     void rotate();
+    // Closes the program as the desktop's close button does.
+    void closeFromDesktop();
     // Moves the clock on and handles what became due (timers fire once per pass).
     void advanceTime(std::uint32_t ms);
     // Handles everything queued, including actions waiting for idleness, until nothing is left.

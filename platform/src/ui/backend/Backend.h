@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <cairo.h>
 #include <cstdint>
 #include <memory>
@@ -30,6 +32,8 @@ public:
     [[nodiscard]] virtual bool needsPolling() const noexcept = 0;
     // The screen changed size (rotation).
     virtual void resize(Size size) = 0;
+    // The title the desktop shows for the screen: that of the active program window.
+    virtual void setTitle(const std::string& /*utf8*/) {}
 };
 
 std::unique_ptr<Backend> makeHeadlessBackend();

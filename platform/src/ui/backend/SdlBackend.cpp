@@ -118,6 +118,10 @@ public:
         SDL_RenderPresent(m_renderer.get());
     }
 
+    void setTitle(const std::string& utf8) override {
+        SDL_SetWindowTitle(m_window.get(), utf8.c_str());
+    }
+
     void pump() override {
         SDL_Event event;
         auto& s = system();

@@ -148,10 +148,22 @@ void paint(WindowHandle w, ButtonState& state) {
     paintMark(w, state, dc, box, type);
     Rect text = leftText ? Rect{r.left, r.top, box.left - scaled(4), r.bottom}
                          : Rect{box.right + scaled(4), r.top, r.right, r.bottom};
-    dc.drawText(windowTextOf(w), text, dt::SingleLine | dt::VCenter);
+    const bool multiLine = (getWindowLong(w, wl::Style) & bs::MultiLine) != 0;
+    const std::uint32_t lines = multiLine ? dt::WordBreak : dt::SingleLine;
+    if (multiLine) {
+        // Wrapped lines are centred as a block, as one line is.
+        Rect measured = text;
+        dc.drawText(windowTextOf(w), measured, lines | dt::CalcRect);
+        const int height = std::min(measured.height(), text.height());
+        text.top += (text.height() - height) / 2;
+        text.bottom = text.top + height;
+        dc.drawText(windowTextOf(w), text, lines);
+    } else {
+        dc.drawText(windowTextOf(w), text, dt::SingleLine | dt::VCenter);
+    }
     if (getFocus() == w) {
         Rect focus = text;
-        dc.drawText(windowTextOf(w), focus, dt::SingleLine | dt::CalcRect);
+        dc.drawText(windowTextOf(w), focus, lines | dt::CalcRect);
         const int height = focus.height();
         focus.top = text.top + (text.height() - height) / 2;
         focus.bottom = focus.top + height;

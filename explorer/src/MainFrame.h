@@ -1,0 +1,165 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "AppDescriptor.h"
+#include "ColumnSettings.h"
+#include "Options.h"
+#include "SplitLayout.h"
+#include "core/RootNamespace.h"
+#include "core/ShellListView.h"
+#include "core/ShellTreeView.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/Window.h"
+
+class ZShellColumnProvider;
+
+namespace zavro::explorer {
+struct SheetState;
+}
+
+// The main window: the folder bar, the core's tree and list with the splitter between them, the
+// menu bar with its toolbar, the second toolbar and the bookmark strip. One per process; the
+// window owns it (as its window state) and it lives until the window is destroyed.
+namespace zavro::explorer {
+
+struct RootEntry {
+    core::RootRecord record;
+    ui::treeview::TreeItem node = ui::treeview::kNoItem;
+    Pidl* item = nullptr;  // owned by the tree's node
+};
+
+class MainFrame final : public ui::WindowState {
+public:
+    // Registers the class and makes the window with everything in it; kNoWindow (after the
+    // error message) when the core's controls or the roots cannot be had.
+    static ui::WindowHandle create(const AppDescriptor& app, WString startPath,
+                                   WString selectName = {});
+    [[nodiscard]] static MainFrame* of(ui::WindowHandle window) noexcept;
+
+    MainFrame(const AppDescriptor& app, ui::WindowHandle window);
+    ~MainFrame() override;
+
+    [[nodiscard]] ui::WindowHandle window() const noexcept { return m_window; }
+    [[nodiscard]] ui::WindowHandle folderBar() const noexcept { return m_bar; }
+    [[nodiscard]] ui::WindowHandle treeWindow() const noexcept { return m_treeWindow; }
+    [[nodiscard]] ui::WindowHandle listWindow() const noexcept { return m_listWindow; }
+    [[nodiscard]] ui::WindowHandle menuBar() const noexcept { return m_menuBar; }
+    [[nodiscard]] ui::WindowHandle secondToolbar() const noexcept { return m_secondToolbar; }
+    [[nodiscard]] const Options& options() const noexcept { return m_options; }
+    [[nodiscard]] const Layout& layout() const noexcept { return m_layout; }
+    [[nodiscard]] const std::vector<RootEntry>& roots() const noexcept { return m_roots; }
+    [[nodiscard]] const WString& currentPath() const noexcept { return m_currentPath; }
+    [[nodiscard]] ui::Orientation orientation() const noexcept { return m_orientation; }
+    [[nodiscard]] const AppDescriptor& app() const noexcept { return m_app; }
+
+    // Selects a folder through the tree (the list and the bar follow); a path the tree cannot
+    // find changes nothing. A name selects that item in the list once it is filled.
+    bool openPath(WStringView path, WStringView selectName = {});
+    void runCommand(int command);
+    [[nodiscard]] bool isCommandEnabled(int command) const;
+    // The options sheet, applied to the frame when closed with OK.
+    void showOptions();
+
+    // While something pumps messages on behalf of the frame (an item command, a modal dialog),
+    // closing and refilling wait until it ends, so the items it works on stay alive.
+    class BusyScope {
+    public:
+        explicit BusyScope(MainFrame& frame) noexcept;
+        ~BusyScope();
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        MainFrame& m_frame;
+    };
+    [[nodiscard]] bool isBusy() const noexcept { return m_busy > 0; }
+
+    // Options applied from the sheet (and the tests): what changed is re-applied.
+    void applyOptions(const Options& options, const FileFilter& filter,
+                      const FileConfirm& confirm, bool resetColumns);
+    [[nodiscard]] const FileFilter& fileFilter() const noexcept { return m_filter; }
+    [[nodiscard]] const FileConfirm& fileConfirm() const noexcept { return m_confirm; }
+
+    ui::LResult handle(std::uint32_t message, ui::WParam wParam, ui::LParam lParam);
+
+private:
+    // Creation and teardown (MainFrameViews.cpp).
+    bool createViews();
+    bool loadRoots();
+    void releaseRoots();
+    void onTreeSelection(Pidl* folder);
+    void fillList();
+    [[nodiscard]] RootEntry* rootOfNode(ui::treeview::TreeItem node);
+    [[nodiscard]] ui::treeview::TreeItem selectedNode() const;
+    void setUpColumns(RootEntry* root);
+    void saveColumns();
+    void selectInList(WStringView name);
+    ui::LResult onNotify(ui::NotifyHeader* header);
+    void destroyViews();
+
+    // Layout, fonts, bars and orientation (MainFrameLayout.cpp).
+    [[nodiscard]] LayoutInput layoutInput() const;
+    void relayout();
+    void applyFont();
+    void applyListStyle();
+    void applyViewStyle(int command);
+    void createSecondToolbar();
+    void updateBars();
+    void onOrientationChange();
+    bool onPenDown(ui::Point point);
+    void onPenMove(ui::Point point);
+    void onPenUp(ui::Point point);
+    void paintBookmarkStrip();
+
+    // Commands, keys and menus (MainFrameCommands.cpp).
+    bool createMenuBar();
+    void onInitMenu(ui::MenuHandle menu);
+    bool onKey(std::uint32_t key);
+    void runItemCommand(std::uint32_t command);
+    void exitNow();
+    void goUp();
+    void toggleColumn(std::size_t column);
+
+    void endBusy();
+
+    const AppDescriptor& m_app;
+    ui::WindowHandle m_window = ui::kNoWindow;
+    ui::WindowHandle m_bar = ui::kNoWindow;
+    ui::WindowHandle m_treeWindow = ui::kNoWindow;
+    ui::WindowHandle m_listWindow = ui::kNoWindow;
+    ui::WindowHandle m_menuBar = ui::kNoWindow;
+    ui::WindowHandle m_secondToolbar = ui::kNoWindow;
+    ZShellTreeView* m_tree = nullptr;
+    ZShellListView* m_list = nullptr;
+    std::vector<RootEntry> m_roots;
+    RootEntry* m_currentRoot = nullptr;
+    Pidl* m_currentFolder = nullptr;  // the selected node's item, owned by the tree
+    WString m_currentPath;
+    WString m_pendingSelection;
+    WString m_startSelection;  // the file a start was given, selected once its folder opens
+    ui::Orientation m_orientation;
+    Options m_options;
+    FileFilter m_filter;
+    FileConfirm m_confirm;
+    ColumnSettings m_columns;
+    ZShellColumnProvider* m_columnProvider = nullptr;
+    int m_columnCount = 0;
+    std::optional<ui::Font> m_font;
+    Layout m_layout;
+    bool m_treeHadFocus = false;
+    bool m_dragging = false;
+    int m_busy = 0;
+    bool m_exitPending = false;
+    bool m_refillPending = false;
+    bool m_rotationPending = false;
+    bool m_refreshMarked = false;
+    bool m_active = true;
+    SheetState* m_sheetState = nullptr;  // the options sheet's copies while it is open
+    ui::WindowHandle m_sheetWindow = ui::kNoWindow;
+};
+
+}  // namespace zavro::explorer

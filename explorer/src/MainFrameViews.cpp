@@ -1,0 +1,344 @@
+// The main frame's views: the folder bar, the core's tree and list, the roots they show, and the
+// list's columns.
+
+#include <algorithm>
+
+#include "ExplorerIds.h"
+#include "MainFrame.h"
+#include "core/ColumnProvider.h"
+#include "core/CoreExports.h"
+#include "core/FolderBar.h"
+#include "core/ObjectPtr.h"
+#include "core/ShellMalloc.h"
+#include "platform/text/Case.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/SystemMetrics.h"
+#include "platform/ui/Timer.h"
+#include "platform/fs/Attributes.h"
+#include "support/Texts.h"
+
+namespace zavro::explorer {
+
+namespace lv = ui::listview;
+namespace tv = ui::treeview;
+
+namespace {
+
+constexpr std::size_t kTextRoom = 1024;
+constexpr int kColumnTextRoom = 64;
+
+WString itemText(const Pidl* item, std::uint32_t type) {
+    char16_t buffer[kTextRoom] = {};
+    const char16_t* text =
+        item && item->folder ? item->folder->GetItemText(item, type, buffer, kTextRoom) : nullptr;
+    return text ? WString(text) : WString();
+}
+
+}  // namespace
+
+bool MainFrame::createViews() {
+    const bool explorer = m_app.mode == Mode::Explorer;
+    m_bar = ui::createWindow(
+        {.className = core::folderBar::kClassName,
+         .text = {},
+         .style = ui::style::Child | ui::style::Visible | core::folderBar::style::ItemMode |
+                  (explorer && m_options.internalZip ? core::folderBar::style::ShowArchives : 0),
+         .rect = {},
+         .parent = m_window,
+         .id = control::FolderBar});
+    if (ZShellGetListView(&m_list) < 0 || !m_list || ZShellGetTreeView(&m_tree) < 0 || !m_tree)
+        return false;
+    const std::uint32_t listStyle =
+        (explorer ? lv::style::List : lv::style::Report) | lv::style::EditLabels |
+        lv::style::ShowSelAlways | (m_options.view.hideHeader ? lv::style::NoColumnHeader : 0) |
+        ui::style::Visible | ui::style::TabStop;
+    m_listWindow = m_list->Create(listStyle, nullptr, m_window, control::List);
+    m_treeWindow = m_tree->Create(
+        ui::style::Child | ui::style::Visible | ui::style::TabStop | tv::style::HasButtons |
+            tv::style::HasLines | tv::style::LinesAtRoot | tv::style::EditLabels |
+            tv::style::ShowSelAlways,
+        nullptr, m_window, control::Tree);
+    if (m_listWindow == ui::kNoWindow || m_treeWindow == ui::kNoWindow)
+        return false;
+    ui::sendMessage(m_listWindow, lv::msg::SetExtendedStyle, lv::lvsex::HeaderDragDrop,
+                    lv::lvsex::HeaderDragDrop);
+    ui::sendMessage(m_listWindow, core::shelllist::msg::SetDeviceImages);
+    ui::sendMessage(m_bar, core::folderBar::msg::SetImageList, 0,
+                    ui::sendMessage(m_treeWindow, tv::msg::GetImageList, tv::tvsil::Normal));
+    return createMenuBar();
+}
+
+bool MainFrame::loadRoots() {
+    releaseRoots();
+    const bool explorer = m_app.mode == Mode::Explorer;
+    if (explorer)
+        m_tree->ShowArchives(m_options.internalZip != 0, true);
+    std::vector<core::RootRecord> records =
+        core::buildRootNamespace(explorer ? core::RootMode::Normal : core::RootMode::SingleModule);
+    for (core::RootRecord& record : records) {
+        RootEntry entry;
+        const bool first = m_roots.empty();
+        // The device root (or the registry editor's one root) opens expanded and selected.
+        const std::uint32_t flags =
+            first ? core::shellTree::SelectRoot | core::shellTree::ExpandRoot : 0;
+        entry.item = record.item.release();
+        entry.record = std::move(record);
+        // The tree owns the item from here on, also when it fails to insert it.
+        entry.node = m_tree->InsertRoot(entry.item, flags);
+        if (entry.node == tv::kNoItem) {
+            core::tearDownRoot(entry.record, m_window);
+            continue;
+        }
+        m_roots.push_back(std::move(entry));
+    }
+    if (m_roots.empty())
+        return false;
+    if (!explorer) {
+        ui::sendMessage(m_listWindow, ui::msg::SetRedraw, 0);
+        ui::sendMessage(m_listWindow, ui::msg::SetRedraw, 1);
+    }
+    // The tree tells its selection with a posted message: the list fills before the first paint.
+    ui::pumpPendingMessages();
+    return true;
+}
+
+void MainFrame::releaseRoots() {
+    saveColumns();
+    m_currentRoot = nullptr;
+    m_currentFolder = nullptr;
+    m_columnProvider = nullptr;
+    // The items live in the tree's nodes; they go with the nodes, before their libraries.
+    if (m_tree && ui::isWindow(m_treeWindow))
+        ui::sendMessage(m_treeWindow, tv::msg::DeleteItem, 0,
+                        static_cast<ui::LParam>(tv::kRoot));
+    if (m_list && ui::isWindow(m_listWindow))
+        m_list->Fill(nullptr, 0, 0, nullptr, nullptr);
+    for (RootEntry& root : m_roots)
+        core::tearDownRoot(root.record, m_window);
+    m_roots.clear();
+}
+
+void MainFrame::destroyViews() {
+    if (!m_list && !m_tree)
+        return;
+    ui::killTimer(m_window, timer::Refresh);
+    m_options.openFolder = m_currentPath.empty() ? m_options.openFolder : m_currentPath;
+    m_options.view.splitterPos = m_layout.split ? m_layout.fraction : m_options.view.splitterPos;
+    saveColumns();
+    // The list and tree free their items through the items' folders: both go before the roots'
+    // modules are told to end and are unloaded.
+    if (m_list)
+        m_list->Destroy();
+    if (m_tree)
+        m_tree->Destroy();
+    m_list = nullptr;
+    m_tree = nullptr;
+    m_currentRoot = nullptr;
+    m_currentFolder = nullptr;
+    for (RootEntry& root : m_roots)
+        core::tearDownRoot(root.record, m_window);
+    m_roots.clear();
+    saveOptions(m_app.settingsKey, m_options, m_orientation);
+}
+
+tv::TreeItem MainFrame::selectedNode() const {
+    return static_cast<tv::TreeItem>(
+        ui::sendMessage(m_treeWindow, tv::msg::GetNextItem, tv::tvgn::Caret, 0));
+}
+
+RootEntry* MainFrame::rootOfNode(tv::TreeItem node) {
+    for (tv::TreeItem parent = node; parent != tv::kNoItem;
+         parent = static_cast<tv::TreeItem>(ui::sendMessage(
+             m_treeWindow, tv::msg::GetNextItem, tv::tvgn::Parent, static_cast<ui::LParam>(parent)))) {
+        node = parent;
+    }
+    const auto found = std::find_if(m_roots.begin(), m_roots.end(),
+                                    [&](const RootEntry& root) { return root.node == node; });
+    return found == m_roots.end() ? nullptr : &*found;
+}
+
+bool MainFrame::openPath(WStringView path, WStringView selectName) {
+    if (path.empty())
+        return false;
+    const WString text(path);
+    m_pendingSelection = WString(selectName);
+    const auto node = ui::sendMessage(m_treeWindow, core::shellTree::msg::SelectPath,
+                                      pidl::FileSystem, reinterpret_cast<ui::LParam>(text.c_str()));
+    ui::pumpPendingMessages();
+    if (node == 0) {
+        m_pendingSelection.clear();
+        return false;
+    }
+    // The tree selected what it already showed: the list is filled again all the same, so a name
+    // to select finds its row.
+    if (!m_pendingSelection.empty())
+        fillList();
+    return true;
+}
+
+void MainFrame::onTreeSelection(Pidl* folder) {
+    if (!folder)
+        return;
+    m_currentFolder = folder;
+    RootEntry* root = rootOfNode(selectedNode());
+    if (root != m_currentRoot) {
+        saveColumns();
+        m_currentRoot = root;
+        setUpColumns(root);
+    }
+    m_currentPath = itemText(folder, shell::itemText::FullPath);
+    ui::sendMessage(m_bar, core::folderBar::msg::SetItem, 0, reinterpret_cast<ui::LParam>(folder));
+    ui::setWindowText(m_window, m_currentPath.empty() ? support::loadText(m_app.titleId)
+                                                      : m_currentPath);
+    fillList();
+}
+
+void MainFrame::fillList() {
+    if (!m_list || !m_currentFolder)
+        return;
+    if (isBusy()) {
+        m_refillPending = true;
+        return;
+    }
+    namespace en = shell::enumerate;
+    std::uint32_t flags = en::Files | en::ReadOnly | en::ParentItem;
+    if (m_options.showFolders)
+        flags |= en::Folders;
+    if (!m_filter.hideSystem)
+        flags |= en::Hidden | en::System;
+    if (!m_filter.hideRom)
+        flags |= en::Rom;
+    if (m_options.internalZip)
+        flags |= en::ArchivesAsFolders;
+    const std::uint32_t sortType =
+        static_cast<std::uint32_t>(ui::sendMessage(m_listWindow, core::shelllist::msg::GetSortColumn));
+    m_list->Fill(m_currentFolder, flags | core::shelllist::fill::KeepDirection,
+                 sortType ? sortType : shell::itemText::DisplayName, nullptr, nullptr);
+    if (!m_pendingSelection.empty()) {
+        selectInList(m_pendingSelection);
+        m_pendingSelection.clear();
+    }
+}
+
+void MainFrame::selectInList(WStringView name) {
+    for (int index = 0;; ++index) {
+        const Pidl* item = m_list->GetItem(index);
+        if (!item)
+            return;
+        if (text::compareNoCase(itemText(item, shell::itemText::NameWithExtension), name) != 0)
+            continue;
+        lv::Item state;
+        state.stateMask = lv::lvis::Selected | lv::lvis::Focused;
+        state.state = state.stateMask;
+        ui::sendMessage(m_listWindow, lv::msg::SetItemState, static_cast<ui::WParam>(index),
+                        reinterpret_cast<ui::LParam>(&state));
+        ui::sendMessage(m_listWindow, lv::msg::EnsureVisible, static_cast<ui::WParam>(index), 0);
+        return;
+    }
+}
+
+void MainFrame::setUpColumns(RootEntry* root) {
+    while (m_columnCount > 0)
+        ui::sendMessage(m_listWindow, lv::msg::DeleteColumn, static_cast<ui::WParam>(--m_columnCount));
+    m_columnProvider = nullptr;
+    if (!root || !root->item || !root->item->folder)
+        return;
+    Pidl* items[] = {root->item};
+    auto provider = core::createItemObject<ZShellColumnProvider>(
+        *root->item->folder, m_window, items, shell::object::ColumnProvider);
+    if (!provider)
+        return;
+    const bool registryRoot = root->record.type == kRegistryRootType;
+    m_columns = loadColumnSettings(m_app.settingsKey, registryRoot, m_orientation,
+                                   ui::screenSize().cx);
+    m_columnProvider = provider.release();
+    // The provider is a lasting object of its folder; the frame keeps asking it while the root
+    // is shown.
+    for (std::size_t index = 0; index < kMaxColumns; ++index) {
+        char16_t title[kColumnTextRoom] = {};
+        ZListColumn column{};
+        column.mask = listColumn::Format | listColumn::Width | listColumn::Text | listColumn::Order;
+        column.text = title;
+        column.textMax = kColumnTextRoom;
+        if (m_columnProvider->GetColumn(static_cast<int>(index), &column) != 0)
+            break;
+        if (!m_columns.shows(index))
+            continue;
+        std::uint32_t type = static_cast<std::uint32_t>(column.order);
+        if (index == 0 && !m_options.hideFileExt && type == shell::itemText::DisplayName)
+            type = shell::itemText::NameWithExtension;
+        if (type == shell::itemText::Date && !m_columns.showDateOnly)
+            type = shell::itemText::DateTime;
+        const int width =
+            m_columns.widths[index] ? static_cast<int>(m_columns.widths[index]) : column.width;
+        m_list->InsertColumn(m_columnCount++, type, column.format, width, title);
+    }
+}
+
+void MainFrame::saveColumns() {
+    if (!m_currentRoot || !m_columnProvider)
+        return;
+    ColumnSettings now = m_columns;
+    if (m_list && ui::isWindow(m_listWindow)) {
+        int shown = 0;
+        for (std::size_t index = 0; index < kMaxColumns && shown < m_columnCount; ++index) {
+            if (!m_columns.shows(index))
+                continue;
+            now.widths[index] = static_cast<std::uint32_t>(ui::sendMessage(
+                m_listWindow, lv::msg::GetColumnWidth, static_cast<ui::WParam>(shown++)));
+        }
+    }
+    const bool registryRoot = m_currentRoot->record.type == kRegistryRootType;
+    const ColumnSettings stored = loadColumnSettings(m_app.settingsKey, registryRoot,
+                                                     m_orientation, ui::screenSize().cx);
+    m_columns = now;
+    if (!(stored == now))
+        saveColumnSettings(m_app.settingsKey, registryRoot, m_orientation, now);
+}
+
+ui::LResult MainFrame::onNotify(ui::NotifyHeader* header) {
+    ui::LResult result = 0;
+    if (header->from == m_treeWindow) {
+        if (m_tree->OnNotify(control::Tree, header, &result))
+            return result;
+        switch (header->code) {
+            case core::shellTree::notify::SelChanged:
+                onTreeSelection(reinterpret_cast<Pidl*>(
+                    reinterpret_cast<const tv::TreeNotify*>(header)->itemNew.lParam));
+                break;
+            case core::shellTree::notify::GotFocus:
+                m_treeHadFocus = true;
+                break;
+            default:
+                break;
+        }
+        return 0;
+    }
+    if (header->from == m_listWindow) {
+        if (m_list->OnNotify(control::List, header, &result))
+            return result;
+        switch (header->code) {
+            case core::shelllist::notify::ItemTapped: {
+                m_treeHadFocus = false;
+                const auto* item = reinterpret_cast<const Pidl*>(
+                    reinterpret_cast<const lv::ListNotify*>(header)->lParam);
+                if (!item)
+                    break;
+                if (item->attributes & pidl::ParentItem)
+                    goUp();
+                else if (item->attributes & fs::attr::Directory)
+                    openPath(itemText(item, shell::itemText::FullPath));
+                break;
+            }
+            case core::shelllist::notify::GotFocus:
+                m_treeHadFocus = false;
+                break;
+            default:
+                break;
+        }
+    }
+    return 0;
+}
+
+}  // namespace zavro::explorer
