@@ -10,6 +10,7 @@
 #include "platform/fs/MountTable.h"
 #include "platform/registry/Settings.h"
 #include "platform/text/Utf.h"
+#include "support/Help.h"
 #include "support/LanguageChoice.h"
 #include "support/LanguageModule.h"
 #include "support/Texts.h"
@@ -155,6 +156,22 @@ TEST_F(LanguageModuleTest, WithoutASettingTheRunAndThenTheLocaleDecide) {
         EXPECT_EQ(loadText(1), c.text) << c.name;
         EXPECT_EQ(currentLanguage(), c.language) << c.name;
     }
+}
+
+TEST_F(LanguageModuleTest, HelpPagesFollowTheLanguageOfTheTexts) {
+    installLanguageFile("English.mui", "Support.0409.mui");
+    const std::pair<std::uint32_t, WStringView> cases[] = {
+        {1033, u"\\Windows\\Help\\en\\ZExplorer.htm"},
+        {0x0419, u"\\Windows\\Help\\ru\\ZExplorer.htm"},
+        // A language without pages of its own reads the English ones, as it reads English texts.
+        {0x0407, u"\\Windows\\Help\\en\\ZExplorer.htm"},
+    };
+    for (const auto& [language, page] : cases) {
+        setLanguage(language);
+        loadLanguageModule(u"Explorer", LanguageFile::named(u"Lang\\Support"));
+        EXPECT_EQ(helpFilePath(u"ZExplorer.htm"), page) << language;
+    }
+    EXPECT_EQ(helpFilePath(u"\\My Documents\\a.htm"), u"\\My Documents\\a.htm");
 }
 
 TEST(LanguageNames, NameALanguageOrNone) {
