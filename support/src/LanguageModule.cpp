@@ -5,6 +5,7 @@
 #include "platform/fs/MountTable.h"
 #include "platform/registry/Settings.h"
 #include "platform/text/Format.h"
+#include "support/LanguageChoice.h"
 
 namespace zavro::support {
 
@@ -16,7 +17,7 @@ constexpr std::size_t kMaxModulePath = 236;
 
 struct LanguageState {
     bool loaded = false;
-    std::uint16_t language = kDefaultLanguage;
+    std::uint16_t language = kOwnLanguage;
     std::optional<res::ResourceModule> languageFile;
 };
 
@@ -25,11 +26,16 @@ LanguageState& state() {
     return s;
 }
 
+// The run's own choice first (so that one command can speak another language than the
+// device's setting), then the stored setting, then the desktop: a missing, malformed or zero
+// "LangID" means the device was never told, and the person at the desktop is the best guess.
 std::uint16_t readLanguage(WStringView productKey) {
+    if (const std::uint16_t chosen = runLanguage())
+        return chosen;
     const WString key = WString(u"Software\\Zavro\\") + WString(productKey);
     const auto value = registry::readDword(registry::RootKey::LocalMachine, key, u"LangID");
     if (!value || *value == 0)
-        return kDefaultLanguage;
+        return localeLanguage();
     return static_cast<std::uint16_t>(*value);
 }
 
@@ -77,16 +83,19 @@ void loadLanguageModule(WStringView productKey, const LanguageFile& languageFile
     s.loaded = true;
     s.languageFile.reset();
     s.language = readLanguage(productKey);
-    if (languageFile.kind == LanguageFile::Kind::Never || s.language == kDefaultLanguage)
-        return;
-    const WString base = basePathOf(languageFile);
-    if (base.empty())
-        return;
-    s.languageFile = loadLanguageFile(languageFilePath(base, s.language));
-    if (!s.languageFile) {
-        s.language = kDefaultLanguage;
-        s.languageFile = loadLanguageFile(languageFilePath(base, 0x0409));
+    const WString base =
+        languageFile.kind == LanguageFile::Kind::Never ? WString() : basePathOf(languageFile);
+    if (s.language != kOwnLanguage && !base.empty()) {
+        s.languageFile = loadLanguageFile(languageFilePath(base, s.language));
+        if (!s.languageFile && s.language != kEnglish) {
+            s.language = kEnglish;
+            s.languageFile = loadLanguageFile(languageFilePath(base, kEnglish));
+        }
     }
+    // Without any file the texts are the deliverable's own, and the language says so, so that
+    // help pages and anything else chosen by language match the texts on the screen.
+    if (!s.languageFile)
+        s.language = kOwnLanguage;
 }
 
 void freeLanguageModule() {

@@ -166,6 +166,26 @@ TEST_F(LinkClassTest, HelpOpensTheTopicOfTheHelpFile) {
                             "#Main_Contents\n");
 }
 
+TEST_F(LinkClassTest, HelpOpensThePageOfTheLanguageOrTheViewerWithoutABrowser) {
+    // The test program's texts are its own (Russian), so a bare help file is the Russian page.
+    EXPECT_TRUE(showHelp(parent, u"ZExplorer.htm", u"OptZip"));
+    EXPECT_EQ(called(), "file://" +
+                            (m_device.install() / "Help" / "ru" / "ZExplorer.htm").string() +
+                            "#OptZip\n");
+    // No browser on the desktop: the viewer shows the page.
+    std::filesystem::remove(m_bin / "xdg-open");
+    setenv("PATH", m_bin.string().c_str(), 1);
+    const auto viewer = m_device.install() / "QuickView.exe";
+    std::ofstream(viewer) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \""
+                          << (m_bin / "called").string() << "\"\n";
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    EXPECT_TRUE(showHelp(parent, u"ZFTP.htm"));
+    EXPECT_EQ(called(), "\\Windows\\Help\\ru\\ZFTP.htm\n");
+    // Neither: nothing shows it, and the caller hears so.
+    std::filesystem::remove(viewer);
+    EXPECT_FALSE(showHelp(parent, u"ZFTP.htm"));
+}
+
 TEST_F(WindowClassesTest, ShowMessageFormatsAndChoosesItsCaption) {
     struct Case {
         std::uint32_t flags;

@@ -7,14 +7,20 @@
 #include "platform/res/ResourceModule.h"
 
 // Each deliverable's texts come from a language file beside it (<name>.<langid>.mui) or from the
-// deliverable itself. The language is the DWORD "LangID" under HKEY_LOCAL_MACHINE
-// "Software\Zavro\<product key>"; 1033 (English) uses the deliverable's own texts.
+// deliverable itself. The deliverables' own texts are Russian (1049); English (1033) and every
+// other language come from language files. The language is $ZAVRO_LANG for one run, else the
+// DWORD "LangID" under HKEY_LOCAL_MACHINE "Software\Zavro\<product key>", else the desktop's
+// locale (Russian for a locale starting with "ru", English for any other).
 //
 // Every deliverable links its own copy of this library (hidden symbols), so each keeps its own
 // language state.
 namespace zavro::support {
 
-inline constexpr std::uint16_t kDefaultLanguage = 1033;
+// The language of the texts stored in the deliverables themselves.
+inline constexpr std::uint16_t kOwnLanguage = 1049;
+// The language every missing language file falls back to.
+inline constexpr std::uint16_t kEnglish = 1033;
+
 
 // The language file a deliverable names: its own file name, a name relative to its folder
 // ("Lang\FtpSites") or absolute ("\Windows\x"), or none at all.
@@ -39,14 +45,16 @@ struct LanguageNames {
 [[gnu::weak]] LanguageNames deliverableLanguage();
 
 // Reads the language setting and loads the language file, falling back to 0x0409 (and the
-// language 1033) and then to the deliverable's own texts. The first text a deliverable loads
+// language 1033) and then to the deliverable's own texts (and the language 1049). The first text a deliverable loads
 // does this with deliverableLanguage(); calling it again reloads.
 void loadLanguageModule(WStringView productKey, const LanguageFile& languageFile);
 
 // Lets go of the language file (never the deliverable's own resources).
 void freeLanguageModule();
 
+// The language of the texts in use.
 [[nodiscard]] std::uint16_t currentLanguage() noexcept;
+
 
 // Where texts come from: the language file, or the deliverable's own resources.
 [[nodiscard]] const res::ResourceModule& textModule();

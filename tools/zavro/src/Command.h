@@ -1,15 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace zavro::cli {
 
 // One sub-command of `zavro`: `run` gets the arguments after the sub-command's name and returns
-// the process exit status.
+// the process exit status; its summary is a text of the string table.
 struct Command {
     std::string_view name;
-    std::string_view summary;
+    std::uint32_t summaryId;
     int (*run)(std::span<const std::string_view> args);
 };
 
@@ -23,7 +25,7 @@ int runZipCommand(std::span<const std::string_view> args);
 void printUsage();
 
 // The usage text of a command with every option; empty for an unknown command.
-[[nodiscard]] std::string_view usageOf(std::string_view command) noexcept;
+[[nodiscard]] std::string usageOf(std::string_view command);
 
 // Prints "zavro COMMAND: problem" (when there is one) and the command's usage on stderr; returns
 // the exit status of a usage error, 2.

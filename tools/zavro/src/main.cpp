@@ -4,7 +4,14 @@
 #include <string_view>
 #include <vector>
 
+#include "CliTexts.h"
 #include "Command.h"
+#include "support/Deliverable.h"
+#include "support/LanguageChoice.h"
+
+// zavro speaks the language of the windows: the explorer's setting, and its own language file
+// with its texts and those of the engines it carries.
+ZAVRO_DELIVERABLE_LANGUAGE(u"Explorer", zavro::support::LanguageFile::named(u"Lang\\zavro"))
 
 namespace {
 
@@ -40,15 +47,24 @@ int main(int argc, char** argv) {
         }
         if (option == "--device") {
             if (next + 1 == args.size()) {
-                std::fprintf(stderr, "zavro: --device needs a folder\n");
+                std::fprintf(stderr, "zavro: %s\n", cliText(ids::DeviceNeedsFolder).c_str());
                 return kUsageError;
             }
             setenv("ZAVRO_DEVICE", std::string(args[next + 1]).c_str(), 1);
             next += 2;
             continue;
         }
-        std::fprintf(stderr, "zavro: unknown option '%.*s' (see zavro --help)\n",
-                     static_cast<int>(option.size()), option.data());
+        if (option == "--lang") {
+            // Texts load on first use, so the choice is made before any is printed.
+            if (next + 1 == args.size() || zavro::support::parseLanguageName(args[next + 1]) == 0) {
+                std::fprintf(stderr, "zavro: %s\n", cliText(ids::LangNeedsLanguage).c_str());
+                return kUsageError;
+            }
+            setenv(zavro::support::kLanguageVariable, std::string(args[next + 1]).c_str(), 1);
+            next += 2;
+            continue;
+        }
+        std::fprintf(stderr, "zavro: %s\n", cliFormat(ids::UnknownOption, option).c_str());
         return kUsageError;
     }
     if (next == args.size()) {
@@ -60,14 +76,12 @@ int main(int argc, char** argv) {
     for (const Command& command : commands()) {
         if (command.name == name) {
             if (asksForHelp(rest)) {
-                const std::string_view usage = usageOf(name);
-                std::fwrite(usage.data(), 1, usage.size(), stdout);
+                std::fputs(usageOf(name).c_str(), stdout);
                 return 0;
             }
             return command.run(rest);
         }
     }
-    std::fprintf(stderr, "zavro: unknown command '%.*s' (see zavro --help)\n",
-                 static_cast<int>(name.size()), name.data());
+    std::fprintf(stderr, "zavro: %s\n", cliFormat(ids::UnknownCommand, name).c_str());
     return kUsageError;
 }

@@ -8,6 +8,14 @@ namespace {
 using testing::builtProgram;
 using testing::runProgram;
 
+// zavro's texts follow the desktop's locale; these tests read its English ones whatever the
+// tester's desktop speaks (a test about the language sets the variables it needs).
+class EnglishTexts : public ::testing::Environment {
+    void SetUp() override { setenv("ZAVRO_LANG", "en", 1); }
+};
+[[maybe_unused]] ::testing::Environment* const kEnglishTexts =
+    ::testing::AddGlobalTestEnvironment(new EnglishTexts);
+
 TEST(ZavroCli, HelpAndVersion) {
     const auto help = runProgram(builtProgram("zavro"), {"--help"});
     EXPECT_EQ(help.exitCode, 0);
@@ -43,6 +51,30 @@ TEST(ZavroCli, EveryCommandPrintsItsUsageOnHelp) {
     for (const char* option : {"--password", "--overwrite", "--level", "--action", "--into",
                                "--junk-paths", "--codepage", "--set", "--clear"}) {
         EXPECT_NE(zip.out.find(option), std::string::npos) << option;
+    }
+}
+
+// --lang picks the language of one run, before the device's setting and the desktop's locale.
+TEST(ZavroCli, LangPicksTheLanguageOfTheRun) {
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string expected;  // the start of what it prints on stdout, or else on stderr
+    };
+    const Case cases[] = {
+        {{"--lang", "ru", "help", "mkdir"}, 0, "\xd0\x98\xd1\x81\xd0\xbf"},  // "Использование"
+        {{"--lang", "1049", "--help"}, 0, "\xd0\x98\xd1\x81\xd0\xbf"},
+        {{"--lang", "en", "help", "mkdir"}, 0, "Usage: zavro mkdir"},
+        {{"--lang", "0x0409", "--help"}, 0, "Usage: zavro"},
+        {{"--lang", "ru", "no-such-command"}, 2, "zavro: \xd0\xbd\xd0\xb5"},  // "неизвестная"
+        {{"--lang", "klingon", "--help"}, 2, "zavro: --lang takes"},
+        {{"--lang"}, 2, "zavro: --lang takes"},
+    };
+    for (const Case& c : cases) {
+        const auto result = runProgram(builtProgram("zavro"), c.args, {{"LANG", "en_US.UTF-8"}});
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.args[1];
+        const std::string& printed = c.exitCode == 0 ? result.out : result.err;
+        EXPECT_EQ(printed.rfind(c.expected, 0), 0u) << c.args[1] << ": " << printed;
     }
 }
 

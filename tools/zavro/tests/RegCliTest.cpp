@@ -90,9 +90,7 @@ TEST(ZavroReg, FailuresAndUsageErrors) {
         std::string message;
     };
     const Case cases[] = {
-        {{"import", notReg},
-         1,
-         "\xd0\xa3\xd0\xba\xd0\xb0\xd0\xb7"},  // "Указанный файл не является..."
+        {{"import", notReg}, 1, "zavro reg: The file is not a registry file"},
         {{"import", (dir / "missing.reg").string()}, 1, "(not found)"},
         {{"export", "HKLM\\Missing", (dir / "x.reg").string()}, 1, "(not found)"},
         {{"query", "HKEY_NOWHERE\\X"}, 2, "root key"},
@@ -109,6 +107,33 @@ TEST(ZavroReg, FailuresAndUsageErrors) {
         const auto result = reg(c.args);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.args[0] << " " << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << c.args[0] << " " << result.err;
+    }
+}
+
+// The .reg reports speak the desktop's language when neither the run nor the device says.
+TEST(ZavroReg, ReportsInTheLanguageOfTheDesktop) {
+    testing::TempDir dir;
+    const std::string bad = (dir / "bad.reg").string();
+    std::ofstream(bad) << "[HKEY_LOCAL_MACHINE\\Software]\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"en_US.UTF-8", "zavro reg: The file is not a registry file\n"},
+        // "Указанный файл не является файлом разделов Реестра"
+        {"ru_RU.UTF-8",
+         "zavro reg: \xd0\xa3\xd0\xba\xd0\xb0\xd0\xb7\xd0\xb0\xd0\xbd\xd0\xbd\xd1\x8b\xd0\xb9 "
+         "\xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb \xd0\xbd\xd0\xb5 \xd1\x8f\xd0\xb2\xd0\xbb\xd1\x8f\xd0\xb5"
+         "\xd1\x82\xd1\x81\xd1\x8f \xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb\xd0\xbe\xd0\xbc "
+         "\xd1\x80\xd0\xb0\xd0\xb7\xd0\xb4\xd0\xb5\xd0\xbb\xd0\xbe\xd0\xb2 "
+         "\xd0\xa0\xd0\xb5\xd0\xb5\xd1\x81\xd1\x82\xd1\x80\xd0\xb0\n"},
+    };
+    for (const auto& [locale, message] : cases) {
+        const auto result = reg({"import", bad},
+                                {{"LANG", locale},
+                                 {"LC_ALL", ""},
+                                 {"LC_MESSAGES", ""},
+                                 {"ZAVRO_LANG", ""},
+                                 {"ZAVRO_DEVICE", (dir / "device").string()}});
+        EXPECT_EQ(result.exitCode, 1) << locale;
+        EXPECT_EQ(result.err, message) << locale;
     }
 }
 

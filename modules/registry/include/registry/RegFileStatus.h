@@ -19,8 +19,9 @@ inline constexpr std::uint32_t CannotOpenSelectedKey = 10142;  // cannot open th
 inline constexpr std::uint32_t UnknownExportError = 10161;     // unknown export error
 }  // namespace ids
 
-// The text of one of those numbers, as the module's string table stores it.
-[[nodiscard]] WStringView regFileMessage(std::uint32_t id) noexcept;
+// The text of one of those numbers in the current language (the module's string table, or the
+// string table of the program that hosts the .reg code).
+[[nodiscard]] WString regFileMessage(std::uint32_t id);
 
 // How an import or export ended: success, or the text that tells what failed together with
 // the platform error behind it, where there is one.
