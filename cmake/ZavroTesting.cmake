@@ -5,7 +5,8 @@
 #   zavro_add_fuzzer(name SOURCES ... LIBS ...)
 #
 # Tests build into <build>/tests and are registered one CTest case per GoogleTest case, so
-# `ctest -L unit` picks a label and a failure names the case.
+# `ctest -L unit` picks a label and a failure names the case. They run with the stored texts
+# (ZAVRO_LANG=ru), whatever the locale of the machine.
 
 include(GoogleTest)
 
@@ -33,8 +34,10 @@ function(zavro_add_test name)
         ZAVRO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         ZAVRO_BINARY_DIR="${CMAKE_BINARY_DIR}"
         ZAVRO_INSTALL_DIR="${ZAVRO_INSTALL_DIR}")
+    # Tests see the stored texts whatever the machine's locale; a test of the language choice
+    # sets its own.
     gtest_discover_tests(${name}
-        PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
+        PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "ZAVRO_LANG=ru"
         DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -8,16 +8,13 @@ namespace {
 using testing::builtProgram;
 using testing::runProgram;
 
-// zavro's texts follow the desktop's locale; these tests read its English ones whatever the
-// tester's desktop speaks (a test about the language sets the variables it needs).
-class EnglishTexts : public ::testing::Environment {
-    void SetUp() override { setenv("ZAVRO_LANG", "en", 1); }
-};
-[[maybe_unused]] ::testing::Environment* const kEnglishTexts =
-    ::testing::AddGlobalTestEnvironment(new EnglishTexts);
+// zavro in English, whatever the tester's desktop speaks: these tests read its English texts.
+testing::ProgramOutput zavroInEnglish(const std::vector<std::string>& args) {
+    return runProgram(builtProgram("zavro"), args, {{"ZAVRO_LANG", "en"}});
+}
 
 TEST(ZavroCli, HelpAndVersion) {
-    const auto help = runProgram(builtProgram("zavro"), {"--help"});
+    const auto help = zavroInEnglish({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("Usage: zavro"), std::string::npos);
 
@@ -40,14 +37,14 @@ TEST(ZavroCli, EveryCommandPrintsItsUsageOnHelp) {
         {"help", "zip"},
     };
     for (const auto& args : cases) {
-        const auto result = runProgram(builtProgram("zavro"), args);
+        const auto result = zavroInEnglish(args);
         const std::string command = args[0] == "help" ? args[1] : args[0];
         EXPECT_EQ(result.exitCode, 0) << args[0] << " " << args[1];
         EXPECT_EQ(result.out.rfind("Usage: zavro " + command, 0), 0u) << result.out;
         EXPECT_TRUE(result.err.empty()) << result.err;
     }
     // Options are listed with what they do.
-    const auto zip = runProgram(builtProgram("zavro"), {"zip", "--help"});
+    const auto zip = zavroInEnglish({"zip", "--help"});
     for (const char* option : {"--password", "--overwrite", "--level", "--action", "--into",
                                "--junk-paths", "--codepage", "--set", "--clear"}) {
         EXPECT_NE(zip.out.find(option), std::string::npos) << option;
@@ -71,7 +68,8 @@ TEST(ZavroCli, LangPicksTheLanguageOfTheRun) {
         {{"--lang"}, 2, "zavro: --lang takes"},
     };
     for (const Case& c : cases) {
-        const auto result = runProgram(builtProgram("zavro"), c.args, {{"LANG", "en_US.UTF-8"}});
+        const auto result = runProgram(builtProgram("zavro"), c.args,
+                                       {{"LANG", "en_US.UTF-8"}, {"ZAVRO_LANG", ""}});
         EXPECT_EQ(result.exitCode, c.exitCode) << c.args[1];
         const std::string& printed = c.exitCode == 0 ? result.out : result.err;
         EXPECT_EQ(printed.rfind(c.expected, 0), 0u) << c.args[1] << ": " << printed;

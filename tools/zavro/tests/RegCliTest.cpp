@@ -104,7 +104,7 @@ TEST(ZavroReg, FailuresAndUsageErrors) {
     };
     for (Case c : cases) {
         c.args.insert(c.args.end(), {"--registry", db});
-        const auto result = reg(c.args);
+        const auto result = reg(c.args, {{"ZAVRO_LANG", "en"}});  // the English messages
         EXPECT_EQ(result.exitCode, c.exitCode) << c.args[0] << " " << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << c.args[0] << " " << result.err;
     }
@@ -120,18 +120,18 @@ TEST(ZavroReg, ReportsInTheLanguageOfTheDesktop) {
         // "Указанный файл не является файлом разделов Реестра"
         {"ru_RU.UTF-8",
          "zavro reg: \xd0\xa3\xd0\xba\xd0\xb0\xd0\xb7\xd0\xb0\xd0\xbd\xd0\xbd\xd1\x8b\xd0\xb9 "
-         "\xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb \xd0\xbd\xd0\xb5 \xd1\x8f\xd0\xb2\xd0\xbb\xd1\x8f\xd0\xb5"
+         "\xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb \xd0\xbd\xd0\xb5 "
+         "\xd1\x8f\xd0\xb2\xd0\xbb\xd1\x8f\xd0\xb5"
          "\xd1\x82\xd1\x81\xd1\x8f \xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb\xd0\xbe\xd0\xbc "
          "\xd1\x80\xd0\xb0\xd0\xb7\xd0\xb4\xd0\xb5\xd0\xbb\xd0\xbe\xd0\xb2 "
          "\xd0\xa0\xd0\xb5\xd0\xb5\xd1\x81\xd1\x82\xd1\x80\xd0\xb0\n"},
     };
     for (const auto& [locale, message] : cases) {
-        const auto result = reg({"import", bad},
-                                {{"LANG", locale},
-                                 {"LC_ALL", ""},
-                                 {"LC_MESSAGES", ""},
-                                 {"ZAVRO_LANG", ""},
-                                 {"ZAVRO_DEVICE", (dir / "device").string()}});
+        const auto result = reg({"import", bad}, {{"LANG", locale},
+                                                  {"LC_ALL", ""},
+                                                  {"LC_MESSAGES", ""},
+                                                  {"ZAVRO_LANG", ""},
+                                                  {"ZAVRO_DEVICE", (dir / "device").string()}});
         EXPECT_EQ(result.exitCode, 1) << locale;
         EXPECT_EQ(result.err, message) << locale;
     }
