@@ -1,5 +1,7 @@
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -53,8 +55,8 @@ protected:
                                           u"Library", u"\\Build\\CipherFiles.dll")
                         .ok());
         ui::registerClass({u"CryptOwner", &ownerProc, 0, 0, std::nullopt});
-        m_owner = ui::createWindow({u"CryptOwner", u"owner", ui::style::Popup | ui::style::Visible,
-                                    0, {0, 0, 480, 640}});
+        m_owner = ui::createWindow(
+            {u"CryptOwner", u"owner", ui::style::Popup | ui::style::Visible, 0, {0, 0, 480, 640}});
     }
     void TearDown() override {
         ui::unregisterClass(u"CryptOwner");
@@ -114,8 +116,13 @@ TEST_F(CryptCommandTest, RoundTripKeepsEveryByteAndAWrongPasswordTouchesNothing)
     TestDevice::writeHostFile(temp() / "doc.txt", "in the way");
     const std::string encrypted = TestDevice::readHostFile(temp() / "doc_txt.zxf");
     run(command::Decrypt, u"\\Temp\\doc_txt.zxf", u"wrong");
-    EXPECT_NE(m_failure.find(u"Неправильный пароль, или файл поврежден. "), WString::npos)
-        << text::toUtf8(m_failure);
+    // The module's own text, in the language of the run (the module's language file, not the
+    // core's, even though the core was loaded first).
+    const char* language = std::getenv("ZAVRO_LANG");
+    const WStringView wrongPassword = language && std::string_view(language) == "en"
+                                          ? u"Wrong password, or the file is damaged."
+                                          : u"Неправильный пароль, или файл поврежден. ";
+    EXPECT_NE(m_failure.find(wrongPassword), WString::npos) << text::toUtf8(m_failure);
     EXPECT_EQ(m_asked, std::vector<WString>{u"\\Temp\\doc.txt"});
     EXPECT_EQ(TestDevice::readHostFile(temp() / "doc_txt.zxf"), encrypted);
     EXPECT_EQ(TestDevice::readHostFile(temp() / "doc.txt"), "in the way");

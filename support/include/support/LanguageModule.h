@@ -42,7 +42,9 @@ struct LanguageNames {
 
 // Each deliverable defines this once (in its entry file) to name its language file; without it
 // (a test program) the texts are the program's own.
-[[gnu::weak]] LanguageNames deliverableLanguage();
+// Hidden, like the rest of this library: a module's copy must find its own definition, never the
+// one another deliverable loaded first exports.
+[[gnu::weak, gnu::visibility("hidden")]] LanguageNames deliverableLanguage();
 
 // Reads the language setting and loads the language file, falling back to 0x0409 (and the
 // language 1033) and then to the deliverable's own texts (and the language 1049). The first text a deliverable loads

@@ -7,6 +7,9 @@
 #include "support/Texts.h"
 
 // Message boxes from texts by number.
+// Every deliverable keeps its own copy of this library, templates included: a module's
+// instances must not be replaced by those of the program that loaded it.
+#pragma GCC visibility push(hidden)
 namespace zavro::support {
 
 // The caption texts used when a message names none.
@@ -27,3 +30,4 @@ int showMessage(ui::WindowHandle owner, std::uint32_t flags, std::uint32_t capti
 }
 
 }  // namespace zavro::support
+#pragma GCC visibility pop

@@ -6,6 +6,9 @@
 #include "platform/base/WString.h"
 #include "platform/text/Format.h"
 
+// Every deliverable keeps its own copy of this library, templates included: a module's
+// instances must not be replaced by those of the program that loaded it.
+#pragma GCC visibility push(hidden)
 namespace zavro::support {
 
 // The text of a string id from the language file or the deliverable; empty when missing.
@@ -22,3 +25,4 @@ template <class... Args>
 }
 
 }  // namespace zavro::support
+#pragma GCC visibility pop

@@ -24,6 +24,7 @@ struct LanguageScripts {
 
 constexpr LanguageScripts kDeliverables[] = {
     {"core/res/NamespaceCore", "NamespaceCore.0409.mui"},
+    {"explorer/res/Explorer", "Lang/Explorer.0409.mui"},
     {"modules/zip/res/ArchiveFolders", "Lang/Explorer.0409.mui"},
     {"modules/ftp/res/FtpSites", "Lang/FtpSites.0409.mui"},
     {"modules/registry/res/RegistryFolders", "Lang/RegistryFolders.0409.mui"},
