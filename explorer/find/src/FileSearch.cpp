@@ -1,5 +1,6 @@
 #include "find/FileSearch.h"
 
+#include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
 
 namespace zavro::find {
@@ -25,7 +26,7 @@ public:
             const WString child = fs::joinPath(path, entry.name);
             if (entry.folder) {
                 if (!m_criteria.text && !m_criteria.size && m_criteria.names.matches(entry.name)) {
-                    const auto data = describe(child);
+                    const auto data = describe(child, entry);
                     if (data &&
                         m_criteria.folderIsHit(data->name, data->attributes, data->lastWriteTime) &&
                         !report(child, *data)) {
@@ -38,7 +39,7 @@ public:
             }
             if (!m_criteria.names.matches(entry.name))
                 continue;
-            const auto data = describe(child);
+            const auto data = describe(child, entry);
             if (data &&
                 m_criteria.passesFileTests(data->name, data->attributes, data->lastWriteTime,
                                            data->size) &&
@@ -53,8 +54,14 @@ public:
     [[nodiscard]] std::uint64_t hits() const noexcept { return m_hits; }
 
 private:
-    static std::optional<fs::FindData> describe(const WString& path) {
+    std::optional<fs::FindData> describe(const WString& path,
+                                         const fs::FileFinder::Entry& entry) const {
         fs::FindData data;
+        if (!m_callbacks.describeHits && !m_criteria.needsItemData()) {
+            data.name = entry.name;
+            data.attributes = entry.folder ? fs::attr::Directory : fs::attr::Normal;
+            return data;
+        }
         if (!fs::FileFinder::findFirst(path, data))
             return std::nullopt;
         return data;

@@ -7,6 +7,7 @@
 #include "platform/ui/Gesture.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ScrollBar.h"
 
 // Pen and key events become window messages: the pen goes to the capturing window or to the
 // window under it, keys to the window with the focus.
@@ -107,6 +108,20 @@ void penMoveOrUp(Point screenPoint, bool up) {
          lParamFromPoint(client));
 }
 
+// The wheel scrolls the window under the pointer, or the nearest of its parents that scrolls:
+// three lines a notch, as desktops do.
+void wheel(Point screenPoint, int notches) {
+    constexpr int kLinesPerNotch = 3;
+    WindowHandle target = penTarget(screenPoint);
+    while (target != kNoWindow && !(getWindowLong(target, wl::Style) & style::VScroll))
+        target = getParent(target);
+    if (target == kNoWindow || !isEnabled(target))
+        return;
+    const WParam line = notches > 0 ? scrollbar::sb::LineUp : scrollbar::sb::LineDown;
+    for (int i = 0; i < std::abs(notches) * kLinesPerNotch; ++i)
+        post(target, msg::VScroll, line, 0);
+}
+
 WindowHandle keyTarget() {
     if (const WindowHandle menu = detail::menuKeyTarget(); menu != kNoWindow)
         return menu;
@@ -161,6 +176,9 @@ void handleInput(const InputEvent& event) {
         }
         case Kind::Elapse:
             system().advanceClock(event.key);
+            break;
+        case Kind::Wheel:
+            wheel(event.point, static_cast<int>(event.key));
             break;
     }
 }

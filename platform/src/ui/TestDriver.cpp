@@ -136,6 +136,11 @@ void TestDriver::closeFromDesktop() {
     waitForIdle();
 }
 
+void TestDriver::wheel(Point screenPoint, int notches) {
+    push(InputEvent::Kind::Wheel, screenPoint, static_cast<std::uint32_t>(notches));
+    waitForIdle();
+}
+
 void TestDriver::advanceTime(std::uint32_t ms) {
     system().advanceClock(ms);
     waitForIdle();

@@ -232,6 +232,9 @@ LResult defWindowProc(WindowHandle window, std::uint32_t message, WParam wParam,
     if (!w)
         return 0;
     switch (message) {
+        case msg::BringForward:
+            setForegroundWindow(window);
+            return 0;
         case msg::SetText: {
             const auto* text = fromLParam<const char16_t>(lParam);
             w->text = text ? WString(text) : WString();
@@ -675,9 +678,11 @@ WindowHandle getActiveWindow() noexcept {
 }
 
 bool setForegroundWindow(WindowHandle window) noexcept {
+    // A window of another program of the device is asked to come forward itself.
     if (!isWindow(window))
-        return false;
+        return detail::postRemote(window, msg::BringForward, 0, 0);
     setActiveWindow(window);
+    system().backend().raise();
     return true;
 }
 

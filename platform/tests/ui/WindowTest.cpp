@@ -8,6 +8,7 @@
 #include "platform/ui/Gesture.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
@@ -48,6 +49,7 @@ LResult recordingProc(WindowHandle w, std::uint32_t message, WParam wParam,
         case msg::ContextMenu:
         case msg::SettingChange:
         case msg::Close:
+        case msg::VScroll:
             g_journal->add(message, wParam);
             if (message == msg::LButtonDown && lParam != -1) {
                 const Point p = pointFromLParam(lParam);
@@ -143,8 +145,8 @@ TEST_F(WindowTest, SendDuringAModalLoopIsHandledReentrantly) {
 
 TEST_F(WindowTest, TheDesktopsCloseAsksTheMainWindowsAndEndsAProgramWithoutOne) {
     const WindowHandle main = makeWindow();
-    const WindowHandle owned = createWindow(
-        {u"RecordingWindow", u"Owned", style::Visible, 0, {0, 0, 100, 100}, main});
+    const WindowHandle owned =
+        createWindow({u"RecordingWindow", u"Owned", style::Visible, 0, {0, 0, 100, 100}, main});
     driver.closeFromDesktop();
     // Only the main window is asked; it decides (here it stays), and nothing quits on its own.
     EXPECT_EQ(journal.of(msg::Close).size(), 1u);
@@ -157,6 +159,35 @@ TEST_F(WindowTest, TheDesktopsCloseAsksTheMainWindowsAndEndsAProgramWithoutOne) 
     driver.closeFromDesktop();
     ASSERT_TRUE(peekMessage(message));
     EXPECT_EQ(message.message, msg::Quit);
+}
+
+// A desktop mouse's wheel scrolls what lies under the pointer, or the parent that scrolls: three
+// lines a notch, up when turned away from the user.
+TEST_F(WindowTest, TheWheelScrollsTheWindowUnderThePointer) {
+    const WindowHandle scrolling = makeWindow({0, 0, 480, 600}, style::VScroll);
+    createWindow({u"RecordingWindow",
+                  u"Child",
+                  style::Visible | style::Child,
+                  0,
+                  {0, 0, 100, 100},
+                  scrolling});
+    driver.wheel({50, 50}, 1);
+    driver.wheel({300, 300}, -2);
+    const std::vector<WParam> up(3, scrollbar::sb::LineUp);
+    std::vector<WParam> expected = up;
+    expected.insert(expected.end(), 6, scrollbar::sb::LineDown);
+    EXPECT_EQ(journal.of(msg::VScroll), expected);
+}
+
+// Another program of the device asks a window to come forward; here the request is the message
+// it sends.
+TEST_F(WindowTest, ABringForwardRequestActivatesTheWindow) {
+    const WindowHandle first = makeWindow();
+    const WindowHandle second = makeWindow();
+    setActiveWindow(second);
+    postMessage(first, msg::BringForward);
+    driver.waitForIdle();
+    EXPECT_EQ(getActiveWindow(), first);
 }
 
 TEST_F(WindowTest, TimersFireOncePerPassUntilKilled) {

@@ -7,6 +7,7 @@
 #include "Arguments.h"
 #include "Command.h"
 #include "find/FileSearch.h"
+#include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/HostPaths.h"
 #include "platform/text/Utf.h"
@@ -157,11 +158,26 @@ int runFindCommand(std::span<const std::string_view> args) {
         std::fprintf(stderr, "zavro find: '%s' cannot be searched\n", path.c_str());
         return 1;
     }
-    // Paths are printed the way the folder was given: device paths, or host paths.
+    // Paths are printed the way the folder was given: device paths, or host paths (each folder's
+    // host path looked up once, as the files found in a folder come together; a folder found may
+    // be a mount point, and is looked up alone).
     std::string out;
+    WString lastFolder;
+    std::string lastHostFolder;
+    const auto hostPath = [&](const WString& hit) {
+        const WString parent = fs::parentPath(hit);
+        if (parent != lastFolder) {
+            lastFolder = parent;
+            lastHostFolder = fs::hostPathOf(parent).string();
+        }
+        return lastHostFolder + '/' + text::toUtf8(fs::pathName(hit));
+    };
     find::searchFolder(*folder, criteria,
-                       {[&](const WString& hit, const fs::FindData&) {
-                            out += devicePaths ? text::toUtf8(hit) : fs::hostPathOf(hit).string();
+                       {[&](const WString& hit, const fs::FindData& data) {
+                            out += devicePaths ? text::toUtf8(hit)
+                                   : (data.attributes & fs::attr::Directory)
+                                       ? fs::hostPathOf(hit).string()
+                                       : hostPath(hit);
                             out += '\n';
                             if (out.size() > 1 << 16) {
                                 std::fwrite(out.data(), 1, out.size(), stdout);
@@ -170,7 +186,8 @@ int runFindCommand(std::span<const std::string_view> args) {
                             return true;
                         },
                         {},
-                        {}});
+                        {},
+                        false});
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }

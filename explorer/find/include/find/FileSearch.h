@@ -16,6 +16,9 @@ struct SearchCallbacks {
     std::function<void(const WString& folder)> entering;
     // Asked between items (and between blocks of a file's contents); true stops the search.
     std::function<bool()> stopped;
+    // Whether hits come with their whole find data; without, only the name and the folder bit
+    // are filled where no test needed more, and the host is asked nothing per hit.
+    bool describeHits = true;
 };
 
 // Searches `folder` and everything below it in listing order, each folder walked where it is met.

@@ -42,6 +42,10 @@ struct FindCriteria {
     std::optional<SizeTest> size;
     std::optional<TextSearch> text;
 
+    // Whether a test looks at more of an item than its name and kind.
+    [[nodiscard]] bool needsItemData() const noexcept {
+        return attributes || (dateFrom.ticks != 0 && dateTo.ticks != 0) || modifiedSince || size;
+    }
     // The tests of a file other than its contents, in their order.
     [[nodiscard]] bool passesFileTests(WStringView name, std::uint32_t attributes,
                                        sys::FileTime lastWrite, std::uint64_t size) const noexcept;

@@ -67,7 +67,10 @@ inline constexpr std::uint32_t MouseMove = 0x0200;
 inline constexpr std::uint32_t LButtonDown = 0x0201;
 inline constexpr std::uint32_t LButtonUp = 0x0202;
 inline constexpr std::uint32_t LButtonDoubleClick = 0x0203;
+inline constexpr std::uint32_t MouseWheel = 0x020A;  // wParam high word: the turn, 120 a notch
 inline constexpr std::uint32_t CaptureChanged = 0x0215;
+// Private to the window system: another program asks a top-level window to come forward.
+inline constexpr std::uint32_t BringForward = 0x03E0;
 inline constexpr std::uint32_t Cut = 0x0300;
 inline constexpr std::uint32_t Copy = 0x0301;
 inline constexpr std::uint32_t Paste = 0x0302;

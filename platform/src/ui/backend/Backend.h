@@ -14,7 +14,8 @@ namespace zavro::ui::detail {
 
 struct InputEvent {
     // Elapse moves the window system's clock on by `key` milliseconds (the test driver's holds).
-    enum class Kind { PenDown, PenMove, PenUp, KeyDown, KeyUp, Char, Rotate, Quit, Elapse };
+    // Wheel turns by `key` notches (positive away from the user) at `point`.
+    enum class Kind { PenDown, PenMove, PenUp, KeyDown, KeyUp, Char, Rotate, Quit, Elapse, Wheel };
     Kind kind = Kind::PenMove;
     Point point;            // screen coordinates of pen events
     std::uint32_t key = 0;  // virtual-key code
@@ -34,6 +35,8 @@ public:
     virtual void resize(Size size) = 0;
     // The title the desktop shows for the screen: that of the active program window.
     virtual void setTitle(const std::string& /*utf8*/) {}
+    // Brings the screen in front of the desktop's other windows.
+    virtual void raise() {}
 };
 
 std::unique_ptr<Backend> makeHeadlessBackend();

@@ -122,6 +122,11 @@ public:
         SDL_SetWindowTitle(m_window.get(), utf8.c_str());
     }
 
+    void raise() override {
+        SDL_RestoreWindow(m_window.get());
+        SDL_RaiseWindow(m_window.get());
+    }
+
     void pump() override {
         SDL_Event event;
         auto& s = system();
@@ -139,6 +144,23 @@ public:
                                                                    : InputEvent::Kind::PenUp;
                     input.point = {event.button.x, event.button.y};
                     break;
+                case SDL_MOUSEWHEEL: {
+                    int x = 0;
+                    int y = 0;
+                    SDL_GetMouseState(&x, &y);
+                    float logicalX = 0;
+                    float logicalY = 0;
+                    SDL_RenderWindowToLogical(m_renderer.get(), x, y, &logicalX, &logicalY);
+                    const int turn = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                         ? -event.wheel.y
+                                         : event.wheel.y;
+                    if (turn == 0)
+                        continue;
+                    input.kind = InputEvent::Kind::Wheel;
+                    input.point = {static_cast<int>(logicalX), static_cast<int>(logicalY)};
+                    input.key = static_cast<std::uint32_t>(turn);
+                    break;
+                }
                 case SDL_MOUSEMOTION:
                     input.kind = InputEvent::Kind::PenMove;
                     input.point = {event.motion.x, event.motion.y};
