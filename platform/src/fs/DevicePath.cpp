@@ -1,5 +1,7 @@
 #include "platform/fs/DevicePath.h"
 
+#include <algorithm>
+
 #include "platform/text/Case.h"
 
 namespace zavro::fs {
@@ -52,6 +54,12 @@ std::vector<WString> pathComponents(WStringView normalized) {
         start = end + 1;
     }
     return parts;
+}
+
+std::size_t componentCount(WStringView normalized) noexcept {
+    if (normalized.size() <= 1)
+        return 0;
+    return static_cast<std::size_t>(std::count(normalized.begin(), normalized.end(), kPathSeparator));
 }
 
 WString parentPath(WStringView normalized) {

@@ -36,8 +36,10 @@ Result<File> File::open(const HostLocation& location, std::uint32_t desiredAcces
     const bool write = desiredAccess & access::Write;
 
     // A new file is made with O_EXCL, which finds whatever is in the way by itself; in ROM, where
-    // nothing is made, what is there answers as it does for every disposition.
-    const bool look = disposition != Disposition::CreateNew || location.rom;
+    // nothing is made, what is there answers as it does for every disposition. A file opened only
+    // to be read is looked at once it is open.
+    const bool readExisting = disposition == Disposition::OpenExisting && !write;
+    const bool look = (disposition != Disposition::CreateNew || location.rom) && !readExisting;
     struct stat info;
     const bool exists = look && stat(location.hostPath.c_str(), &info) == 0;
     if (!exists && look && errno != ENOENT)
@@ -60,7 +62,7 @@ Result<File> File::open(const HostLocation& location, std::uint32_t desiredAcces
             truncate = exists;
             break;
         case Disposition::OpenExisting:
-            if (!exists)
+            if (!exists && !readExisting)
                 return host::missing(location);
             break;
         case Disposition::OpenAlways:
@@ -85,23 +87,26 @@ Result<File> File::open(const HostLocation& location, std::uint32_t desiredAcces
 
     File file;
     file.m_access = desiredAccess;
-    file.m_existed = exists;
+    file.m_existed = exists || readExisting;
     file.m_noXattr = location.noXattr;
     file.m_hostPath = location.hostPath;
     const mode_t mode = (attributes & attr::ReadOnly) ? 0444 : 0666;
-    // Without blocking, should a pipe have taken the file's place since it was looked at.
-    int flags = openFlags(desiredAccess) | O_NONBLOCK;
+    // Without blocking, should a pipe be where the file was looked for (or have taken its place
+    // since); never as the process's terminal.
+    int flags = openFlags(desiredAccess) | O_NONBLOCK | O_NOCTTY;
     if (create)
         flags |= O_CREAT | O_EXCL;
     file.m_fd = ::open(location.hostPath.c_str(), flags, mode);
     if (file.m_fd < 0) {
+        if (readExisting && errno == ENOENT)
+            return host::missing(location);
         if (errno != EEXIST)
             return host::lastFailure();
         // A folder in the way refuses access, as it does for every other disposition.
         return host::isFolder(location.hostPath) ? Failure{err::AccessDenied}
                                                  : Failure{err::FileExists};
     }
-    struct stat opened;
+    struct stat& opened = file.m_opened;
     if (fstat(file.m_fd, &opened) != 0)
         return host::lastFailure();
     if (!S_ISREG(opened.st_mode))
@@ -133,7 +138,8 @@ File::File(File&& other) noexcept
       m_existed(other.m_existed),
       m_noXattr(other.m_noXattr),
       m_hostPath(std::move(other.m_hostPath)),
-      m_shareTicket(std::exchange(other.m_shareTicket, 0)) {}
+      m_shareTicket(std::exchange(other.m_shareTicket, 0)),
+      m_opened(other.m_opened) {}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
@@ -144,6 +150,7 @@ File& File::operator=(File&& other) noexcept {
         m_noXattr = other.m_noXattr;
         m_hostPath = std::move(other.m_hostPath);
         m_shareTicket = std::exchange(other.m_shareTicket, 0);
+        m_opened = other.m_opened;
     }
     return *this;
 }

@@ -52,30 +52,27 @@ Result<void> moveAcrossFileSystems(const HostLocation& from, const HostLocation&
 Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
                       const CopyProgress& progress, NewName naming) {
     const HostLocation from = ZTRY(host::locate(source));
-    const struct stat info = ZTRY(statItem(from));
-    if (S_ISDIR(info.st_mode))
-        return Failure{err::AccessDenied};
+    // Folders are refused by the open; the times and mode are those of what a link leads to.
+    File in = ZTRY(File::open(from, access::Read, share::Read, Disposition::OpenExisting));
+    const struct stat& sourceInfo = in.openedStatus();
     // Replacing a file by itself would truncate it first; a new file cannot be the source.
     if (!failIfExists) {
         const HostLocation to = ZTRY(host::locate(target));
         struct stat targetInfo;
-        if (stat(to.hostPath.c_str(), &targetInfo) == 0 && targetInfo.st_dev == info.st_dev &&
-            targetInfo.st_ino == info.st_ino) {
+        if (stat(to.hostPath.c_str(), &targetInfo) == 0 && targetInfo.st_dev == sourceInfo.st_dev &&
+            targetInfo.st_ino == sourceInfo.st_ino) {
             return Failure{err::SharingViolation};
         }
     }
-    File in = ZTRY(File::open(from, access::Read, share::Read, Disposition::OpenExisting));
-    // The times and mode of what the link (if any) leads to, as read from the open file.
-    struct stat sourceInfo;
-    if (fstat(in.descriptor(), &sourceInfo) != 0)
-        return host::lastFailure();
     File out = ZTRY(File::open(ZTRY(host::locateNew(target, naming)), access::Write, share::None,
                                failIfExists ? Disposition::CreateNew : Disposition::CreateAlways));
-    Result<void> copied = host::copyData(in.descriptor(), out.descriptor(), progress);
+    Result<void> copied =
+        host::copyData(in.descriptor(), out.descriptor(), progress, sourceInfo.st_size);
     if (copied) {
-        copied =
-            host::copyMetadata(from.hostPath, from.noXattr, sourceInfo, out.hostPath(),
-                               out.noXattr(), !out.existed(), {in.descriptor(), out.descriptor()});
+        const host::CopyEnds ends{in.descriptor(), out.descriptor(),
+                                  out.openedStatus().st_mode & 07777};
+        copied = host::copyMetadata(from.hostPath, from.noXattr, sourceInfo, out.hostPath(),
+                                    out.noXattr(), !out.existed(), ends);
     }
     if (!copied)
         unlink(out.hostPath().c_str());

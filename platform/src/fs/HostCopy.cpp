@@ -72,12 +72,16 @@ Result<void> copyFileTree(const std::filesystem::path& from, bool fromNoXattr,
 
 }  // namespace
 
-Result<void> copyData(int from, int to, const CopyProgress& progress) {
+Result<void> copyData(int from, int to, const CopyProgress& progress, std::optional<off_t> fromSize) {
     // The kernel's copy pays for itself on large files; a small one costs less by hand (measured:
     // a tree of 10,000 small files copies about twice as fast).
     constexpr off_t kSmallFile = 64 * 1024;
-    struct stat info;
-    bool useCopyRange = fstat(from, &info) != 0 || info.st_size >= kSmallFile;
+    if (!fromSize) {
+        struct stat info;
+        if (fstat(from, &info) == 0)
+            fromSize = info.st_size;
+    }
+    bool useCopyRange = !fromSize || *fromSize >= kSmallFile;
     std::array<char, 256 * 1024> buffer;
     // Pieces small enough for a progress bar to move, large enough to cost nothing.
     const std::size_t piece = progress ? 8u << 20 : 1u << 30;
@@ -133,7 +137,9 @@ Result<void> copyMetadata(const std::filesystem::path& from, bool fromNoXattr,
     const timespec times[2] = {fromInfo.st_atim, fromInfo.st_mtim};
     const mode_t mode = fromInfo.st_mode & 07777;
     if (open.to >= 0) {
-        if (futimens(open.to, times) != 0 || fchmod(open.to, mode) != 0)
+        if (futimens(open.to, times) != 0)
+            return lastFailure();
+        if (open.toMode != mode && fchmod(open.to, mode) != 0)
             return lastFailure();
         return {};
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 #include "platform/base/Result.h"
@@ -11,7 +12,9 @@ namespace zavro::fs::host {
 
 // Copies the bytes from one open file to another, from their current positions to the end,
 // telling `progress` (when given) what each piece added; err::Cancelled when it says stop.
-Result<void> copyData(int from, int to, const CopyProgress& progress = {});
+// `fromSize`, when the caller knows it, picks the way of copying without asking the host.
+Result<void> copyData(int from, int to, const CopyProgress& progress = {},
+                      std::optional<off_t> fromSize = std::nullopt);
 
 // Gives a copied item the attributes and times of its source: stored attributes, creation,
 // access and write times, and the permission bits (set last, as they may make it read-only).
@@ -20,6 +23,7 @@ Result<void> copyData(int from, int to, const CopyProgress& progress = {});
 struct CopyEnds {
     int from = -1;
     int to = -1;
+    std::optional<mode_t> toMode;  // the open target's permission bits, where known
 };
 Result<void> copyMetadata(const std::filesystem::path& from, bool fromNoXattr,
                           const struct stat& fromInfo, const std::filesystem::path& to,

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <string>
 #include <pwd.h>
 #include <sstream>
 #include <unistd.h>
@@ -73,7 +74,7 @@ std::size_t commonComponents(const std::filesystem::path& a, const std::filesyst
     return static_cast<std::size_t>(std::distance(a.begin(), ia));
 }
 
-std::size_t componentCount(const std::filesystem::path& path) {
+std::size_t hostComponentCount(const std::filesystem::path& path) {
     return static_cast<std::size_t>(std::distance(path.begin(), path.end()));
 }
 
@@ -103,7 +104,7 @@ void createStore(const MountTable& table) {
             continue;
         const std::filesystem::path& hostPath = location->hostPath;
         if (commonComponents(hostPath, table.deviceFolder()) ==
-            componentCount(table.deviceFolder())) {
+            hostComponentCount(table.deviceFolder())) {
             std::filesystem::create_directories(hostPath, ignored);
         }
     }
@@ -332,7 +333,7 @@ Result<HostLocation> MountTable::resolve(WStringView devicePath) const {
         if (mount.isVolumeFolder() || !isPathWithin(location.devicePath, mount.devicePath)) {
             continue;
         }
-        const std::size_t depth = pathComponents(mount.devicePath).size();
+        const std::size_t depth = componentCount(mount.devicePath);
         if (!best || depth > bestDepth) {
             best = &mount;
             bestDepth = depth;
@@ -369,18 +370,28 @@ Result<HostLocation> MountTable::resolve(WStringView devicePath) const {
     // folder, settles them without comparing names one component at a time.
     std::size_t start = bestDepth;
     if (start < components.size()) {
-        std::filesystem::path exact = hostPath;
+        // Spelled out as one string: appending to a host path component by component costs
+        // more than the lookup itself on a tree of small files.
+        std::string exact = hostPath.native();
+        const auto append = [&exact](WStringView name) {
+            if (exact.empty() || exact.back() != '/')
+                exact += '/';
+            exact += text::toUtf8(name);
+        };
         for (std::size_t i = start; i + 1 < components.size(); ++i)
-            exact /= text::toUtf8(components[i]);
-        const std::filesystem::path folder = exact;
-        exact /= text::toUtf8(components.back());
+            append(components[i]);
+        const std::size_t folderLength = exact.size();
+        append(components.back());
         if (host::exists(exact)) {
             location.hostPath = std::move(exact);
             return location;
         }
-        if (components.size() - start > 1 && host::isFolder(folder)) {
-            hostPath = folder;
-            start = components.size() - 1;
+        if (components.size() - start > 1) {
+            exact.resize(folderLength);
+            if (host::isFolder(exact)) {
+                hostPath = std::move(exact);
+                start = components.size() - 1;
+            }
         }
     }
     bool found = true;
@@ -402,7 +413,7 @@ std::optional<WString> MountTable::toDevicePath(const std::filesystem::path& hos
     std::optional<WString> best;
     std::size_t bestDepth = 0;
     const auto consider = [&](const std::filesystem::path& folder, WStringView devicePath) {
-        const std::size_t depth = componentCount(folder);
+        const std::size_t depth = hostComponentCount(folder);
         if (commonComponents(folder, target) != depth || (best && depth <= bestDepth))
             return;
         WString result(devicePath);
@@ -422,8 +433,8 @@ std::optional<WString> MountTable::toDevicePath(const std::filesystem::path& hos
             consider(folder, mount.devicePath);
             continue;
         }
-        const std::size_t depth = componentCount(folder);
-        if (commonComponents(folder, target) != depth || componentCount(target) <= depth)
+        const std::size_t depth = hostComponentCount(folder);
+        if (commonComponents(folder, target) != depth || hostComponentCount(target) <= depth)
             continue;
         auto card = target.begin();
         std::advance(card, static_cast<std::ptrdiff_t>(depth));

@@ -20,6 +20,10 @@ inline constexpr char16_t kPathSeparator = u'\\';
 // The components of a normalised path; none for the root.
 [[nodiscard]] std::vector<WString> pathComponents(WStringView normalized);
 
+// How many components a normalised path has (pathComponents(normalized).size(), without the
+// allocations).
+[[nodiscard]] std::size_t componentCount(WStringView normalized) noexcept;
+
 // The folder holding a normalised path ("\" for a top-level item and for the root itself).
 [[nodiscard]] WString parentPath(WStringView normalized);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <sys/stat.h>
 
 #include "platform/base/Result.h"
 #include "platform/base/WString.h"
@@ -84,6 +85,9 @@ public:
     [[nodiscard]] const std::filesystem::path& hostPath() const noexcept { return m_hostPath; }
     // Whether the file's mount keeps no extended attributes.
     [[nodiscard]] bool noXattr() const noexcept { return m_noXattr; }
+    // The host's status of the file as the open found it (a copy reads its times, mode and size
+    // from here instead of asking again).
+    [[nodiscard]] const struct stat& openedStatus() const noexcept { return m_opened; }
 
 private:
     File() = default;
@@ -95,6 +99,7 @@ private:
     bool m_noXattr = false;
     std::filesystem::path m_hostPath;
     std::uint64_t m_shareTicket = 0;
+    struct stat m_opened {};
 };
 
 }  // namespace zavro::fs
