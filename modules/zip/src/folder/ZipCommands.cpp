@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ZipFolderHandler.h"
+#include "ZipOptions.h"
 #include "ZipResources.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
@@ -76,6 +77,8 @@ int ZipCommands::InvokeCommand(std::uint32_t command, const void* target,
     if (g_busy > 0)
         return -1;
     ++g_busy;
+    // Another program of the device (the explorer's options pages) may have changed them.
+    processOptions() = ZipOptions::load();
     m_answers = {};
     m_cancelled = false;
     m_skipped.clear();
