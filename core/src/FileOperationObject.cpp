@@ -221,8 +221,9 @@ int FileOperation::AddMenuItems(ui::MenuHandle menu, std::uint32_t position,
     return at == position ? -1 : 0;
 }
 
-// Copy and move go to the archive module when an archive is on either side; its own commands
-// and everything on one archive item too.
+// Copy and move go to the archive module when an archive is on either side; its own commands,
+// everything on one archive item, and every command on zip items (only the module can act on
+// them) too.
 bool FileOperation::handedToArchive(std::uint32_t command, const Pidl* target) const {
     if (!archiveModule().isInstalled())
         return false;
@@ -231,21 +232,46 @@ bool FileOperation::handedToArchive(std::uint32_t command, const Pidl* target) c
     if (command == command::Copy || command == command::Move)
         return targetArchive || anyZip;
     const bool oneArchive = m_items.size() == 1 && isArchiveItem(m_items[0]);
-    return (oneArchive && command != command::Delete) || targetArchive ||
-           command == command::AddToArchive;
+    return anyZip || (oneArchive && command != command::Delete) ||
+           (targetArchive && command != command::Rename) || command == command::AddToArchive;
 }
 
+namespace {
+
+CommandHost* g_handOverHost = nullptr;
+
+// The host a module's object answers to while a command is handed over.
+class HandOver {
+public:
+    explicit HandOver(CommandHost& host) noexcept : m_previous(g_handOverHost) {
+        g_handOverHost = &host;
+    }
+    ~HandOver() { g_handOverHost = m_previous; }
+    HandOver(const HandOver&) = delete;
+    HandOver& operator=(const HandOver&) = delete;
+
+private:
+    CommandHost* m_previous;
+};
+
+}  // namespace
+
 int FileOperation::InvokeCommand(std::uint32_t command, const void* target,
-                                 std::uint32_t) noexcept {
-    const auto* targetItem = static_cast<const Pidl*>(target);
-    if (command != command::Rename && handedToArchive(command, targetItem)) {
+                                 std::uint32_t flags) noexcept {
+    const auto* targetItem = static_cast<const Pidl*>(
+        command == command::Rename ? nullptr : target);
+    if (handedToArchive(command, targetItem)) {
         ZShellFolder* archive = archiveModule().folder();
+        if (!archive)
+            return fileop::Failed;
+        HandOver handOver(*m_host);
         std::uintptr_t options = m_options;
-        const auto operation =
-            archive ? createItemObject<ZShellFileOperation>(*archive, ZWindowHandle{}, m_items,
-                                                            shell::object::FileOperation, &options)
-                    : nullptr;
-        return operation ? operation->InvokeCommand(command, target, 0) : fileop::Failed;
+        const auto operation = createItemObject<ZShellFileOperation>(
+            *archive, m_host->ownerWindow(), m_items, shell::object::FileOperation, &options);
+        if (!operation)
+            return fileop::Failed;
+        const int result = operation->InvokeCommand(command, target, flags);
+        return result != 0 && command == command::Rename ? fileop::Failed : result;
     }
     return run(command, target) ? 0 : fileop::Failed;
 }
@@ -343,6 +369,14 @@ bool FileOperation::runOperation(std::uint32_t command, const Pidl* target) {
 ZShellFileOperation* makeFileOperation(ZWindowHandle owner, std::span<Pidl* const> items,
                                        std::uint32_t options) {
     return makeFileOperation(std::make_unique<OwnerWindowHost>(owner, options), items, options);
+}
+
+std::unique_ptr<CommandHost> makeWindowHost(ZWindowHandle owner, std::uint32_t options) {
+    return std::make_unique<OwnerWindowHost>(owner, options);
+}
+
+CommandHost* handOverHost() noexcept {
+    return g_handOverHost;
 }
 
 ZShellFileOperation* makeFileOperation(std::unique_ptr<CommandHost> host,

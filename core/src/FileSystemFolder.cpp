@@ -271,8 +271,7 @@ int FileSystemFolder::CreateItemObject(ZWindowHandle owner, std::uint32_t count,
             }
             if (count > 0 && items && items[0]) {
                 ZShellFolder* archive = archiveModule().folder();
-                return archive ? archive->CreateItemObject(ui::kNoWindow, count, items, id, nullptr,
-                                                           out)
+                return archive ? archive->CreateItemObject(owner, count, items, id, parameter, out)
                                : -1;
             }
             return -1;

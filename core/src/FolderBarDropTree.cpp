@@ -176,6 +176,12 @@ std::optional<FolderChoice> runDropTree(ui::WindowHandle bar, const FolderBarSta
     session.tree->Destroy();
     session.tree = nullptr;
     ui::destroyWindow(host);
+    // A module that this tree alone loaded ends its state before it goes; one that the program
+    // holds too keeps it (the device root's record is the program's core, never torn down here).
+    for (RootRecord& root : roots) {
+        if (root.library && root.library->firstLoad())
+            tearDownRoot(root, ui::kNoWindow);
+    }
     return session.choice;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestDevice.h"
+#include "platform/sys/Library.h"
 #include "core/CoreExports.h"
 #include "core/FolderBar.h"
 #include "core/ImageLists.h"
@@ -302,6 +303,21 @@ TEST_F(FolderBarTest, ItemModeDropTreeTakesTheTappedFolderAndATapOutsideKeepsThe
               (std::vector<std::uint16_t>{fb::notify::DroppedDown, fb::notify::ClosedUnchanged}));
     for (const ui::WindowHandle w : ui::topLevelWindows())
         EXPECT_NE(ui::getClassName(w), u"ZShellFolderBarDrop");
+}
+
+TEST_F(FolderBarTest, TheDropTreeLeavesAModuleThatTheProgramHoldsAsItWas) {
+    CoreTestDevice::registerModule(u"My FTP Locations", u"\\Tests\\core_test_module_ftp.so", 0x30,
+                                   1, 1);
+    // The program holds the module, as its root record does; the tree loads it once more.
+    auto held = sys::Library::load(u"\\Tests\\core_test_module_ftp.so");
+    ASSERT_TRUE(held.ok());
+    EXPECT_TRUE(held->firstLoad());
+    EXPECT_FALSE(sys::Library::load(u"\\Tests\\core_test_module_ftp.so")->firstLoad());
+    const auto items = bar(fb::style::ItemMode);
+    setText(items, u"\\Temp");
+    ui::whenIdle([&] { m_driver.tap({470, 10}); });
+    ui::sendMessage(items, fb::msg::Drop);
+    EXPECT_EQ(held->findFunction<int()>("TestModuleDestroyCount")(), 0);
 }
 
 }  // namespace

@@ -125,4 +125,16 @@ namespace zavro::core {
                                                      std::span<Pidl* const> items,
                                                      std::uint32_t options);
 
+// The host of commands started from a window (questions and changes as records to the owner,
+// message boxes, the core's progress window), for modules' file-operation objects made for a
+// window.
+[[nodiscard]] std::unique_ptr<CommandHost> makeWindowHost(ZWindowHandle owner,
+                                                          std::uint32_t options);
+
+// While a file-operation object hands a command over to a module's object, the host it answers
+// to (a window's or the command line's); null at any other time. A module's object made for
+// that command answers to the same host, so that its questions, messages and progress reach
+// whoever started the command.
+[[nodiscard]] CommandHost* handOverHost() noexcept;
+
 }  // namespace zavro::core

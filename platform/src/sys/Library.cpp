@@ -76,11 +76,15 @@ Result<Library> Library::load(WStringView name) {
 }
 
 Result<Library> Library::loadHost(const std::filesystem::path& path) {
+    void* loaded = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (loaded)
+        dlclose(loaded);
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return Failure{err::ModuleNotFound};
     Library result;
     result.m_handle.reset(handle);
+    result.m_firstLoad = loaded == nullptr;
     return result;
 }
 

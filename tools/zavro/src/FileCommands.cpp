@@ -12,8 +12,8 @@
 #include "Arguments.h"
 #include "Command.h"
 #include "CommandLineHost.h"
-#include "core/CoreExports.h"
 #include "core/FileOperationObject.h"
+#include "core/ItemPath.h"
 #include "core/ObjectPtr.h"
 #include "core/RecycleBin.h"
 #include "core/ShellMalloc.h"
@@ -46,14 +46,15 @@ std::optional<WString> deviceArgument(const std::string& argument) {
 // The items a command works on, freed with it.
 class Selection {
 public:
+    // A path may go on inside a namespace below the file system (past a zip file, say).
     bool add(const WString& path) {
-        Pidl* item = nullptr;
-        if (ZShellCreateFilePidl(path.c_str(), &item) != 0 || !item) {
+        core::ItemPtr item = core::itemOfPath(path);
+        if (!item) {
             std::fprintf(stderr, "zavro: '%s' does not exist\n", text::toUtf8(path).c_str());
             return false;
         }
-        m_owned.emplace_back(item);
-        m_items.push_back(item);
+        m_items.push_back(item.get());
+        m_owned.push_back(std::move(item));
         return true;
     }
     [[nodiscard]] std::span<Pidl* const> items() const noexcept { return m_items; }

@@ -11,11 +11,10 @@
 #include "Arguments.h"
 #include "Command.h"
 #include "core/CollectItems.h"
-#include "core/CoreExports.h"
+#include "core/ItemPath.h"
 #include "core/ShellFolder.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/HostPaths.h"
-#include "platform/text/Case.h"
 #include "platform/text/Utf.h"
 
 namespace zavro::cli {
@@ -77,43 +76,6 @@ WString itemText(const Pidl& item, std::uint32_t type) {
     return text ? WString(text) : WString();
 }
 
-// The item of a device path: the file system's own for the longest part that exists there, then
-// child by child through whatever namespace holds the rest (an archive, for one).
-ItemPtr resolve(WStringView path) {
-    std::vector<WString> components = fs::pathComponents(path);
-    std::size_t known = components.size();
-    Pidl* item = nullptr;
-    while (known > 0) {
-        WString prefix;
-        for (std::size_t i = 0; i < known; ++i)
-            prefix += u"\\" + components[i];
-        if (ZShellCreateFilePidl(prefix.c_str(), &item) == 0)
-            break;
-        --known;
-    }
-    if (known == 0 && ZShellGetSpecialFolderLocation(zavro::ui::kNoWindow, 0, &item) != 0)
-        return nullptr;
-    ItemPtr current(item);
-    std::vector<ItemPtr> parents;  // children point at their folder, which must outlive them
-    for (std::size_t i = known; i < components.size(); ++i) {
-        std::vector<ItemPtr> found = core::collectItems(*current, shell::enumerate::NoFilter);
-        auto match = std::find_if(found.begin(), found.end(), [&](const ItemPtr& child) {
-            return text::equalsNoCase(itemText(*child, shell::itemText::NameWithExtension),
-                                      components[i]);
-        });
-        if (match == found.end())
-            return nullptr;
-        Pidl* full = nullptr;
-        if ((*match)->folder->MakeFullPathItem(match->get(), &full) == 0 && full) {
-            current.reset(full);
-        } else {
-            parents.push_back(std::move(current));
-            current = std::move(*match);
-        }
-    }
-    return current;
-}
-
 }  // namespace
 
 int runLsCommand(std::span<const std::string_view> args) {
@@ -138,7 +100,7 @@ int runLsCommand(std::span<const std::string_view> args) {
         std::fprintf(stderr, "zavro ls: bad path '%s'\n", pathArgument.c_str());
         return 1;
     }
-    ItemPtr folder = resolve(*devicePath);
+    ItemPtr folder = core::itemOfPath(*devicePath);
     if (!folder) {
         std::fprintf(stderr, "zavro ls: '%s' not found\n", pathArgument.c_str());
         return 1;

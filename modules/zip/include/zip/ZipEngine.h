@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/base/WString.h"
+#include "platform/sys/Time.h"
 #include "platform/text/CodePage.h"
 
 // The archive engine: zip archives in the format of the PKWARE application note (APPNOTE.TXT),
@@ -94,6 +95,9 @@ struct ListRecord {
     int factor = 0;  // per cent saved by compression, 0 when nothing was saved
     int month = 0, day = 0, year = 0, hour = 0, minute = 0;  // as stored, full year
     bool encrypted = false;
+    // The modification time an extracted file gets: the extended timestamp where the entry has
+    // one, else the DOS time.
+    sys::FileTime writeTime;
 };
 
 // The receiver of the engine's reports and questions: kind, a text (or a buffer to fill), a

@@ -136,6 +136,7 @@ Result<CentralDirectory> CentralDirectory::read(const ArchiveFile& file, text::C
     const EndRecord end = ZTRY(findEndRecord(file));
     CentralDirectory directory;
     directory.m_comment = end.comment;
+    directory.m_claimedCount = end.entryCount;
     if (end.centralSize > end.position)
         return Failure{readerror::Structure};
     // Bytes in front of the archive shift every offset by the same amount: the directory

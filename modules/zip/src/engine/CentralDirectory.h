@@ -33,12 +33,16 @@ public:
     [[nodiscard]] std::uint64_t archiveStart() const noexcept { return m_archiveStart; }
     // Where the central directory starts in the file.
     [[nodiscard]] std::uint64_t centralOffset() const noexcept { return m_centralOffset; }
+    // Whether the end record counts more entries than the directory holds: a damaged archive
+    // whose missing entries cannot be listed.
+    [[nodiscard]] bool entriesMissing() const noexcept { return m_entries.size() < m_claimedCount; }
 
 private:
     std::vector<ZipEntry> m_entries;
     std::string m_comment;
     std::uint64_t m_archiveStart = 0;
     std::uint64_t m_centralOffset = 0;
+    std::uint64_t m_claimedCount = 0;
 };
 
 // Parses one central-directory header at data (bounded by size); returns its length or 0 when

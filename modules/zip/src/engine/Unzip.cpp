@@ -70,6 +70,15 @@ ZipEngineResult readFailure(ErrorCode error) {
     }
 }
 
+// The modification time of an entry as the central directory gives it: its extended timestamp
+// where present, else the DOS time. Listings and extraction both use it, so that a listing never
+// shows a time the extracted file does not get.
+sys::FileTime entryWriteTime(const ZipEntry& entry) {
+    const ExtraTimes times = readExtraTimes(entry.extra);
+    return times.modified ? sys::fileTimeFromUnix(*times.modified)
+                          : fileTimeFromDos({entry.dosTime, entry.dosDate});
+}
+
 ListRecord listRecord(const ZipEntry& entry) {
     ListRecord record;
     record.size = entry.size;
@@ -83,6 +92,7 @@ ListRecord listRecord(const ZipEntry& entry) {
     record.hour = (entry.dosTime >> 11) & 0x1F;
     record.minute = (entry.dosTime >> 5) & 0x3F;
     record.encrypted = entry.encrypted();
+    record.writeTime = entryWriteTime(entry);
     return record;
 }
 
@@ -148,11 +158,7 @@ bool Extraction::mayWrite(const ZipEntry& entry, const WString& target) {
         case mode::OverwriteNever:
             return false;
         case mode::OverwriteNewer: {
-            const ExtraTimes times = readExtraTimes(entry.extra);
-            const sys::FileTime stored = times.modified
-                                             ? sys::fileTimeFromUnix(*times.modified)
-                                             : fileTimeFromDos({entry.dosTime, entry.dosDate});
-            return stored > existing.lastWriteTime;
+            return entryWriteTime(entry) > existing.lastWriteTime;
         }
         default:
             return engine::raise(event::UnzipExists, target.c_str(), 0) == kAnswerOverwrite;
@@ -314,17 +320,18 @@ void Extraction::decode(const ZipEntry& entry, const EntryData& data,
     }
     if (!output)
         return;
-    // Times: the extended timestamp of the local header where present, else the DOS time.
+    // Times: the modification time is the one the listing shows (see entryWriteTime); access
+    // and creation come from the local header's extended timestamp, else the central one's.
     ExtraTimes times = readExtraTimes(localExtra);
-    if (!times.modified)
-        times = readExtraTimes(entry.extra);
-    const sys::FileTime dos = fileTimeFromDos({entry.dosTime, entry.dosDate});
-    const auto fromUnix = [&](const std::optional<std::int64_t>& seconds) {
-        return seconds ? sys::fileTimeFromUnix(*seconds) : dos;
-    };
-    const sys::FileTime modified = fromUnix(times.modified);
-    const sys::FileTime accessed = times.accessed ? fromUnix(times.accessed) : modified;
-    const sys::FileTime created = times.created ? fromUnix(times.created) : modified;
+    const ExtraTimes central = readExtraTimes(entry.extra);
+    if (!times.accessed)
+        times.accessed = central.accessed;
+    if (!times.created)
+        times.created = central.created;
+    const sys::FileTime modified = entryWriteTime(entry);
+    const sys::FileTime accessed =
+        times.accessed ? sys::fileTimeFromUnix(*times.accessed) : modified;
+    const sys::FileTime created = times.created ? sys::fileTimeFromUnix(*times.created) : modified;
     if (!output->commit({created, accessed, modified}, entryAttributes(entry))) {
         m_state.entryErrors = true;
     }
@@ -359,7 +366,7 @@ ZipEngineResult runUnzip(WStringView archive, std::uint32_t options, WStringView
             const WString name = first == WString::npos ? WString() : entry.name.substr(first);
             engine::raise(event::ListEntry, name.c_str(), reinterpret_cast<std::intptr_t>(&record));
         }
-        return unzip::Ok;
+        return directory->entriesMissing() ? unzip::FileErrors : unzip::Ok;
     }
 
     WString target;

@@ -407,9 +407,10 @@ ZipEngineResult ZipRenamePrefix(WStringView archivePath, std::span<const WString
             return zipresult::BadCommandLine;
         WString from = normalizeName(oldPrefix);
         WString to = normalizeName(newPrefix);
-        if (from.empty() || from.back() != u'\\')
+        // An empty prefix is the archive's root, which has no separator of its own.
+        if (!from.empty() && from.back() != u'\\')
             from += u'\\';
-        if (to.empty() || to.back() != u'\\')
+        if (!to.empty() && to.back() != u'\\')
             to += u'\\';
         auto opened = openForRewrite(*archive, false);
         if (auto* failure = std::get_if<ZipEngineResult>(&opened))

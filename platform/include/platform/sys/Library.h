@@ -44,6 +44,10 @@ public:
     Library& operator=(Library&&) noexcept = default;
     ~Library() = default;
 
+    // Whether this load brought the library into the process (no other holder had it loaded),
+    // so that its owner alone may end the library's global state before unloading it.
+    [[nodiscard]] bool firstLoad() const noexcept { return m_firstLoad; }
+
     [[nodiscard]] void* find(std::string_view name) const noexcept;
     [[nodiscard]] void* find(std::uint16_t ordinal) const noexcept;
 
@@ -60,6 +64,7 @@ private:
 
     std::unique_ptr<void, DlCloser> m_handle;
     std::span<const BuiltinExport> m_builtin;
+    bool m_firstLoad = false;
 };
 
 }  // namespace zavro::sys

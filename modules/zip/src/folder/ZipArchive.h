@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ZipEntryList.h"
+#include "platform/base/WString.h"
+#include "platform/sys/Time.h"
+#include "zip/ZipEngine.h"
+
+// One zip file the module has met: its cached listing (kept while the file's time, size and the
+// code page stay the same, and dropped after every write of our own, since a rewrite within the
+// same second may keep both), its password, and the last engine result.
+namespace zavro::zip {
+
+// Whoever runs an engine call answers its reports and questions other than the listing's.
+class ArchiveSession {
+public:
+    virtual ~ArchiveSession() = default;
+    virtual std::intptr_t onEvent(int kind, char16_t* text, std::intptr_t value) = 0;
+};
+
+class ZipArchive {
+public:
+    explicit ZipArchive(WString path);
+    ~ZipArchive();
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    [[nodiscard]] const WString& path() const noexcept { return m_path; }
+    // Points the archive at another file (a renamed archive, or a new one): the password goes
+    // unless it is to be remembered, and the cached listing and comment go.
+    void setPath(WString path);
+
+    // Reads the listing again unless the cached one is still current; the listing's result.
+    ZipEngineResult refresh();
+    // Forgets the cached listing; the module's own writes call it.
+    void invalidate() noexcept;
+    [[nodiscard]] const ZipEntryList& entries() const noexcept { return m_entries; }
+    [[nodiscard]] ZipEngineResult result() const noexcept { return m_result; }
+
+    // Runs one engine call on this archive with `session` answering its events (none: every
+    // question is answered no); the result is kept.
+    ZipEngineResult run(ArchiveSession* session, const std::function<ZipEngineResult()>& call);
+
+    // The password of the archive's encrypted entries, and whether to use it without asking.
+    [[nodiscard]] const char16_t* password() const noexcept { return m_password.data(); }
+    [[nodiscard]] bool hasPassword() const noexcept { return m_password[0] != u'\0'; }
+    [[nodiscard]] bool remembersPassword() const noexcept { return m_rememberPassword; }
+    void setPassword(WStringView password, bool remember) noexcept;
+
+private:
+    std::intptr_t dispatch(int kind, char16_t* text, std::intptr_t value);
+
+    WString m_path;
+    ZipEntryList m_entries;
+    bool m_listed = false;
+    sys::FileTime m_cachedTime;
+    std::uint64_t m_cachedSize = 0;
+    std::uint32_t m_cachedCodePage = 0;
+    ZipEngineResult m_result = 0;
+    std::array<char16_t, kPasswordBuffer> m_password{};
+    bool m_rememberPassword = false;
+    ArchiveSession* m_session = nullptr;
+};
+
+// Every archive of the process, by path without regard to case; archives live until the module
+// is destroyed, so items may point at them.
+class ZipArchiveList {
+public:
+    // The archive of a zip file, made on first use and listed when its file changed.
+    [[nodiscard]] ZipArchive& lookup(WStringView path);
+    // Whether an archive pointer kept in an item is still one of the list's.
+    [[nodiscard]] bool holds(const ZipArchive* archive) const noexcept;
+    void clear() noexcept { m_archives.clear(); }
+
+private:
+    std::vector<std::unique_ptr<ZipArchive>> m_archives;
+};
+
+[[nodiscard]] ZipArchiveList& archiveList();
+
+}  // namespace zavro::zip

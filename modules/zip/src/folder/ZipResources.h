@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+// The numbers of res/ArchiveFolders.rc.
+namespace zavro::zip::ids {
+
+inline constexpr std::uint32_t Error = 711;
+
+inline constexpr std::uint32_t SortByName = 3241;
+inline constexpr std::uint32_t SortBySize = 3243;
+inline constexpr std::uint32_t SortByDate = 3255;
+inline constexpr std::uint32_t SortLongByName = 3244;
+inline constexpr std::uint32_t SortLongBySize = 3246;
+inline constexpr std::uint32_t SortLongByDate = 3253;
+inline constexpr std::uint32_t ColumnName = 3247;
+inline constexpr std::uint32_t ColumnSize = 3249;
+inline constexpr std::uint32_t ColumnDate = 3251;
+
+inline constexpr std::uint32_t CompressionError = 3260;
+inline constexpr std::uint32_t ExtractionError = 3261;
+inline constexpr std::uint32_t MoveError = 3262;
+inline constexpr std::uint32_t DeleteError = 3263;
+inline constexpr std::uint32_t RenameError = 3264;
+inline constexpr std::uint32_t ConfirmDelete = 3265;
+inline constexpr std::uint32_t NothingToExtract = 3266;
+inline constexpr std::uint32_t CannotDeleteSources = 3267;
+inline constexpr std::uint32_t ArchiveIntoItself = 3268;
+inline constexpr std::uint32_t DeleteQuestion = 3269;
+inline constexpr std::uint32_t NothingToDelete = 3222;
+inline constexpr std::uint32_t CannotRenameFile = 3271;
+inline constexpr std::uint32_t FolderExists = 3272;
+inline constexpr std::uint32_t FileExists = 3273;
+inline constexpr std::uint32_t SameFolder = 3274;
+inline constexpr std::uint32_t TestPassed = 3275;
+inline constexpr std::uint32_t FolderIntoItself = 3276;
+inline constexpr std::uint32_t FailedEntriesKept = 3277;
+inline constexpr std::uint32_t SourcesNotAddedKept = 3278;
+
+inline constexpr std::uint32_t StatusExtract = 3313;
+inline constexpr std::uint32_t StatusAdd = 3314;
+inline constexpr std::uint32_t StatusDelete = 3317;
+inline constexpr std::uint32_t StatusTest = 3329;
+inline constexpr std::uint32_t CopyingUnchanged = 3330;
+inline constexpr std::uint32_t LabelAdding = 3331;
+inline constexpr std::uint32_t LabelExtracting = 3332;
+inline constexpr std::uint32_t LabelDeleting = 3333;
+inline constexpr std::uint32_t LabelTesting = 3334;
+inline constexpr std::uint32_t LabelArchive = 3341;
+inline constexpr std::uint32_t BadNameCharacters = 3349;
+
+}  // namespace zavro::zip::ids
