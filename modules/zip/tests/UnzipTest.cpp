@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveFixture.h"
+#include "TraditionalCipher.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/text/Utf.h"
 
@@ -96,30 +97,47 @@ TEST_F(ArchiveTest, ReadsPastAPreamble) {
     EXPECT_EQ(TestDevice::readHostFile(docs() / "out" / "sub" / "b.bin"), m_bigContent);
 }
 
+// Passwords that the first entry's encryption header turns away. The header checks one byte, so
+// one wrong password in 256 gets past it (and fails only on the data's CRC, as it does for every
+// unzip): answers meant as wrong are picked so that the header refuses them.
+std::vector<WString> refusedPasswords(const std::filesystem::path& archive, std::size_t count) {
+    const std::string bytes = TestDevice::readHostFile(archive);
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes.at(at)); };
+    const auto get16 = [&](std::size_t at) { return byte(at) | byte(at + 1) << 8; };
+    const bool descriptor = get16(6) & 0x8;
+    const unsigned char check = descriptor ? byte(11) : byte(17);  // time or CRC, high byte
+    const std::size_t header = 30 + get16(26) + get16(28);
+    std::vector<WString> refused;
+    for (int n = 0; refused.size() < count; ++n) {
+        const std::string candidate = "wrong" + std::to_string(n);
+        std::vector<unsigned char> copy(bytes.begin() + static_cast<std::ptrdiff_t>(header),
+                                        bytes.begin() + static_cast<std::ptrdiff_t>(header) +
+                                            TraditionalCipher::kHeaderSize);
+        TraditionalCipher(candidate).decrypt(copy);
+        if (copy.back() != check)
+            refused.push_back(WString(candidate.begin(), candidate.end()));
+    }
+    return refused;
+}
+
 TEST_F(ArchiveTest, AsksForPasswordsAndCountsWrongOnes) {
+    const std::vector<std::string> infoZip = {"zip", "-q", "-P", "secret", "../t.zip", "a.txt"};
     struct Case {
         std::vector<std::string> command;
-        std::vector<WString> answers;
+        std::size_t wrongAnswers;  // given first
+        bool thenRight;            // then "secret"; else no answer is left
         ZipEngineResult result;
         std::vector<int> kinds;
     };
     const Case cases[] = {
-        {{"zip", "-q", "-P", "secret", "../t.zip", "a.txt"}, {u"secret"}, unzip::Ok, {5}},
-        {{"zip", "-q", "-P", "secret", "../t.zip", "a.txt"},
-         {u"bad", u"worse", u"secret"},
-         unzip::Ok,
-         {5, 6, 6}},
-        {{"zip", "-q", "-P", "secret", "../t.zip", "a.txt"},
-         {u"a", u"b", u"c"},
-         unzip::WrongPassword,
-         {5, 6, 6}},
-        {{"zip", "-q", "-P", "secret", "../t.zip", "a.txt"},
-         {u"bad"},
-         unzip::WrongPassword,
-         {5, 6}},
+        {infoZip, 0, true, unzip::Ok, {5}},
+        {infoZip, 2, true, unzip::Ok, {5, 6, 6}},
+        {infoZip, 3, false, unzip::WrongPassword, {5, 6, 6}},
+        {infoZip, 1, false, unzip::WrongPassword, {5, 6}},
         // 7-Zip writes data descriptors: the check byte comes from the time.
         {{"7z", "a", "-tzip", "-bd", "-psecret", "-mem=ZipCrypto", "../t.zip", "a.txt"},
-         {u"secret"},
+         0,
+         true,
          unzip::Ok,
          {5}},
     };
@@ -127,8 +145,11 @@ TEST_F(ArchiveTest, AsksForPasswordsAndCountsWrongOnes) {
         std::filesystem::remove(docs() / "t.zip");
         std::filesystem::remove_all(docs() / "out");
         runTool(source(), c.command);
+        std::vector<WString> answers = refusedPasswords(docs() / "t.zip", c.wrongAnswers);
+        if (c.thenRight)
+            answers.push_back(u"secret");
         m_log.passwordKinds.clear();
-        m_log.passwords.assign(c.answers.begin(), c.answers.end());
+        m_log.passwords.assign(answers.begin(), answers.end());
         const int index = static_cast<int>(&c - cases);
         EXPECT_EQ(unzipRun(kArchive, kExtract, kOut), c.result) << "case " << index;
         EXPECT_EQ(m_log.passwordKinds, c.kinds) << "case " << index;
