@@ -210,7 +210,7 @@ ui::WindowHandle createProgressWindow(const ZProgressWindowRecord* record, bool 
     support::registerSupportWindowClasses(support::kRegisterProgress);
     // A module's own template keeps its layout; the core's fills the screen.
     const bool moduleTemplate = record->useModuleTemplate && record->module;
-    const res::ResourceModule& module = moduleTemplate ? *record->module : support::ownModule();
+    const res::ResourceModule& module = moduleTemplate ? *record->module : support::textModule();
     InitData init{record->range, multi, !moduleTemplate};
     const ui::WindowHandle dialog = ui::createDialog(module, kTemplate, record->parent, &dialogProc,
                                                      reinterpret_cast<ui::LParam>(&init));

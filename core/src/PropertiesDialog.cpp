@@ -150,7 +150,7 @@ void showPropertiesDialog(ui::WindowHandle owner, std::span<const WString> paths
     }
     if (state.items.empty())
         return;
-    ui::dialogBox(support::ownModule(), kPropertiesTemplate, owner, &propertiesProc,
+    ui::dialogBox(support::textModule(), kPropertiesTemplate, owner, &propertiesProc,
                   reinterpret_cast<ui::LParam>(&state));
 }
 

@@ -113,7 +113,7 @@ public:
             return -1;
         m_title = support::loadText(strings::RecycleBin);
         page->flags = kPageHasTitle;
-        page->module = &support::ownModule();
+        page->module = &support::textModule();
         page->templateId = kTemplate;
         page->title = m_title.c_str();
         page->procedure = &pageProc;
