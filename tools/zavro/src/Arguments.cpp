@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "CliTexts.h"
+
 namespace zavro::cli {
 
 std::optional<Arguments> Arguments::parse(std::span<const std::string_view> args,
@@ -28,12 +30,12 @@ std::optional<Arguments> Arguments::parse(std::span<const std::string_view> args
         const auto option = std::find_if(options.begin(), options.end(),
                                          [&](const Option& o) { return o.name == name; });
         if (option == options.end()) {
-            error = "unknown option '--" + std::string(name) + "'";
+            error = cliFormat(ids::UnknownLongOption, name);
             return std::nullopt;
         }
         if (!option->takesValue) {
             if (inlineValue) {
-                error = "option '--" + std::string(name) + "' takes no value";
+                error = cliFormat(ids::OptionTakesNoValue, name);
                 return std::nullopt;
             }
             parsed.m_values.emplace(std::string(name), "");
@@ -42,7 +44,7 @@ std::optional<Arguments> Arguments::parse(std::span<const std::string_view> args
         } else if (i + 1 < args.size()) {
             parsed.m_values.emplace(std::string(name), std::string(args[++i]));
         } else {
-            error = "option '--" + std::string(name) + "' needs a value";
+            error = cliFormat(ids::OptionNeedsValue, name);
             return std::nullopt;
         }
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "CliTexts.h"
 #include "core/CoreExports.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/FileFinder.h"
@@ -36,21 +37,22 @@ core::Answer CommandLineHost::confirm(std::uint32_t kind, WStringView path, WStr
         return m_fixed == FixedAnswer::Yes ? core::Answer::YesToAll : core::Answer::NoToAll;
     if (!isatty(STDIN_FILENO)) {
         // Nobody to ask: the item is left alone, and the command says so and fails.
-        std::fprintf(stderr, "zavro: '%s' left alone: answer with --yes or --no\n",
-                     utf8(path).c_str());
+        std::fprintf(stderr, "zavro: %s\n", cliFormat(ids::LeftAlone, utf8(path)).c_str());
         m_failed = true;
         return core::Answer::No;
     }
     const bool overwrite = kind & core::confirm::Overwrite;
-    const char* detail = (kind & core::confirm::ReadOnly)         ? " (read-only)"
-                         : (kind & core::confirm::Rom)            ? " (in ROM)"
-                         : (kind & core::confirm::FolderNotEmpty) ? " (with everything in it)"
-                                                                  : "";
-    std::string prompt = overwrite ? "Replace '" + utf8(path) + "'" + detail
-                                   : "Delete '" + utf8(path) + "'" + detail;
+    const std::string detail = (kind & core::confirm::ReadOnly) ? cliText(ids::DetailReadOnly)
+                               : (kind & core::confirm::Rom)    ? cliText(ids::DetailRom)
+                               : (kind & core::confirm::FolderNotEmpty)
+                                   ? cliText(ids::DetailFolder)
+                                   : std::string();
+    std::string prompt =
+        cliFormat(overwrite ? ids::ReplacePrompt : ids::DeletePrompt, utf8(path), detail);
     if (overwrite && !second.empty())
-        prompt += " with '" + utf8(second) + "'";
-    prompt += "? [y]es, [n]o, [a]ll, n[o]ne, [q]uit: ";
+        prompt += cliFormat(ids::ReplaceWith, utf8(second));
+    // The answer letters stay the same in every language, so scripts can pipe them in.
+    prompt += cliText(ids::AnswerChoices);
     for (;;) {
         const auto answer = readAnswer(prompt);
         if (!answer || *answer == "q")
@@ -83,7 +85,7 @@ bool CommandLineHost::ask(WStringView question, WStringView) {
     if (!isatty(STDIN_FILENO))
         return false;
     for (;;) {
-        const auto answer = readAnswer(utf8(question) + " [y]es, [n]o: ");
+        const auto answer = readAnswer(utf8(question) + cliText(ids::YesNoChoices));
         if (!answer || *answer == "n")
             return false;
         if (*answer == "y")

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Arguments.h"
+#include "CliTexts.h"
 #include "Command.h"
 #include "CommandLineHost.h"
 #include "core/FileOperationObject.h"
@@ -37,7 +38,7 @@ std::optional<WString> deviceArgument(const std::string& argument) {
         return text::fromUtf8(argument);
     auto path = fs::devicePathInMounts(argument);
     if (!path) {
-        std::fprintf(stderr, "zavro: '%s' lies outside the device's folders\n", argument.c_str());
+        std::fprintf(stderr, "zavro: %s\n", cliFormat(ids::OutsideDevice, argument).c_str());
         return std::nullopt;
     }
     return std::move(*path);
@@ -50,7 +51,8 @@ public:
     bool add(const WString& path) {
         core::ItemPtr item = core::itemOfPath(path);
         if (!item) {
-            std::fprintf(stderr, "zavro: '%s' does not exist\n", text::toUtf8(path).c_str());
+            std::fprintf(stderr, "zavro: %s\n",
+                         cliFormat(ids::DoesNotExist, text::toUtf8(path)).c_str());
             return false;
         }
         m_items.push_back(item.get());
@@ -169,7 +171,8 @@ int runMkdirCommand(std::span<const std::string_view> args) {
     if (!folder.add(parent))
         return 1;
     if (fs::getAttributes(*path)) {
-        std::fprintf(stderr, "zavro: '%s' already exists\n", parsed->positional().front().c_str());
+        std::fprintf(stderr, "zavro: %s\n",
+                     cliFormat(ids::AlreadyExists, parsed->positional().front()).c_str());
         return 1;
     }
     // Made as the explorer makes a new folder, then given its name.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Arguments.h"
+#include "CliTexts.h"
 #include "Command.h"
 #include "find/FileSearch.h"
 #include "platform/fs/Attributes.h"
@@ -118,36 +119,36 @@ int runFindCommand(std::span<const std::string_view> args) {
     if (!arguments)
         return usageError("find", error);
     if (arguments->positional().size() != 1)
-        return usageError("find", "one PATH, please");
+        return usageError("find", cliText(ids::OnePath));
     find::FindCriteria criteria;
     criteria.names = find::NameFilter::parse(text::fromUtf8(arguments->value("name").value_or("")));
     if (const auto text = arguments->value("text")) {
         if (text->empty())
-            return usageError("find", "--text needs a text");
+            return usageError("find", cliText(ids::TextNeedsText));
         criteria.text.emplace(text::fromUtf8(*text), arguments->has("whole-words"),
                               !arguments->has("ignore-case"));
     }
     if (const auto newer = arguments->value("newer"); newer && !parseNewer(*newer, criteria))
-        return usageError("find", "--newer takes a count with m, h, d, w, M or y");
+        return usageError("find", cliText(ids::NewerTakes));
     const auto from = arguments->value("from");
     const auto to = arguments->value("to");
     if (from || to) {
         const auto first = parseDay(from.value_or("1601-01-01"), false);
         const auto last = parseDay(to.value_or("9999-12-31"), true);
         if (!first || !last)
-            return usageError("find", "--from and --to take a day as YYYY-MM-DD");
+            return usageError("find", cliText(ids::DayTakes));
         criteria.dateFrom = *first;
         criteria.dateTo = *last;
     }
     if (const auto size = arguments->value("size")) {
         criteria.size = parseSize(*size);
         if (!criteria.size)
-            return usageError("find", "--size takes [<|=|>]N[k|M]");
+            return usageError("find", cliText(ids::SizeTakes));
     }
     if (const auto attributes = arguments->value("attributes")) {
         criteria.attributes = parseAttributes(*attributes);
         if (!criteria.attributes)
-            return usageError("find", "--attributes takes r, h, s, a and rom, separated by commas");
+            return usageError("find", cliText(ids::AttributesTake));
     }
 
     const std::string& path = arguments->positional().front();
@@ -155,7 +156,7 @@ int runFindCommand(std::span<const std::string_view> args) {
     const auto folder =
         devicePaths ? fs::normalizePath(text::fromUtf8(path)) : fs::devicePathOrSessionMount(path);
     if (!folder) {
-        std::fprintf(stderr, "zavro find: '%s' cannot be searched\n", path.c_str());
+        std::fprintf(stderr, "zavro find: %s\n", cliFormat(ids::CannotSearch, path).c_str());
         return 1;
     }
     // Paths are printed the way the folder was given: device paths, or host paths (each folder's

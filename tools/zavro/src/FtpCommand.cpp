@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "Arguments.h"
+#include "CliTexts.h"
 #include "Command.h"
 #include "TerminalProgress.h"
 #include "ftp/FtpTransferConnection.h"
@@ -199,7 +200,7 @@ int runFtpCommand(std::span<const std::string_view> args) {
         return usage("");
     const auto url = parseFtpUrl(verb == "put" ? positional[2] : positional[1]);
     if (!url)
-        return usage("not an ftp:// URL");
+        return usage(cliText(ids::NotFtpUrl));
 
     ftp::FtpOptions options = ftp::FtpOptions::load();
     if (const auto type = arguments->value("type")) {
@@ -210,7 +211,7 @@ int runFtpCommand(std::span<const std::string_view> args) {
         else if (*type == "ascii")
             options.type = ftp::TypeChoice::Ascii;
         else
-            return usage("--type takes auto, binary or ascii");
+            return usage(cliText(ids::TypeTakes));
     }
     const bool resume = arguments->has("resume");
     options.downloadAction = resume ? ftp::DownloadAction::Resume : ftp::DownloadAction::Overwrite;
@@ -236,7 +237,7 @@ int runFtpCommand(std::span<const std::string_view> args) {
         if (verb == "get") {
             const auto target = fs::devicePathOrSessionMount(positional[2]);
             if (!target)
-                return failure(u"the local folder cannot be reached");
+                return failure(text::fromUtf8(cliText(ids::LocalFolderUnreachable)));
             const auto items = downloadItems(connection, url->path);
             if (!items)
                 status = failure(items.failure().text);
@@ -245,7 +246,7 @@ int runFtpCommand(std::span<const std::string_view> args) {
         } else {
             const auto source = fs::devicePathOrSessionMount(positional[1]);
             if (!source)
-                return failure(u"the local path cannot be reached");
+                return failure(text::fromUtf8(cliText(ids::LocalPathUnreachable)));
             WString folder = url->path;
             if (folder.size() > 1 && folder.ends_with(u'/'))
                 folder.pop_back();

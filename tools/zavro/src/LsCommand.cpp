@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Arguments.h"
+#include "CliTexts.h"
 #include "Command.h"
 #include "core/CollectItems.h"
 #include "core/ItemPath.h"
@@ -84,25 +85,25 @@ int runLsCommand(std::span<const std::string_view> args) {
     if (!arguments)
         return usageError("ls", error);
     if (arguments->positional().size() != 1)
-        return usageError("ls", "one PATH, please");
+        return usageError("ls", cliText(ids::OnePath));
     const std::string& pathArgument = arguments->positional()[0];
     const auto sortType = parseTypes(arguments->value("sort").value_or("2"));
     const bool paths = arguments->has("paths");
     const auto columns =
         parseTypes(arguments->value("columns").value_or(paths ? "16,3,4,5" : "7,3,4,5"));
     if (!sortType || sortType->size() != 1 || !columns)
-        return usageError("ls", "unknown column (see the list below)");
+        return usageError("ls", cliText(ids::UnknownColumn));
 
     const auto devicePath = pathArgument.starts_with('\\')
                                 ? fs::normalizePath(text::fromUtf8(pathArgument))
                                 : fs::devicePathOrSessionMount(pathArgument);
     if (!devicePath) {
-        std::fprintf(stderr, "zavro ls: bad path '%s'\n", pathArgument.c_str());
+        std::fprintf(stderr, "zavro ls: %s\n", cliFormat(ids::BadPath, pathArgument).c_str());
         return 1;
     }
     ItemPtr folder = core::itemOfPath(*devicePath);
     if (!folder) {
-        std::fprintf(stderr, "zavro ls: '%s' not found\n", pathArgument.c_str());
+        std::fprintf(stderr, "zavro ls: %s\n", cliFormat(ids::NotFound, pathArgument).c_str());
         return 1;
     }
     std::vector<ItemPtr> items = core::collectItems(

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Arguments.h"
+#include "CliTexts.h"
 #include "Command.h"
 #include "platform/registry/Key.h"
 #include "platform/registry/Store.h"
@@ -46,19 +47,19 @@ void printError(const std::string& message) {
 std::string errorText(ErrorCode code) {
     switch (code) {
         case err::FileNotFound:
-            return "not found";
+            return cliText(ids::RegNotFound);
         case err::AccessDenied:
-            return "access denied";
+            return cliText(ids::RegAccessDenied);
         case err::InvalidParameter:
-            return "name or data beyond the registry's limits";
+            return cliText(ids::RegBeyondLimits);
         case err::KeyDeleted:
-            return "the key was deleted";
+            return cliText(ids::RegKeyDeleted);
         case err::Busy:
-            return "the registry is busy";
+            return cliText(ids::RegBusy);
         case err::RegistryCorrupt:
-            return "the registry file is damaged";
+            return cliText(ids::RegDamaged);
         default:
-            return "error " + std::to_string(code);
+            return cliFormat(ids::RegError, std::to_string(code));
     }
 }
 
@@ -95,7 +96,7 @@ std::optional<KeyPath> parseKey(std::string_view text) {
         if (text::equalsNoCase(rootName, name))
             return KeyPath{root, path};
     }
-    printError("'" + std::string(text) + "' does not start with a root key");
+    printError(cliFormat(ids::NoRootKey, text));
     return std::nullopt;
 }
 
@@ -110,7 +111,7 @@ std::optional<registry::ValueType> parseType(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error == std::errc() && end == text.data() + text.size())
         return number;
-    printError("unknown type '" + std::string(text) + "'");
+    printError(cliFormat(ids::UnknownType, text));
     return std::nullopt;
 }
 
@@ -195,7 +196,7 @@ int reportStatus(const registryfolders::RegFileStatus& status) {
     if (status.ok())
         return 0;
     if (status.cancelled) {
-        printError("cancelled");
+        printError(cliText(ids::Cancelled));
         return kFailed;
     }
     std::string message = text::toUtf8(registryfolders::regFileText(status));
@@ -288,7 +289,7 @@ int setValue(registry::Store& store, const Options& options) {
         return kUsageError;
     const auto data = parseData(*valueType, options.data);
     if (!data) {
-        printError("the data does not suit the type " + *options.type);
+        printError(cliFormat(ids::DataDoesNotSuit, *options.type));
         return kUsageError;
     }
     auto created = store.root(path->root).create(path->path);
@@ -335,7 +336,7 @@ int runRegCommand(std::span<const std::string_view> args) {
     auto store = options->registryFile ? registry::Store::open(*options->registryFile)
                                        : registry::Store::current();
     if (!store.ok()) {
-        printError("cannot open the registry: " + errorText(store.error()));
+        printError(cliFormat(ids::CannotOpenRegistry, errorText(store.error())));
         return kFailed;
     }
     const std::string& command = options->positional[0];
@@ -352,7 +353,7 @@ int runRegCommand(std::span<const std::string_view> args) {
     } else if (command == "delete") {
         status = deleteItem(**store, rest);
     } else {
-        printError("unknown command '" + command + "'");
+        printError(cliFormat(ids::UnknownSubcommand, command));
     }
     return status == kUsageError ? usageError("reg", "") : status;
 }

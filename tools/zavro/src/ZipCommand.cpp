@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CliTexts.h"
 #include "Command.h"
 #include "TerminalProgress.h"
 #include "core/CoreExports.h"
@@ -74,7 +75,7 @@ std::optional<Arguments> parse(std::span<const std::string_view> args) {
             parsed.positional.emplace_back(arg);
         }
         if (!ok) {
-            usage("bad option '" + std::string(arg) + "'");
+            usage(cliFormat(ids::BadOption, arg));
             return std::nullopt;
         }
     }
@@ -100,8 +101,8 @@ int report(std::string_view verb, const std::string& name, WStringView archive,
             ZShellGetErrorString(attributes.error(), reason, std::size(reason));
             why = reason;
         }
-        std::fprintf(stderr, "zavro zip: %.*s '%s' failed: %s\n", static_cast<int>(verb.size()),
-                     verb.data(), name.c_str(), text::toUtf8(why).c_str());
+        std::fprintf(stderr, "zavro zip: %s\n",
+                     cliFormat(ids::VerbFailed, verb, name, text::toUtf8(why)).c_str());
     }
     std::fprintf(stderr, "result %d\n", result);
     return result == 0 ? 0 : 1;
@@ -174,16 +175,16 @@ int run(std::span<const std::string_view> rawArgs) {
     constexpr std::string_view kVerbs[] = {"list",   "test",   "extract", "add",
                                            "delete", "rename", "comment"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), sub) == std::end(kVerbs))
-        return usage("unknown command '" + std::string(sub) + "'");
+        return usage(cliFormat(ids::UnknownSubcommand, sub));
     const auto parsed = parse(rawArgs.subspan(1));
     if (!parsed)
         return kUsageError;
     if (parsed->positional.empty())
-        return usage("which archive?");
+        return usage(cliText(ids::WhichArchive));
     const Arguments& args = *parsed;
     if (args.codepage) {
         if (*args.codepage != "oem" && *args.codepage != "ansi")
-            return usage("--codepage takes oem or ansi");
+            return usage(cliText(ids::CodepageTakes));
         zip::setNameCodePage(*args.codepage == "oem" ? text::CodePage::Oem : text::CodePage::Ansi);
     }
     std::vector<std::string> listing;
@@ -217,7 +218,7 @@ int run(std::span<const std::string_view> rawArgs) {
     }
     if (sub == "extract") {
         if (rest.empty())
-            return usage("extract needs a destination folder");
+            return usage(cliText(ids::ExtractNeedsFolder));
         std::uint32_t options = zip::mode::Extract | zip::mode::OverwriteNever;
         if (args.overwrite) {
             if (*args.overwrite == "newer") {
@@ -225,7 +226,7 @@ int run(std::span<const std::string_view> rawArgs) {
             } else if (*args.overwrite == "all") {
                 options = zip::mode::Extract | zip::mode::OverwriteAll;
             } else if (*args.overwrite != "never") {
-                return usage("--overwrite takes newer, all or never");
+                return usage(cliText(ids::OverwriteTakes));
             }
         }
         if (!args.junkPaths)
@@ -235,12 +236,12 @@ int run(std::span<const std::string_view> rawArgs) {
     }
     if (sub == "add") {
         if (rest.size() < 2)
-            return usage("add needs a base folder and the names to add");
+            return usage(cliText(ids::AddNeedsNames));
         int level = 5;
         if (args.level) {
             if (args.level->size() != 1 ||
                 !std::isdigit(static_cast<unsigned char>((*args.level)[0]))) {
-                return usage("--level takes 0 to 9");
+                return usage(cliText(ids::LevelTakes));
             }
             level = (*args.level)[0] - '0';
         }
@@ -249,7 +250,7 @@ int run(std::span<const std::string_view> rawArgs) {
             const std::string_view names[] = {"add", "update", "freshen", "move"};
             const auto found = std::find(std::begin(names), std::end(names), *args.action);
             if (found == std::end(names))
-                return usage("--action takes add, update, freshen or move");
+                return usage(cliText(ids::ActionTakes));
             action = static_cast<int>(found - std::begin(names)) + zip::action::Add;
         }
         const WString password = args.password ? text::fromUtf8(*args.password) : WString();
@@ -260,12 +261,12 @@ int run(std::span<const std::string_view> rawArgs) {
     }
     if (sub == "delete") {
         if (rest.empty())
-            return usage("delete needs the names to delete");
+            return usage(cliText(ids::DeleteNeedsNames));
         return finish(zip::ZipDeleteEntries(archive, wideNames(rest)));
     }
     if (sub == "rename") {
         if (rest.size() != 2)
-            return usage("rename needs the old and the new name");
+            return usage(cliText(ids::RenameNeedsNames));
         return finish(
             zip::ZipRenameEntry(archive, text::fromUtf8(rest[0]), text::fromUtf8(rest[1])));
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Arguments.h"
+#include "CliTexts.h"
 #include "Command.h"
 #include "TerminalProgress.h"
 #include "crypt/CipherEngine.h"
@@ -44,7 +45,7 @@ std::optional<crypt::CipherSettings> settingsFrom(const Arguments& arguments, st
         settings.provider = text::fromUtf8(*providerName);
     const auto provider = crypto::Provider::acquire(settings.provider);
     if (!provider) {
-        error = "unknown provider '" + text::toUtf8(settings.provider) + "'";
+        error = cliFormat(ids::UnknownProvider, text::toUtf8(settings.provider));
         return std::nullopt;
     }
     if (!algorithmName && !providerName)
@@ -59,7 +60,7 @@ std::optional<crypt::CipherSettings> settingsFrom(const Arguments& arguments, st
             return settings;
         }
     }
-    error = "the provider has no cipher '" + text::toUtf8(wanted) + "'";
+    error = cliFormat(ids::NoSuchCipher, text::toUtf8(wanted));
     return std::nullopt;
 }
 
@@ -76,10 +77,10 @@ int runZxfCommand(std::span<const std::string_view> args) {
     }
     const auto password = arguments->value("password");
     if (!password)
-        return usage("--password is required");
+        return usage(cliText(ids::PasswordRequired));
     const bool encrypt = positional[0] == "encrypt";
     if (!encrypt && (arguments->has("provider") || arguments->has("algorithm"))) {
-        return usage("the file names its own provider and algorithm");
+        return usage(cliText(ids::FileNamesItsCipher));
     }
     const auto settings = settingsFrom(*arguments, error);
     if (!settings)

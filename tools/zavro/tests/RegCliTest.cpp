@@ -63,7 +63,7 @@ TEST(ZavroReg, SetQueryExportImportAndDelete) {
 
     EXPECT_EQ(reg({"--registry", db, "delete", key, "count"}).exitCode, 0);
     EXPECT_EQ(reg({"--registry", db, "delete", "HKLM\\Software"}).exitCode, 0);
-    const auto gone = reg({"--registry", db, "query", key});
+    const auto gone = reg({"--registry", db, "query", key}, {{"ZAVRO_LANG", "en"}});
     EXPECT_EQ(gone.exitCode, 1);
     EXPECT_NE(gone.err.find("not found"), std::string::npos);
 }

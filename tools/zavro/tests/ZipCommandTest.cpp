@@ -27,11 +27,11 @@ protected:
         std::ofstream(m_temp / "src" / "sub" / "b.txt") << "beta";
     }
 
-    // Runs `zavro zip ...` on a device of its own; host paths lie outside its mounts.
+    // Runs `zavro zip ...` on a device of its own, in English; host paths lie outside its mounts.
     testing::ProgramOutput zip(std::vector<std::string> args) {
         args.insert(args.begin(), "zip");
         return runProgram(builtProgram("zavro"), args,
-                          {{"ZAVRO_DEVICE", (m_temp / "device").string()}});
+                          {{"ZAVRO_DEVICE", (m_temp / "device").string()}, {"ZAVRO_LANG", "en"}});
     }
 };
 
