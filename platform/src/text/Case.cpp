@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace zavro::text {
 
@@ -42,7 +43,18 @@ WString toLower(WStringView text) {
 
 int compareNoCase(WStringView a, WStringView b) noexcept {
     const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
+    // Equal runs are passed four characters at a time: the names of one folder often share
+    // long beginnings, and a sort compares them again and again.
+    std::size_t i = 0;
+    for (; i + 4 <= common; i += 4) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a.data() + i, sizeof x);
+        std::memcpy(&y, b.data() + i, sizeof y);
+        if (x != y)
+            break;
+    }
+    for (; i < common; ++i) {
         if (a[i] == b[i])
             continue;
         const char16_t ca = upper(a[i]);

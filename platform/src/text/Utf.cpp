@@ -67,12 +67,38 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& cp) noexc
     return length;
 }
 
+// How many characters from `from` on are ASCII.
+std::size_t asciiRun(WStringView text, std::size_t from) noexcept {
+    std::size_t end = from;
+    while (end < text.size() && text[end] < 0x80)
+        ++end;
+    return end - from;
+}
+
+std::size_t asciiRun(std::string_view text, std::size_t from) noexcept {
+    std::size_t end = from;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+        ++end;
+    return end - from;
+}
+
 }  // namespace
 
 std::string toUtf8(WStringView text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // Runs of ASCII, most of what names and paths hold, cross in one step.
+        const std::size_t run = asciiRun(text, i);
+        if (run > 0) {
+            const std::size_t at = out.size();
+            out.resize(at + run);
+            for (std::size_t k = 0; k < run; ++k)
+                out[at + k] = static_cast<char>(text[i + k]);
+            i += run;
+            if (i == text.size())
+                break;
+        }
         char32_t cp = text[i];
         if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] < 0xE000) {
@@ -90,6 +116,15 @@ WString fromUtf8(std::string_view text) {
     WString out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
+        const std::size_t run = asciiRun(text, i);
+        if (run > 0) {
+            const std::size_t at = out.size();
+            out.resize(at + run);
+            for (std::size_t k = 0; k < run; ++k)
+                out[at + k] = static_cast<char16_t>(text[i + k]);
+            i += run;
+            continue;
+        }
         char32_t cp;
         const std::size_t length = decodeUtf8(text, i, cp);
         if (length == 0) {

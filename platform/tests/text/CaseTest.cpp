@@ -32,6 +32,11 @@ TEST(Case, ComparesWithoutRegardToCase) {
         // Upper-case ordering: '_' (0x5F) sorts after letters, as on the platform.
         {u"_x", u"ax", 1},
         {u"\u0401", u"\u0435", -1},
+        // Long shared beginnings, passed in blocks, then a difference of case or of letter.
+        {u"file-000123.txt", u"FILE-000123.TXT", 0},
+        {u"IMG_00012.jpg", u"img_00013.JPG", -1},
+        {u"abcdefghij", u"abcdefgh", 1},
+        {u"abcdefgh\u0416", u"ABCDEFGH\u0436", 0},
     };
     for (const Case& c : cases) {
         const int result = compareNoCase(c.a, c.b);

@@ -9,6 +9,8 @@ TEST(Utf, RoundTripsAllPlanes) {
     const WString text = u"a\u00e9\u0416\u4e2d\U0001F600z";
     EXPECT_EQ(toUtf8(text), "a\xC3\xA9\xD0\x96\xE4\xB8\xAD\xF0\x9F\x98\x80z");
     EXPECT_EQ(fromUtf8(toUtf8(text)), text);
+    const WString runs = u"\\My Documents\\\u041f\u0430\u043f\u043a\u0430\\file-0001.txt";
+    EXPECT_EQ(fromUtf8(toUtf8(runs)), runs);
 }
 
 TEST(Utf, MalformedInputBecomesReplacementCharacters) {
@@ -19,6 +21,7 @@ TEST(Utf, MalformedInputBecomesReplacementCharacters) {
     };
     const Case cases[] = {
         {"lone continuation", "a\x80z", u"a\uFFFDz"},
+        {"between runs of ASCII", "abcdef\x80ghijkl", u"abcdef\uFFFDghijkl"},
         {"truncated sequence", "a\xE4\xB8", u"a\uFFFD\uFFFD"},
         {"overlong slash", "\xC0\xAF", u"\uFFFD\uFFFD"},
         {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
