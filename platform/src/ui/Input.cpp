@@ -161,6 +161,9 @@ void handleInput(const InputEvent& event) {
             setOrientation(orientation() == Orientation::Portrait ? Orientation::Landscape
                                                                   : Orientation::Portrait);
             break;
+        case Kind::Resize:
+            setScreenSize({event.point.x, event.point.y});
+            break;
         case Kind::Quit: {
             // The desktop's close button (or the session's end) asks each main window to close,
             // as its own close button would, so that programs save what they must; a program

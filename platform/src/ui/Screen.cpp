@@ -47,15 +47,15 @@ Rect workArea() noexcept {
     return {0, 0, size.cx, size.cy - detail::menuBarHeight()};
 }
 
-void setOrientation(Orientation wanted) noexcept {
+namespace {
+
+// The screen of a new size and orientation, with the windows that filled the old one following.
+void changeScreen(Size size, Orientation orientation) {
     auto& s = system();
-    s.ensureDisplay();
-    if (wanted == s.orientation())
-        return;
     const Size old = s.screenSize();
     const Rect oldScreen{0, 0, old.cx, old.cy};
     const Rect oldWork = workArea();
-    s.setScreen({old.cy, old.cx}, wanted);
+    s.setScreen(size, orientation);
     const Size now = s.screenSize();
     const Rect newScreen{0, 0, now.cx, now.cy};
     const Rect newWork = workArea();
@@ -69,6 +69,28 @@ void setOrientation(Orientation wanted) noexcept {
     detail::invalidateScreen(newScreen);
     for (const WindowHandle top : std::vector(s.topLevels()))
         sendMessage(top, msg::SettingChange, 0, 0);
+}
+
+}  // namespace
+
+void setOrientation(Orientation wanted) noexcept {
+    auto& s = system();
+    s.ensureDisplay();
+    if (wanted == s.orientation())
+        return;
+    const Size old = s.screenSize();
+    changeScreen({old.cy, old.cx}, wanted);
+}
+
+void setScreenSize(Size size) noexcept {
+    // Below this a window's layout has no room for its parts.
+    constexpr int kSmallestSide = 240;
+    auto& s = system();
+    s.ensureDisplay();
+    size = {std::max(size.cx, kSmallestSide), std::max(size.cy, kSmallestSide)};
+    if (size == s.screenSize())
+        return;
+    changeScreen(size, size.cx > size.cy ? Orientation::Landscape : Orientation::Portrait);
 }
 
 Bitmap captureScreen() {
@@ -87,8 +109,8 @@ Result<void> saveScreenshot(const std::filesystem::path& path) {
 }
 
 int screenDpi() noexcept {
-    const Size size = system().screenSize();
-    return std::max(96, 96 * std::min(size.cx, size.cy) / 240);
+    system().ensureDisplay();
+    return system().dpi();
 }
 
 int scaled(int pixelsAt96Dpi) noexcept {

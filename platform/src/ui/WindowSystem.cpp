@@ -130,6 +130,7 @@ void WindowSystem::startDisplay(const DisplayOptions& options, std::unique_ptr<B
     ensureClasses();
     currentQueue()->usesScreen = true;
     m_orientation = Orientation::Portrait;
+    m_dpi = std::max(96, 96 * std::min(options.size.cx, options.size.cy) / 240);
     setScreen(options.size, Orientation::Portrait);
 }
 

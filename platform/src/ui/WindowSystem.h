@@ -110,6 +110,7 @@ public:
     cairo_surface_t* screenSurface();
     Size screenSize() const noexcept { return m_screenSize; }
     Orientation orientation() const noexcept { return m_orientation; }
+    int dpi() const noexcept { return m_dpi; }
     void setScreen(Size size, Orientation orientation);
     void startDisplay(const DisplayOptions& options, std::unique_ptr<Backend> backend);
     [[nodiscard]] BackendKind backendKind() const noexcept { return m_backendKind; }
@@ -154,6 +155,7 @@ private:
     cairo_surface_t* m_screen = nullptr;
     Size m_screenSize{480, 640};
     Orientation m_orientation = Orientation::Portrait;
+    int m_dpi = 96;
     Region m_screenDirty;
     std::string m_title;  // what the backend was last told to show as the title
     std::mutex m_inputMutex;

@@ -268,6 +268,35 @@ TEST_F(WindowTest, RotationResizesFullScreenWindowsWithSwappedSides) {
     EXPECT_EQ(screenSize(), (Size{480, 640}));
 }
 
+TEST_F(WindowTest, ResizingTheScreenTurnsItByItsLongerSideAndKeepsItsResolution) {
+    const int dpi = screenDpi();
+    const WindowHandle full = makeWindow(workArea());
+    const WindowHandle small = makeWindow({10, 10, 100, 100});
+    journal.sizes.clear();
+    struct Case {
+        Size asked;
+        Size screen;
+        Orientation orientation;
+    };
+    const Case cases[] = {
+        {{800, 600}, {800, 600}, Orientation::Landscape},
+        {{500, 900}, {500, 900}, Orientation::Portrait},
+        {{100, 50}, {240, 240}, Orientation::Portrait},  // never smaller than a layout needs
+        {{480, 640}, {480, 640}, Orientation::Portrait},
+    };
+    for (const Case& c : cases) {
+        setScreenSize(c.asked);
+        EXPECT_EQ(screenSize(), c.screen);
+        EXPECT_EQ(orientation(), c.orientation);
+        EXPECT_EQ(windowRect(full), workArea());
+        EXPECT_EQ(windowRect(small), (Rect{10, 10, 100, 100}));
+        EXPECT_EQ(screenDpi(), dpi);
+    }
+    EXPECT_EQ(journal.sizes.size(), std::size(cases));
+    setScreenSize(screenSize());  // no change, no messages
+    EXPECT_EQ(journal.sizes.size(), std::size(cases));
+}
+
 TEST_F(WindowTest, PaintingShowsOnlyWhereTheWindowIsVisible) {
     const WindowHandle below = makeWindow({0, 0, 200, 200});
     driver.waitForIdle();

@@ -33,6 +33,11 @@ void resetDisplay(const DisplayOptions& options);
 // Turns the screen: top-level windows that covered the old work area are resized to the new one
 // (with msg::Size), and every top-level window gets msg::SettingChange.
 void setOrientation(Orientation orientation) noexcept;
+// Gives the screen a new size, as when the desktop window that shows it is resized: the
+// orientation follows the longer side, top-level windows that covered the old screen or work
+// area are resized to the new ones, and every top-level window gets msg::SettingChange. The
+// resolution stays what it was at the start, so a larger window shows more, not larger.
+void setScreenSize(Size size) noexcept;
 // The screen without the menu bar strip along the bottom.
 [[nodiscard]] Rect workArea() noexcept;
 
@@ -40,7 +45,8 @@ void setOrientation(Orientation orientation) noexcept;
 [[nodiscard]] Bitmap captureScreen();
 Result<void> saveScreenshot(const std::filesystem::path& path);
 
-// The screen's logical resolution: 96 dots per inch per 240 pixels of the short side.
+// The screen's logical resolution: 96 dots per inch per 240 pixels of the short side of the
+// screen the display started with.
 [[nodiscard]] int screenDpi() noexcept;
 // Sizes of the system's parts at this resolution.
 [[nodiscard]] int scaled(int pixelsAt96Dpi) noexcept;

@@ -15,9 +15,21 @@ namespace zavro::ui::detail {
 struct InputEvent {
     // Elapse moves the window system's clock on by `key` milliseconds (the test driver's holds).
     // Wheel turns by `key` notches (positive away from the user) at `point`.
-    enum class Kind { PenDown, PenMove, PenUp, KeyDown, KeyUp, Char, Rotate, Quit, Elapse, Wheel };
+    enum class Kind {
+        PenDown,
+        PenMove,
+        PenUp,
+        KeyDown,
+        KeyUp,
+        Char,
+        Rotate,
+        Resize,
+        Quit,
+        Elapse,
+        Wheel
+    };
     Kind kind = Kind::PenMove;
-    Point point;            // screen coordinates of pen events
+    Point point;            // screen coordinates of pen events; the new size for Resize
     std::uint32_t key = 0;  // virtual-key code
     char16_t character = 0;
 };

@@ -1,5 +1,7 @@
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "../WindowSystem.h"
 #include "Backend.h"
@@ -74,7 +76,8 @@ std::uint32_t virtualKeyOf(SDL_Keycode key) {
 }
 
 // A desktop window that shows the device screen scaled to fit, with mouse and touch as the pen.
-// F9 turns the screen between portrait and landscape.
+// F9 turns the screen between portrait and landscape; resizing the window resizes the screen at
+// the same scale, so a larger window shows more of the device.
 class SdlBackend final : public Backend {
 public:
     static Result<std::unique_ptr<Backend>> create(Size size) {
@@ -90,6 +93,7 @@ public:
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!backend->m_window)
             return Failure{err::NotSupported};
+        backend->m_scale = scale;
         backend->m_renderer.reset(SDL_CreateRenderer(backend->m_window.get(), -1, 0));
         if (!backend->m_renderer)
             backend->m_renderer.reset(
@@ -201,6 +205,13 @@ public:
                 case SDL_WINDOWEVENT:
                     if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
                         s.markScreenDirty({0, 0, s.screenSize().cx, s.screenSize().cy});
+                    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        const Size window{event.window.data1, event.window.data2};
+                        input.kind = InputEvent::Kind::Resize;
+                        const Size screen = screenOfWindow(window);
+                        input.point = {screen.cx, screen.cy};
+                        break;
+                    }
                     continue;
                 default:
                     continue;
@@ -218,12 +229,28 @@ public:
         int width = 0;
         int height = 0;
         SDL_GetWindowSize(m_window.get(), &width, &height);
-        if ((width > height) != (size.cx > size.cy))
+        if ((width > height) != (size.cx > size.cy)) {
             SDL_SetWindowSize(m_window.get(), height, width);
+            // The window's own change of size that follows names this screen exactly.
+            m_turnedWindow = Size{height, width};
+            m_turnedScreen = size;
+        }
     }
 
 private:
     static WString utf16Of(const char* utf8) { return text::fromUtf8(utf8); }
+
+    // The screen a window of this size shows at the window's scale.
+    [[nodiscard]] Size screenOfWindow(Size window) const {
+        if (m_turnedWindow && *m_turnedWindow == window)
+            return m_turnedScreen;
+        return {static_cast<int>(std::lround(window.cx / m_scale)),
+                static_cast<int>(std::lround(window.cy / m_scale))};
+    }
+
+    double m_scale = 1.0;  // window points per screen pixel
+    std::optional<Size> m_turnedWindow;
+    Size m_turnedScreen;
 
     std::unique_ptr<SDL_Window, SdlWindowDeleter> m_window;
     std::unique_ptr<SDL_Renderer, SdlRendererDeleter> m_renderer;
