@@ -1,11 +1,14 @@
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AppDescriptor.h"
 #include "ExplorerIds.h"
 #include "MainFrame.h"
+#include "core/InstalledModules.h"
 #include "platform/fs/MountTable.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/ListView.h"
@@ -14,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "testing/RunProgram.h"
 #include "testing/TestDevice.h"
 
 // The main window as a user meets it: started on a device, tapped, turned, closed and started
@@ -72,6 +76,18 @@ protected:
         return names;
     }
 
+    // Taps a row's text as a stylus would, and waits until the tap's work is done.
+    void tapRow(const MainFrame& frame, WStringView name) {
+        const int row = rowOf(frame, name);
+        ASSERT_GE(row, 0) << testing::utf8(name);
+        ui::Rect rect{lv::lvir::Bounds, 0, 0, 0};
+        ui::sendMessage(frame.listWindow(), lv::msg::GetItemRect, static_cast<ui::WParam>(row),
+                        reinterpret_cast<ui::LParam>(&rect));
+        driver.tap(frame.listWindow(), {rect.left + 40, (rect.top + rect.bottom) / 2});
+        driver.advanceTime(600);
+        driver.waitForIdle();
+    }
+
     static int rowOf(const MainFrame& frame, WStringView name) {
         const auto names = listNames(frame);
         for (std::size_t index = 0; index < names.size(); ++index) {
@@ -100,6 +116,35 @@ TEST_F(MainWindowTest, AFreshDeviceOpensAtItsRootAndATapOpensAFolder) {
     driver.waitForIdle();
     EXPECT_EQ(frame.currentPath(), u"\\Temp");
     EXPECT_GE(rowOf(frame, u"notes"), 0);
+}
+
+// The archive module as installed: its library in \\Windows, registered on the device's first run.
+TEST_F(MainWindowTest, AZipFileOpensAsAFolderOfItsEntries) {
+    std::filesystem::copy_file(std::filesystem::path(ZAVRO_INSTALL_DIR) / "ArchiveFolders.dll",
+                               device.install() / "ArchiveFolders.dll");
+    core::registerInstalledModules();
+    const std::filesystem::path work = device.temp() / "work";
+    TestDevice::writeHostFile(work / "a" / "b" / "c.txt", "c");
+    TestDevice::writeHostFile(work / "a" / "d.txt", "dd");
+    TestDevice::writeHostFile(work / "top.txt", "top");
+    const auto made = testing::runProgram(
+        "/usr/bin/python3",
+        {"-c",
+         "import subprocess, sys; sys.exit(subprocess.run(['zip', '-qr', sys.argv[2], 'a', "
+         "'top.txt'], cwd=sys.argv[1]).returncode)",
+         work.string(), (device.store() / "Temp" / "a.zip").string()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+
+    MainFrame& frame = start(Mode::Explorer, u"\\Temp");
+    tapRow(frame, u"a");
+    EXPECT_EQ(frame.currentPath(), u"\\Temp\\a.zip");
+    EXPECT_EQ(listNames(frame), (std::vector<WString>{u"..", u"a", u"top"}));
+    tapRow(frame, u"a");
+    EXPECT_EQ(frame.currentPath(), u"\\Temp\\a.zip\\a");
+    EXPECT_EQ(listNames(frame), (std::vector<WString>{u"..", u"b", u"d"}));
+    keepScreenshot("explorer-zip");
+    tapRow(frame, u"..");
+    EXPECT_EQ(frame.currentPath(), u"\\Temp\\a.zip");
 }
 
 TEST_F(MainWindowTest, ARestartOpensTheLastFolderUnlessItShouldNotBeRemembered) {
