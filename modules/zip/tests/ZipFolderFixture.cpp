@@ -84,6 +84,7 @@ int ZipFolderTest::invoke(std::uint32_t command, const std::vector<WString>& pat
     }
     auto host = std::make_unique<RecordingHost>();
     host->answers = std::move(m_answers);
+    host->owner = m_owner;
     RecordingHost& recorder = *host;
     const core::ObjectPtr<ZShellFileOperation> operation(
         core::makeFileOperation(std::move(host), items, options));

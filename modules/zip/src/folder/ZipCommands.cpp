@@ -1,7 +1,9 @@
 #include "ZipCommands.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "ZipDialogs.h"
 #include "ZipFolderHandler.h"
 #include "ZipOptions.h"
 #include "ZipResources.h"
@@ -9,6 +11,8 @@
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/text/Case.h"
+#include "platform/ui/Menu.h"
+#include "support/LanguageModule.h"
 #include "support/ProgressMessages.h"
 #include "support/Texts.h"
 
@@ -43,8 +47,38 @@ ZipCommands::ZipCommands(std::unique_ptr<core::CommandHost> ownHost, core::Comma
       m_items(items.begin(), items.end()),
       m_options(options) {}
 
-int ZipCommands::AddMenuItems(ui::MenuHandle, std::uint32_t, std::uint32_t) noexcept {
+int ZipCommands::AddMenuItems(ui::MenuHandle menu, std::uint32_t position,
+                              std::uint32_t) noexcept {
+    std::uint32_t at = position;
+    if (canView()) {
+        ui::insertMenu(menu, at++, ui::mf::ByPosition | ui::mf::String, kView,
+                       support::loadText(ids::MenuView));
+        ui::insertMenu(menu, at++, ui::mf::ByPosition | ui::mf::Separator, 0);
+    }
+    const ui::MenuHandle archive = ui::createPopupMenu();
+    const std::pair<std::uint32_t, std::uint32_t> entries[] = {
+        {cmd::Extract, ids::MenuExtract},
+        {cmd::Comment, ids::MenuComment},
+        {cmd::TestArchive, ids::MenuTest},
+    };
+    for (const auto& [command, text] : entries) {
+        const bool enabled = QueryCommand(command) == 0;
+        ui::appendMenu(archive, ui::mf::String | (enabled ? 0 : ui::mf::Grayed), command,
+                       support::loadText(text));
+    }
+    ui::insertMenu(menu, at, ui::mf::ByPosition | ui::mf::Popup,
+                   static_cast<std::uintptr_t>(archive), support::loadText(ids::LabelArchive));
     return 0;
+}
+
+bool ZipCommands::canView() const {
+    if (m_items.size() != 1 || !m_items.front() || isParentEntry(*m_items.front()) ||
+        isFolder(*m_items.front()) || isArchiveRoot(*m_items.front())) {
+        return false;
+    }
+    const WString own = support::ownFileName();
+    const WString viewer = fs::joinPath(fs::parentPath(own), u"QuickView.exe");
+    return fs::getAttributes(viewer).ok();
 }
 
 int ZipCommands::QueryCommand(std::uint32_t command) noexcept {
@@ -67,6 +101,8 @@ int ZipCommands::QueryCommand(std::uint32_t command) noexcept {
             return m_items.size() == 1 ? 0 : -1;
         case cmd::Extract:
             return first && !isParentEntry(*first) ? 0 : -1;
+        case kView:
+            return canView() ? 0 : -1;
         default:
             return -1;
     }
@@ -229,7 +265,6 @@ std::intptr_t ZipCommands::onEvent(int kind, char16_t* text, std::intptr_t value
         case event::ZipExists:
             return overwrite(text);
         default:
-            // No password is asked here: encrypted entries are skipped and reported.
             return 0;
     }
 }
@@ -271,7 +306,13 @@ std::intptr_t ZipCommands::overwrite(const char16_t* path) {
     } else if (const auto remembered = m_answers.recall(core::confirm::Overwrite)) {
         yes = *remembered;
     } else {
-        switch (m_host.copyLoop().confirm(core::confirm::Overwrite, shown, {})) {
+        // A window asks with the archive's own question; the command line with its own.
+        const ui::WindowHandle owner = m_host.ownerWindow();
+        const core::Answer answer = owner != ui::kNoWindow
+                                        ? askOverwrite(owner, shown)
+                                        : m_host.copyLoop().confirm(core::confirm::Overwrite,
+                                                                    shown, {});
+        switch (answer) {
             case core::Answer::Yes:
                 yes = true;
                 break;
@@ -300,6 +341,17 @@ std::intptr_t ZipCommands::overwrite(const char16_t* path) {
         m_skipped.push_back(m_extractPrefix + WString(relative));
     }
     return kAnswerSkip;
+}
+
+bool ZipCommands::askPassword(ZipArchive& archive, std::span<char16_t> buffer) {
+    const ui::WindowHandle owner = m_host.ownerWindow();
+    if (owner == ui::kNoWindow || m_cancelled)
+        return false;
+    bool remember = archive.remembersPassword();
+    if (!zip::askPassword(owner, buffer, remember))
+        return false;
+    archive.setPassword(buffer.data(), remember);
+    return true;
 }
 
 ZShellFileOperation* makeZipCommands(ZWindowHandle owner, std::span<Pidl* const> items,

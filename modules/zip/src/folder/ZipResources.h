@@ -49,4 +49,24 @@ inline constexpr std::uint32_t LabelTesting = 3334;
 inline constexpr std::uint32_t LabelArchive = 3341;
 inline constexpr std::uint32_t BadNameCharacters = 3349;
 
+inline constexpr std::uint32_t MenuExtract = 3342;
+inline constexpr std::uint32_t MenuComment = 3343;
+inline constexpr std::uint32_t MenuTest = 3344;
+inline constexpr std::uint32_t MenuView = 3345;
+
+namespace dialog {
+inline constexpr std::uint32_t Overwrite = 3400;
+inline constexpr std::uint32_t AskPassword = 3401;
+}  // namespace dialog
+
+namespace control {
+inline constexpr int OverwriteName = 3410;
+inline constexpr int Replace = 3411;
+inline constexpr int ReplaceAll = 3412;
+inline constexpr int Skip = 3413;
+inline constexpr int SkipAll = 3414;
+inline constexpr int Password = 3420;
+inline constexpr int RememberPassword = 3421;
+}  // namespace control
+
 }  // namespace zavro::zip::ids

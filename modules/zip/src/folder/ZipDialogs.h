@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "core/FileOperations.h"
+#include "platform/base/WString.h"
+#include "platform/ui/Types.h"
+
+// The questions archive commands ask on their owner window.
+namespace zavro::zip {
+
+// "File ... already exists. Overwrite?" with replace, replace all, skip, skip all and cancel.
+[[nodiscard]] core::Answer askOverwrite(ui::WindowHandle owner, WStringView path) noexcept;
+
+// The password of encrypted entries, written NUL-terminated into `password`; `remember` comes in
+// as the box's state and goes out as the user left it. False when the user cancelled.
+[[nodiscard]] bool askPassword(ui::WindowHandle owner, std::span<char16_t> password,
+                               bool& remember) noexcept;
+
+}  // namespace zavro::zip

@@ -1,0 +1,228 @@
+// The questions archive commands ask on a window, and the context menu they add, answered and
+// read on the headless window system.
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ArchiveFixture.h"
+#include "ZipFolderFixture.h"
+#include "ZipResources.h"
+#include "core/FileOperationObject.h"
+#include "core/ObjectPtr.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowClass.h"
+
+namespace zavro::zip::testing {
+namespace {
+
+namespace cmd = core::command;
+
+// Tests speak the stored language.
+constexpr WStringView kWrongPassword = u"Ошибка Извлечения: Указан неправильный пароль.";
+
+ui::LResult ownerProc(ui::WindowHandle window, std::uint32_t message, ui::WParam wParam,
+                      ui::LParam lParam) noexcept {
+    return ui::defWindowProc(window, message, wParam, lParam);
+}
+
+class ZipDialogsTest : public ZipFolderTest {
+protected:
+    void SetUp() override {
+        ZipFolderTest::SetUp();
+        ui::registerClass({u"ZipOwner", &ownerProc, 0, 0, std::nullopt});
+        m_owner = ui::createWindow(
+            {u"ZipOwner", u"owner", ui::style::Popup | ui::style::Visible, 0, {0, 0, 480, 640}});
+    }
+    void TearDown() override {
+        ui::destroyWindow(m_owner);
+        ui::unregisterClass(u"ZipOwner");
+    }
+
+    // The archive \secret.zip: "plain.txt" and "hidden.txt" encrypted with `password`.
+    void makeEncrypted(const std::string& password) {
+        const auto work = m_device.temp() / "make-secret";
+        zavro::testing::TestDevice::writeHostFile(work / "hidden.txt", "hidden");
+        runTool(work, {"zip", "-q", "-X", "-P", password, (store() / "secret.zip").string(),
+                       "hidden.txt"});
+    }
+
+    // With ZAVRO_SCREENSHOT_DIR set, the screen as it is now is kept there under the name.
+    static void keepScreenshot(const std::string& name) {
+        if (const char* folder = std::getenv("ZAVRO_SCREENSHOT_DIR"))
+            (void)ui::saveScreenshot(std::string(folder) + "/" + name + ".png");
+    }
+
+    // The dialog in front, when it holds control `id`.
+    static ui::WindowHandle dialogWith(int id) {
+        for (const ui::WindowHandle window : ui::topLevelWindows()) {
+            if (ui::getDialogItem(window, id) != ui::kNoWindow)
+                return window;
+        }
+        return ui::kNoWindow;
+    }
+
+    // Answers the password questions of the next command in turn (text, remember); questions
+    // beyond them are cancelled. The number of questions asked is counted.
+    void answerPasswords(std::vector<std::pair<WString, bool>> answers) {
+        m_passwordAnswers = std::move(answers);
+        m_passwordsAsked = 0;
+        queuePasswordAnswer();
+    }
+    void queuePasswordAnswer() {
+        ui::whenIdle([this] {
+            const ui::WindowHandle dialog = dialogWith(ids::control::RememberPassword);
+            if (dialog == ui::kNoWindow)
+                return;
+            const std::size_t turn = m_passwordsAsked++;
+            int button = ui::id::Cancel;
+            if (turn < m_passwordAnswers.size()) {
+                const auto& [password, remember] = m_passwordAnswers[turn];
+                m_driver.tap(ui::getDialogItem(dialog, ids::control::Password));
+                m_driver.type(password);
+                if (remember)
+                    m_driver.tap(ui::getDialogItem(dialog, ids::control::RememberPassword));
+                keepScreenshot("zip-password");
+                button = ui::id::Ok;
+            }
+            // The button's command is posted, not tapped: a tap would handle what waits for
+            // idleness while this dialog is going, before the next question is asked.
+            queuePasswordAnswer();
+            ui::postMessage(dialog, ui::msg::Command, static_cast<ui::WParam>(button));
+        });
+    }
+
+    ui::TestDriver m_driver;
+    std::vector<std::pair<WString, bool>> m_passwordAnswers;
+    std::size_t m_passwordsAsked = 0;
+};
+
+TEST_F(ZipDialogsTest, AWrongPasswordExtractsNothingAndARememberedOneIsNotAskedAgain) {
+    makeEncrypted("secret");
+    const auto extracted = store() / "My Documents" / "hidden.txt";
+    struct Run {
+        std::vector<std::pair<WString, bool>> answers;
+        std::size_t asked;
+        bool extracted;
+    };
+    const Run runs[] = {
+        // Every try wrong: the engine asks again until it gives up, and says why.
+        {{{u"wrong", false}, {u"Secret", false}, {u"secrets", false}}, 3, false},
+        // Cancelled: nothing is extracted.
+        {{}, 1, false},
+        // Right at the second try, and remembered.
+        {{{u"nope", false}, {u"secret", true}}, 2, true},
+        // Remembered for this archive: no question at all.
+        {{}, 0, true},
+    };
+    for (std::size_t i = 0; i < std::size(runs); ++i) {
+        std::filesystem::remove(extracted);
+        answerPasswords(runs[i].answers);
+        invokeInto(cmd::Copy, {u"\\secret.zip\\hidden.txt"}, u"\\My Documents");
+        m_driver.waitForIdle();
+        EXPECT_EQ(m_passwordsAsked, runs[i].asked) << "run " << i;
+        EXPECT_EQ(std::filesystem::exists(extracted), runs[i].extracted) << "run " << i;
+        if (runs[i].extracted) {
+            EXPECT_EQ(zavro::testing::TestDevice::readHostFile(extracted), "hidden");
+        } else {
+            EXPECT_EQ(m_messages, std::vector<WString>{WString(kWrongPassword)}) << "run " << i;
+        }
+    }
+}
+
+TEST_F(ZipDialogsTest, TheOverwriteQuestionAnswersTheRestOfAnExtraction) {
+    makeArchive("four", {{"a.txt", "new a"}, {"b.txt", "new b"}, {"c.txt", "new c"}});
+    const auto docs = store() / "My Documents";
+    struct Case {
+        int firstButton;
+        std::size_t dialogs;  // shown before the extraction ended
+        std::string a, b, c;  // the files afterwards
+    };
+    const Case cases[] = {
+        {ids::control::ReplaceAll, 1, "new a", "new b", "new c"},
+        {ids::control::SkipAll, 1, "old a", "old b", "old c"},
+        // Replace answers one file; the next asks again and is cancelled.
+        {ids::control::Replace, 2, "new a", "old b", "old c"},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            zavro::testing::TestDevice::writeHostFile(docs / name,
+                                                      std::string("old ") + name[0]);
+        std::size_t shown = 0;
+        WString named;
+        std::function<void()> answer = [&] {
+            const ui::WindowHandle dialog = dialogWith(ids::control::ReplaceAll);
+            if (dialog == ui::kNoWindow)
+                return;
+            if (shown++ == 0) {
+                named = ui::getWindowText(ui::getDialogItem(dialog, ids::control::OverwriteName));
+                keepScreenshot("zip-overwrite");
+            }
+            ui::whenIdle(answer);
+            ui::postMessage(dialog, ui::msg::Command,
+                            static_cast<ui::WParam>(shown == 1 ? c.firstButton : ui::id::Cancel));
+        };
+        ui::whenIdle(answer);
+        invokeInto(cmd::Copy, {u"\\four.zip\\a.txt", u"\\four.zip\\b.txt", u"\\four.zip\\c.txt"},
+                   u"\\My Documents");
+        m_driver.waitForIdle();
+        EXPECT_EQ(shown, c.dialogs) << c.firstButton;
+        EXPECT_TRUE(named.ends_with(u"a.txt")) << zavro::testing::utf8(named);
+        EXPECT_EQ(zavro::testing::TestDevice::readHostFile(docs / "a.txt"), c.a) << c.firstButton;
+        EXPECT_EQ(zavro::testing::TestDevice::readHostFile(docs / "b.txt"), c.b) << c.firstButton;
+        EXPECT_EQ(zavro::testing::TestDevice::readHostFile(docs / "c.txt"), c.c) << c.firstButton;
+    }
+}
+
+TEST_F(ZipDialogsTest, TheContextMenuOffersViewForOneFileAndTheArchiveCommands) {
+    makeArchive("menu", {{"a/", ""}, {"a/d.txt", "d"}, {"top.txt", "t"}});
+    struct Case {
+        std::vector<WString> items;
+        bool view;
+    };
+    const Case cases[] = {
+        {{u"\\menu.zip\\top.txt"}, true},
+        {{u"\\menu.zip\\a"}, false},
+        {{u"\\menu.zip\\top.txt", u"\\menu.zip\\a"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<core::ItemPtr> owned;
+        std::vector<Pidl*> items;
+        for (const WString& path : c.items) {
+            owned.push_back(item(path));
+            ASSERT_TRUE(owned.back());
+            items.push_back(owned.back().get());
+        }
+        const core::ObjectPtr<ZShellFileOperation> operation =
+            core::createItemObject<ZShellFileOperation>(*items.front()->folder, m_owner, items,
+                                                        shell::object::FileOperation);
+        ASSERT_TRUE(operation);
+        const ui::MenuHandle menu = ui::createPopupMenu();
+        ui::appendMenu(menu, ui::mf::String, cmd::Delete, u"Delete");
+        EXPECT_EQ(operation->AddMenuItems(menu, 0, 0), 0);
+        const int popupAt = c.view ? 2 : 0;
+        ASSERT_EQ(ui::menuItemCount(menu), popupAt + 2) << zavro::testing::utf8(c.items[0]);
+        if (c.view) {
+            EXPECT_EQ(ui::menuItemId(menu, 0), 30401);
+        }
+        const ui::MenuHandle archive = ui::subMenu(menu, popupAt);
+        ASSERT_NE(archive, ui::MenuHandle{});
+        std::vector<int> commands;
+        for (int i = 0; i < ui::menuItemCount(archive); ++i)
+            commands.push_back(ui::menuItemId(archive, i));
+        EXPECT_EQ(commands, (std::vector<int>{cmd::Extract, cmd::Comment, cmd::TestArchive}));
+        EXPECT_EQ(ui::menuItemId(menu, popupAt + 1), static_cast<int>(cmd::Delete));
+        ui::destroyMenu(menu);
+    }
+}
+
+}  // namespace
+}  // namespace zavro::zip::testing
