@@ -1,6 +1,7 @@
 // The questions archive commands ask on a window, and the context menu they add, answered and
 // read on the headless window system.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,8 @@
 #include "ZipResources.h"
 #include "core/FileOperationObject.h"
 #include "core/ObjectPtr.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Messages.h"
@@ -221,6 +224,66 @@ TEST_F(ZipDialogsTest, TheContextMenuOffersViewForOneFileAndTheArchiveCommands) 
         EXPECT_EQ(commands, (std::vector<int>{cmd::Extract, cmd::Comment, cmd::TestArchive}));
         EXPECT_EQ(ui::menuItemId(menu, popupAt + 1), static_cast<int>(cmd::Delete));
         ui::destroyMenu(menu);
+    }
+}
+
+TEST_F(ZipDialogsTest, ExtractToTakesTheChosenFolderFolderNamesAndOverwriteMethod) {
+    std::filesystem::create_directories(store() / "Temp");
+    makeArchive("x", {{"a/b/c.txt", "c"}, {"a/d.txt", "new d"}});
+    std::filesystem::rename(store() / "x.zip", store() / "Temp" / "x.zip");
+    const auto out = store() / "My Documents" / "out";
+    struct Case {
+        int button;
+        bool keepFolders;
+        int method;  // 0 ask, 1 newer, 2 all, 3 never
+        std::vector<std::string> files;  // under out afterwards
+        std::string d;                   // d.txt's content afterwards
+    };
+    const Case cases[] = {
+        {ui::id::Ok, false, 3, {"c.txt", "d.txt"}, "old d"},
+        {ui::id::Ok, false, 2, {"c.txt", "d.txt"}, "new d"},
+        {ui::id::Ok, true, 3, {"a/b/c.txt", "a/d.txt", "d.txt"}, "old d"},
+        {ui::id::Cancel, true, 2, {"d.txt"}, "old d"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(out);
+        zavro::testing::TestDevice::writeHostFile(out / "d.txt", "old d");
+        WString proposed;
+        ui::whenIdle([&] {
+            const ui::WindowHandle dialog = dialogWith(ids::control::OverwriteMethod);
+            if (dialog == ui::kNoWindow)
+                return;
+            proposed = ui::getDialogItemText(dialog, ids::control::Destination);
+            ui::setDialogItemText(dialog, ids::control::Destination, u"\\My Documents\\out");
+            if ((ui::isDialogButtonChecked(dialog, ids::control::KeepFolders) ==
+                 ui::button::kChecked) != c.keepFolders) {
+                m_driver.tap(ui::getDialogItem(dialog, ids::control::KeepFolders));
+            }
+            ui::sendDialogItemMessage(dialog, ids::control::OverwriteMethod,
+                                      ui::combobox::msg::SetCurSel,
+                                      static_cast<ui::WParam>(c.method));
+            keepScreenshot("zip-extract-to");
+            ui::postMessage(dialog, ui::msg::Command, static_cast<ui::WParam>(c.button));
+        });
+        core::ItemPtr folder = item(u"\\Temp\\x.zip\\a");
+        ASSERT_TRUE(folder);
+        Pidl* items[] = {folder.get()};
+        const core::ObjectPtr<ZShellFileOperation> operation =
+            core::createItemObject<ZShellFileOperation>(*folder->folder, m_owner, items,
+                                                        shell::object::FileOperation);
+        ASSERT_TRUE(operation);
+        EXPECT_EQ(operation->InvokeCommand(cmd::Extract, nullptr, 0),
+                  c.button == ui::id::Ok ? 0 : -1);
+        m_driver.waitForIdle();
+        EXPECT_EQ(proposed, u"\\Temp");
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(out)) {
+            if (entry.is_regular_file())
+                files.push_back(entry.path().lexically_relative(out).generic_string());
+        }
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, c.files) << c.method;
+        EXPECT_EQ(zavro::testing::TestDevice::readHostFile(out / "d.txt"), c.d) << c.method;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Menu.h"
 #include "support/LanguageModule.h"
 #include "support/ProgressMessages.h"
+#include "support/SpecialFolders.h"
 #include "support/Texts.h"
 
 namespace zavro::zip {
@@ -154,8 +155,9 @@ bool ZipCommands::run(std::uint32_t command, const void* target) {
             return m_items.size() == 1 && target &&
                    rename(*m_items.front(), static_cast<const char16_t*>(target));
         case cmd::Extract:
-            return targetItem && !archiveOf(*targetItem) &&
-                   extract(selection(), fullPathOf(*targetItem), false);
+            if (!targetItem)
+                return extractTo(selection());
+            return !archiveOf(*targetItem) && extract(selection(), fullPathOf(*targetItem), false);
         case cmd::TestArchive: {
             const std::vector<Selected> selected = selection();
             return !selected.empty() && test(*selected.front().archive);
@@ -341,6 +343,32 @@ std::intptr_t ZipCommands::overwrite(const char16_t* path) {
         m_skipped.push_back(m_extractPrefix + WString(relative));
     }
     return kAnswerSkip;
+}
+
+bool ZipCommands::extractTo(const std::vector<Selected>& selected) {
+    const ui::WindowHandle owner = m_host.ownerWindow();
+    if (owner == ui::kNoWindow || m_items.empty())
+        return false;
+    // The nearest existing folder of the item the command was given, else My Documents.
+    ExtractChoice choice{fullPathOf(*m_items.front()), processOptions().unzipBits()};
+    WString& folder = choice.destination;
+    while (!folder.empty()) {
+        const auto attributes = fs::getAttributes(folder);
+        if (attributes && (*attributes & fs::attr::Directory))
+            break;
+        const std::size_t slash = folder.rfind(u'\\');
+        if (slash == WString::npos || folder.size() == 1)
+            folder.clear();
+        else
+            folder.resize(slash == 0 ? 1 : slash);
+    }
+    if (folder.empty()) {
+        choice.destination =
+            support::getSpecialFolderPath(support::folder::Personal).value_or(u"\\");
+    }
+    if (!askExtractTo(owner, choice))
+        return false;
+    return extract(selected, choice.destination, false, choice.bits);
 }
 
 bool ZipCommands::askPassword(ZipArchive& archive, std::span<char16_t> buffer) {

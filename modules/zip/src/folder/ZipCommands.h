@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -38,7 +39,11 @@ private:
     [[nodiscard]] std::vector<Selected> selection() const;
     [[nodiscard]] std::vector<WString> fileSystemSources() const;
 
-    bool extract(const std::vector<Selected>& selected, const WString& destination, bool move);
+    // `bits`: the unzip bits chosen for this extraction; none takes the options'.
+    bool extract(const std::vector<Selected>& selected, const WString& destination, bool move,
+                 std::optional<std::uint32_t> bits = std::nullopt);
+    // "Extract to": the destination asked on the owner window.
+    bool extractTo(const std::vector<Selected>& selected);
     bool add(ZipArchive& archive, const WString& folder, bool move);
     bool moveWithin(ZipArchive& archive, const std::vector<Selected>& selected,
                     const WString& folder);

@@ -18,4 +18,14 @@ namespace zavro::zip {
 [[nodiscard]] bool askPassword(ui::WindowHandle owner, std::span<char16_t> password,
                                bool& remember) noexcept;
 
+// Where an extraction writes, and its unzip bits (overwrite method, folder names).
+struct ExtractChoice {
+    WString destination;
+    std::uint32_t bits = 0;
+};
+
+// "Извлечение Файлов": the destination (typed, or chosen with the core's folder chooser) and the
+// bits, starting from `choice`. False when the user cancelled.
+[[nodiscard]] bool askExtractTo(ui::WindowHandle owner, ExtractChoice& choice) noexcept;
+
 }  // namespace zavro::zip

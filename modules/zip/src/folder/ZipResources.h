@@ -54,9 +54,13 @@ inline constexpr std::uint32_t MenuComment = 3343;
 inline constexpr std::uint32_t MenuTest = 3344;
 inline constexpr std::uint32_t MenuView = 3345;
 
+inline constexpr std::uint32_t OverwriteAsk = 3306;
+inline constexpr std::uint32_t OverwriteNever = 3309;
+
 namespace dialog {
 inline constexpr std::uint32_t Overwrite = 3400;
 inline constexpr std::uint32_t AskPassword = 3401;
+inline constexpr std::uint32_t ExtractTo = 3402;
 }  // namespace dialog
 
 namespace control {
@@ -67,6 +71,10 @@ inline constexpr int Skip = 3413;
 inline constexpr int SkipAll = 3414;
 inline constexpr int Password = 3420;
 inline constexpr int RememberPassword = 3421;
+inline constexpr int Destination = 3430;
+inline constexpr int Browse = 3431;
+inline constexpr int KeepFolders = 3432;
+inline constexpr int OverwriteMethod = 3433;
 }  // namespace control
 
 }  // namespace zavro::zip::ids

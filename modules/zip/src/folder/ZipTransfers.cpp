@@ -102,7 +102,7 @@ std::optional<WString> makeTransferFolder() {
 }  // namespace
 
 bool ZipCommands::extract(const std::vector<Selected>& selected, const WString& destination,
-                          bool move) {
+                          bool move, std::optional<std::uint32_t> chosenBits) {
     if (selected.empty()) {
         fail(ids::NothingToExtract, ids::CompressionError);
         return false;
@@ -136,7 +136,7 @@ bool ZipCommands::extract(const std::vector<Selected>& selected, const WString& 
             bytes += facts->size;
     }
     const WString prefix = whole ? WString() : folderPrefix(selected.front().path);
-    const std::uint32_t bits = processOptions().unzipBits();
+    const std::uint32_t bits = chosenBits.value_or(processOptions().unzipBits());
     const bool keepFolders = bits & mode::KeepFolders;
     m_extractFolder = destination;
     m_extractPrefix = prefix;
