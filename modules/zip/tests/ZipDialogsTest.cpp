@@ -11,6 +11,7 @@
 #include "ArchiveFixture.h"
 #include "ZipFolderFixture.h"
 #include "ZipResources.h"
+#include "testing/RunProgram.h"
 #include "core/FileOperationObject.h"
 #include "core/ObjectPtr.h"
 #include "platform/ui/Button.h"
@@ -285,6 +286,76 @@ TEST_F(ZipDialogsTest, ExtractToTakesTheChosenFolderFolderNamesAndOverwriteMetho
         EXPECT_EQ(files, c.files) << c.method;
         EXPECT_EQ(zavro::testing::TestDevice::readHostFile(out / "d.txt"), c.d) << c.method;
     }
+}
+
+TEST_F(ZipDialogsTest, AddToArchiveMakesTheNamedArchiveWithTheChosenLevelAndPassword) {
+    const auto docs = store() / "My Documents";
+    zavro::testing::TestDevice::writeHostFile(docs / "notes.txt", "some notes, some notes");
+    WString name;
+    WString folder;
+    WString refusal;
+    const auto post = [](ui::WindowHandle window, int id) {
+        ui::postMessage(window, ui::msg::Command, static_cast<ui::WParam>(id));
+    };
+    // The password is set with a confirmation that differs first, then with one that agrees.
+    ui::whenIdle([&] {
+        const ui::WindowHandle add = dialogWith(ids::control::AddLevel);
+        ASSERT_NE(add, ui::kNoWindow);
+        name = ui::getDialogItemText(add, ids::control::ArchiveName);
+        folder = ui::getDialogItemText(add, ids::control::ArchiveFolder);
+        ui::sendDialogItemMessage(add, ids::control::AddLevel, ui::combobox::msg::SetCurSel, 4);
+        ui::whenIdle([&, add] {
+            const ui::WindowHandle password = dialogWith(ids::control::Confirmation);
+            ASSERT_NE(password, ui::kNoWindow);
+            ui::setDialogItemText(password, ids::control::Password, u"pw");
+            ui::setDialogItemText(password, ids::control::Confirmation, u"px");
+            ui::whenIdle([&, add, password] {
+                const ui::WindowHandle box = ui::topLevelWindows().front();
+                refusal = ui::getWindowText(box);
+                ui::whenIdle([&, add, password] {
+                    ui::setDialogItemText(password, ids::control::Confirmation, u"pw");
+                    keepScreenshot("zip-new-password");
+                    ui::whenIdle([&, add] {
+                        keepScreenshot("zip-add-to-archive");
+                        post(add, ui::id::Ok);
+                    });
+                    post(password, ui::id::Ok);
+                });
+                post(box, ui::id::Ok);
+            });
+            post(password, ui::id::Ok);
+        });
+        post(add, ids::control::SetPassword);
+    });
+    EXPECT_EQ(invoke(cmd::AddToArchive, {u"\\My Documents\\notes.txt"}, nullptr), 0);
+    m_driver.waitForIdle();
+    EXPECT_EQ(name, u"notes.zip");
+    EXPECT_EQ(folder, u"\\My Documents");
+    EXPECT_EQ(refusal, u"Ошибка Сжатия");
+    // Stored (level 0) and encrypted, as Python's reader sees it.
+    const auto listed = zavro::testing::runProgram(
+        "/usr/bin/python3",
+        {"-c",
+         "import sys, zipfile; i = zipfile.ZipFile(sys.argv[1]).getinfo('notes.txt'); "
+         "print(i.compress_type, i.flag_bits & 1)",
+         (docs / "notes.zip").string()});
+    EXPECT_EQ(listed.out, "0 1\n") << listed.err;
+    const auto content = zavro::testing::runProgram(
+        "/usr/bin/unzip", {"-p", "-P", "pw", (docs / "notes.zip").string(), "notes.txt"});
+    EXPECT_EQ(content.out, "some notes, some notes");
+
+    // An archive of that name exists: the files go in only when the user says so.
+    ui::whenIdle([&] {
+        post(dialogWith(ids::control::AddLevel), ui::id::Ok);
+    });
+    zavro::testing::TestDevice::writeHostFile(docs / "notes.txt", "changed");
+    m_askAnswer = false;
+    EXPECT_NE(invoke(cmd::AddToArchive, {u"\\My Documents\\notes.txt"}, nullptr), 0);
+    m_driver.waitForIdle();
+    EXPECT_EQ(m_questions.size(), 1u);
+    const auto unchanged = zavro::testing::runProgram(
+        "/usr/bin/unzip", {"-p", "-P", "pw", (docs / "notes.zip").string(), "notes.txt"});
+    EXPECT_EQ(unchanged.out, "some notes, some notes");
 }
 
 }  // namespace

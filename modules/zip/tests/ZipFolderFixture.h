@@ -79,6 +79,8 @@ protected:
     std::deque<core::Answer> m_answers;
     std::vector<WString> m_messages;
     std::vector<WString> m_confirmed;
+    bool m_askAnswer = true;            // of the next commands' questions
+    std::vector<WString> m_questions;   // of the last command
 };
 
 }  // namespace zavro::zip::testing

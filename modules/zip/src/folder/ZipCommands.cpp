@@ -7,6 +7,7 @@
 #include "ZipFolderHandler.h"
 #include "ZipOptions.h"
 #include "ZipResources.h"
+#include "platform/base/SecureWipe.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/FileFinder.h"
@@ -158,6 +159,8 @@ bool ZipCommands::run(std::uint32_t command, const void* target) {
             if (!targetItem)
                 return extractTo(selection());
             return !archiveOf(*targetItem) && extract(selection(), fullPathOf(*targetItem), false);
+        case cmd::AddToArchive:
+            return addToArchive();
         case cmd::TestArchive: {
             const std::vector<Selected> selected = selection();
             return !selected.empty() && test(*selected.front().archive);
@@ -369,6 +372,31 @@ bool ZipCommands::extractTo(const std::vector<Selected>& selected) {
     if (!askExtractTo(owner, choice))
         return false;
     return extract(selected, choice.destination, false, choice.bits);
+}
+
+bool ZipCommands::addToArchive() {
+    const ui::WindowHandle owner = m_host.ownerWindow();
+    const std::vector<WString> sources = fileSystemSources();
+    if (owner == ui::kNoWindow || sources.empty())
+        return false;
+    // The one item's name, or the folder of several, with ".zip" for its extension.
+    WString proposal = sources.size() == 1 ? sources.front() : fs::parentPath(sources.front());
+    const std::size_t dot = proposal.rfind(u'.');
+    const std::size_t slash = proposal.rfind(u'\\');
+    if (dot != WString::npos && (slash == WString::npos || dot > slash))
+        proposal.resize(dot);
+    const ZipOptions& options = processOptions();
+    AddChoice choice{proposal + u".zip", options.updateMode, options.compressLevel, {}};
+    if (!askAddToArchive(owner, choice))
+        return false;
+    if (fs::getAttributes(choice.archive) &&
+        !m_host.ask(support::loadText(ids::ArchiveExists), support::loadText(ids::ZipperCaption))) {
+        return false;
+    }
+    ZipArchive& archive = archiveList().lookup(choice.archive);
+    const bool added = add(archive, {}, false, &choice);
+    secureWipe(choice.password);
+    return added;
 }
 
 bool ZipCommands::askPassword(ZipArchive& archive, std::span<char16_t> buffer) {

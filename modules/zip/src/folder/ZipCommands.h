@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ZipArchive.h"
+#include "ZipDialogs.h"
 #include "core/FileOperationObject.h"
 
 // The module's file-operation object (CreateItemObject id 3): extraction (copy and move out),
@@ -44,7 +45,12 @@ private:
                  std::optional<std::uint32_t> bits = std::nullopt);
     // "Extract to": the destination asked on the owner window.
     bool extractTo(const std::vector<Selected>& selected);
-    bool add(ZipArchive& archive, const WString& folder, bool move);
+    // `chosen`: the update mode, level and password of "Add to archive"; none takes the
+    // options' and no password.
+    bool add(ZipArchive& archive, const WString& folder, bool move,
+             const AddChoice* chosen = nullptr);
+    // "Add to archive": the archive and how, asked on the owner window.
+    bool addToArchive();
     bool moveWithin(ZipArchive& archive, const std::vector<Selected>& selected,
                     const WString& folder);
     bool transfer(const std::vector<Selected>& selected, ZipArchive& target,

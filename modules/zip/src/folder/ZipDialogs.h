@@ -28,4 +28,20 @@ struct ExtractChoice {
 // bits, starting from `choice`. False when the user cancelled.
 [[nodiscard]] bool askExtractTo(ui::WindowHandle owner, ExtractChoice& choice) noexcept;
 
+// What "Добавить к Архиву" adds to: the zip file, the update mode and level, and the password
+// of the new entries (none: not encrypted).
+struct AddChoice {
+    WString archive;
+    std::uint32_t updateMode = 0;
+    std::uint32_t level = 5;
+    WString password;
+};
+
+// The archive to add to, starting from `choice`; its password through askNewPassword. False
+// when the user cancelled.
+[[nodiscard]] bool askAddToArchive(ui::WindowHandle owner, AddChoice& choice) noexcept;
+
+// A password for new entries, typed twice; refused while empty or when the two differ.
+[[nodiscard]] bool askNewPassword(ui::WindowHandle owner, WString& password) noexcept;
+
 }  // namespace zavro::zip

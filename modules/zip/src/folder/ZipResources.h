@@ -56,11 +56,21 @@ inline constexpr std::uint32_t MenuView = 3345;
 
 inline constexpr std::uint32_t OverwriteAsk = 3306;
 inline constexpr std::uint32_t OverwriteNever = 3309;
+inline constexpr std::uint32_t MethodAdd = 3318;
+inline constexpr std::uint32_t MethodUpdateAndAdd = 3321;
+inline constexpr std::uint32_t LevelBest = 3322;
+inline constexpr std::uint32_t LevelNone = 3326;
+inline constexpr std::uint32_t PasswordsDiffer = 3283;
+inline constexpr std::uint32_t EmptyPassword = 3284;
+inline constexpr std::uint32_t ArchiveExists = 3285;
+inline constexpr std::uint32_t ZipperCaption = 3286;
 
 namespace dialog {
 inline constexpr std::uint32_t Overwrite = 3400;
 inline constexpr std::uint32_t AskPassword = 3401;
 inline constexpr std::uint32_t ExtractTo = 3402;
+inline constexpr std::uint32_t AddToArchive = 3403;
+inline constexpr std::uint32_t NewPassword = 3404;
 }  // namespace dialog
 
 namespace control {
@@ -75,6 +85,13 @@ inline constexpr int Destination = 3430;
 inline constexpr int Browse = 3431;
 inline constexpr int KeepFolders = 3432;
 inline constexpr int OverwriteMethod = 3433;
+inline constexpr int ArchiveName = 3440;
+inline constexpr int ArchiveFolder = 3441;
+inline constexpr int BrowseFolder = 3442;
+inline constexpr int AddMethod = 3443;
+inline constexpr int AddLevel = 3444;
+inline constexpr int SetPassword = 3445;
+inline constexpr int Confirmation = 3446;
 }  // namespace control
 
 }  // namespace zavro::zip::ids

@@ -202,11 +202,18 @@ bool ZipCommands::extract(const std::vector<Selected>& selected, const WString& 
     return result == unzip::Ok && !kept;
 }
 
-bool ZipCommands::add(ZipArchive& archive, const WString& folder, bool move) {
+bool ZipCommands::add(ZipArchive& archive, const WString& folder, bool move,
+                      const AddChoice* chosen) {
     const std::vector<WString> sources = fileSystemSources();
     if (sources.empty())
         return false;
-    const ZipOptions& options = processOptions();
+    ZipOptions options = processOptions();
+    if (chosen) {
+        options.updateMode = chosen->updateMode;
+        options.compressLevel = chosen->level;
+    }
+    const char16_t* password =
+        chosen && !chosen->password.empty() ? chosen->password.c_str() : nullptr;
     int action = options.addAction();
     // Moving deletes the sources here, and only those the archive took.
     if (action == action::Move) {
@@ -231,7 +238,7 @@ bool ZipCommands::add(ZipArchive& archive, const WString& folder, bool move) {
                   ids::LabelAdding);
     const ZipEngineResult result = archive.run(this, [&] {
         return ZipAddFiles(archive.path(), base, names, target, action,
-                           static_cast<int>(options.compressLevel), true, true, nullptr, nullptr);
+                           static_cast<int>(options.compressLevel), true, true, password, nullptr);
     });
     endProgress();
     archive.invalidate();
