@@ -6,7 +6,6 @@
 #include "core/FileDialogs.h"
 #include "platform/base/SecureWipe.h"
 #include "platform/fs/DevicePath.h"
-#include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Messages.h"
 #include "support/LanguageModule.h"
@@ -17,8 +16,6 @@ namespace zavro::zip {
 namespace {
 
 constexpr std::size_t kMaxPath = 260;
-// The levels of the list's entries, best first.
-constexpr std::uint32_t kLevels[] = {9, 5, 3, 1, 0};
 
 struct AddState final : ui::WindowState {
     explicit AddState(AddChoice& choice) : choice(choice), password(choice.password) {}
@@ -29,29 +26,14 @@ struct AddState final : ui::WindowState {
     WString password;  // set with the password button, kept only on OK
 };
 
-void fill(ui::WindowHandle dialog, int combo, std::uint32_t first, std::uint32_t last) {
-    for (std::uint32_t text = first; text <= last; ++text) {
-        const WString label = support::loadText(text);
-        ui::sendDialogItemMessage(dialog, combo, ui::combobox::msg::AddString, 0,
-                                  ui::toLParam(label.c_str()));
-    }
-}
-
 void initialise(ui::WindowHandle dialog, const AddChoice& choice) {
     ui::setDialogItemText(dialog, ids::control::ArchiveName, fs::pathName(choice.archive));
     const WString folder = fs::parentPath(choice.archive);
     ui::setDialogItemText(dialog, ids::control::ArchiveFolder, folder.empty() ? u"\\" : folder);
-    fill(dialog, ids::control::AddMethod, ids::MethodAdd, ids::MethodUpdateAndAdd);
-    ui::sendDialogItemMessage(dialog, ids::control::AddMethod, ui::combobox::msg::SetCurSel,
-                              choice.updateMode);
-    fill(dialog, ids::control::AddLevel, ids::LevelBest, ids::LevelNone);
-    // A level not in the list selects nothing.
-    for (std::size_t i = 0; i < std::size(kLevels); ++i) {
-        if (kLevels[i] == choice.level) {
-            ui::sendDialogItemMessage(dialog, ids::control::AddLevel,
-                                      ui::combobox::msg::SetCurSel, i);
-        }
-    }
+    fillChoices(dialog, ids::control::AddMethod, ids::MethodAdd, ids::MethodUpdateAndAdd,
+                static_cast<int>(choice.updateMode));
+    fillChoices(dialog, ids::control::AddLevel, ids::LevelBest, ids::LevelNone,
+                levelIndex(choice.level));
 }
 
 void browse(ui::WindowHandle dialog) {
@@ -71,14 +53,9 @@ void accept(ui::WindowHandle dialog, AddState& state) {
     const WString folder = ui::getDialogItemText(dialog, ids::control::ArchiveFolder);
     choice.archive = fs::joinPath(folder.empty() ? u"\\" : folder,
                                   ui::getDialogItemText(dialog, ids::control::ArchiveName));
-    const auto method = ui::sendDialogItemMessage(dialog, ids::control::AddMethod,
-                                                  ui::combobox::msg::GetCurSel);
+    const int method = chosenIndex(dialog, ids::control::AddMethod);
     choice.updateMode = method < 0 ? 0 : static_cast<std::uint32_t>(method);
-    const auto level = ui::sendDialogItemMessage(dialog, ids::control::AddLevel,
-                                                 ui::combobox::msg::GetCurSel);
-    choice.level = level < 0 || static_cast<std::size_t>(level) >= std::size(kLevels)
-                       ? 5
-                       : kLevels[static_cast<std::size_t>(level)];
+    choice.level = levelAt(chosenIndex(dialog, ids::control::AddLevel));
     choice.password = std::move(state.password);
 }
 

@@ -5,7 +5,6 @@
 #include "ZipResources.h"
 #include "core/FileDialogs.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Messages.h"
 #include "support/LanguageModule.h"
@@ -28,13 +27,8 @@ void initialise(ui::WindowHandle dialog, const ExtractChoice& choice) {
     ui::checkDialogButton(dialog, ids::control::KeepFolders,
                           (choice.bits & mode::KeepFolders) ? ui::button::kChecked
                                                             : ui::button::kUnchecked);
-    for (std::uint32_t text = ids::OverwriteAsk; text <= ids::OverwriteNever; ++text) {
-        const WString label = support::loadText(text);
-        ui::sendDialogItemMessage(dialog, ids::control::OverwriteMethod,
-                                  ui::combobox::msg::AddString, 0, ui::toLParam(label.c_str()));
-    }
-    ui::sendDialogItemMessage(dialog, ids::control::OverwriteMethod,
-                              ui::combobox::msg::SetCurSel, choice.bits & mode::OverwriteMask);
+    fillChoices(dialog, ids::control::OverwriteMethod, ids::OverwriteAsk, ids::OverwriteNever,
+                static_cast<int>(choice.bits & mode::OverwriteMask));
 }
 
 // The core's folder chooser, starting at the folder typed so far.
@@ -52,8 +46,7 @@ void browse(ui::WindowHandle dialog) {
 
 void accept(ui::WindowHandle dialog, ExtractChoice& choice) {
     choice.destination = ui::getDialogItemText(dialog, ids::control::Destination);
-    const auto method = ui::sendDialogItemMessage(dialog, ids::control::OverwriteMethod,
-                                                  ui::combobox::msg::GetCurSel);
+    const int method = chosenIndex(dialog, ids::control::OverwriteMethod);
     choice.bits = (method < 0 ? 0 : static_cast<std::uint32_t>(method)) & mode::OverwriteMask;
     if (ui::isDialogButtonChecked(dialog, ids::control::KeepFolders) == ui::button::kChecked)
         choice.bits |= mode::KeepFolders;

@@ -10,6 +10,16 @@
 // The questions archive commands ask on their owner window.
 namespace zavro::zip {
 
+// A drop-down list of the texts firstText..lastText with entry `selected` chosen (-1: none),
+// and the entry chosen now (-1: none).
+void fillChoices(ui::WindowHandle dialog, int combo, std::uint32_t firstText,
+                 std::uint32_t lastText, int selected);
+[[nodiscard]] int chosenIndex(ui::WindowHandle dialog, int combo);
+// The entry of a compression level in the level lists (-1 for a level not listed), and the level
+// of an entry (5, the normal level, for none).
+[[nodiscard]] int levelIndex(std::uint32_t level) noexcept;
+[[nodiscard]] std::uint32_t levelAt(int index) noexcept;
+
 // "File ... already exists. Overwrite?" with replace, replace all, skip, skip all and cancel.
 [[nodiscard]] core::Answer askOverwrite(ui::WindowHandle owner, WStringView path) noexcept;
 
