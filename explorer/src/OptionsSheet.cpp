@@ -34,17 +34,23 @@ void MainFrame::showOptions() {
         Pidl* items[] = {root.item};
         auto provider = core::createItemObject<ZShellPageProvider>(
             *root.item->folder, m_window, items, shell::object::PropertyPages);
-        ZShellPageRecord record;
-        if (!provider || provider->AddPropertyPage(m_window, 0, &record) != 0)
+        if (!provider)
             continue;
-        ui::PropertySheetPage page;
-        page.module = record.module;
-        page.templateId = record.templateId;
-        page.proc = record.procedure;
-        page.lParam = record.lParam;
-        if ((record.flags & core::kPageHasTitle) && record.title)
-            page.title = record.title;
-        header.pages.push_back(std::move(page));
+        ZShellPageRecord record;
+        for (std::uint32_t index = 0;
+             index <= core::kPageIndexMask &&
+             provider->AddPropertyPage(m_window, index, &record) == 0;
+             ++index) {
+            ui::PropertySheetPage page;
+            page.module = record.module;
+            page.templateId = record.templateId;
+            page.proc = record.procedure;
+            page.lParam = record.lParam;
+            if ((record.flags & core::kPageHasTitle) && record.title)
+                page.title = record.title;
+            header.pages.push_back(std::move(page));
+            record = ZShellPageRecord{};
+        }
         providers.push_back(std::move(provider));
     }
     header.menuBar = [this](ui::WindowHandle sheet) {

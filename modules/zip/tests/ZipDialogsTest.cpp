@@ -2,6 +2,7 @@
 // read on the headless window system.
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -14,12 +15,16 @@
 #include "testing/RunProgram.h"
 #include "core/FileOperationObject.h"
 #include "core/ObjectPtr.h"
+#include "core/PropertyPages.h"
+#include "platform/registry/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/PropertyPage.h"
+#include "platform/ui/PropertySheet.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
@@ -356,6 +361,90 @@ TEST_F(ZipDialogsTest, AddToArchiveMakesTheNamedArchiveWithTheChosenLevelAndPass
     const auto unchanged = zavro::testing::runProgram(
         "/usr/bin/unzip", {"-p", "-P", "pw", (docs / "notes.zip").string(), "notes.txt"});
     EXPECT_EQ(unchanged.out, "some notes, some notes");
+}
+
+TEST_F(ZipDialogsTest, EachOptionsPageWritesAllSixSettings) {
+    core::ItemPtr documents = item(u"\\My Documents");
+    ASSERT_TRUE(documents);
+    Pidl* items[] = {documents.get()};
+    // The file system's folder hands its page requests to the archive module.
+    const core::ObjectPtr<ZShellPageProvider> provider =
+        core::createItemObject<ZShellPageProvider>(*documents->folder, m_owner, items,
+                                                   shell::object::PropertyPages);
+    ASSERT_TRUE(provider);
+    std::vector<ZShellPageRecord> records;
+    for (std::uint32_t index = 0;; ++index) {
+        ZShellPageRecord record;
+        if (provider->AddPropertyPage(m_owner, index, &record) != 0)
+            break;
+        records.push_back(record);
+    }
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(WString(records[0].title), u"ZIP Сжатие ");
+    EXPECT_EQ(WString(records[1].title), u"ZIP Извлечение");
+
+    struct Case {
+        std::size_t page;
+        std::function<void(ui::WindowHandle)> change;
+        // UpdateMode, CompressLevel, UseFolderNames, OverwriteMode, VerifyAfterCompress, CodePage
+        std::array<std::uint32_t, 6> stored;
+    };
+    const auto choose = [](ui::WindowHandle page, int combo, int index) {
+        ui::sendDialogItemMessage(page, combo, ui::combobox::msg::SetCurSel,
+                                  static_cast<ui::WParam>(index));
+    };
+    const auto tick = [](ui::WindowHandle page, int box, bool on) {
+        ui::checkDialogButton(page, box, on ? ui::button::kChecked : ui::button::kUnchecked);
+    };
+    const Case cases[] = {
+        {0,
+         [&](ui::WindowHandle page) {
+             choose(page, ids::control::UpdateMethod, 3);
+             choose(page, ids::control::CompressLevel, 0);
+             tick(page, ids::control::VerifyAfterCompress, true);
+         },
+         {3, 9, 1, 0, 1, 1}},
+        // The other page's values stay as the first page stored them.
+        {1,
+         [&](ui::WindowHandle page) {
+             tick(page, ids::control::UseFolderNames, false);
+             choose(page, ids::control::OverwriteMode, 2);
+             tick(page, ids::control::AnsiCodePage, true);
+         },
+         {3, 9, 0, 2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        const ZShellPageRecord& record = records[c.page];
+        ui::PropertySheetHeader header;
+        header.owner = m_owner;
+        header.caption = u"Options";
+        ui::PropertySheetPage page;
+        page.module = record.module;
+        page.templateId = record.templateId;
+        page.proc = record.procedure;
+        page.lParam = record.lParam;
+        page.title = record.title;
+        header.pages.push_back(std::move(page));
+        ui::whenIdle([&] {
+            const ui::WindowHandle sheet = ui::topLevelWindows().front();
+            const auto shown = static_cast<ui::WindowHandle>(
+                ui::sendMessage(sheet, ui::psm::GetCurrentPageHwnd));
+            c.change(shown);
+            keepScreenshot(c.page == 0 ? "zip-options-compression" : "zip-options-extraction");
+            ui::postMessage(sheet, ui::psm::PressButton, ui::psbtn::Ok);
+        });
+        EXPECT_EQ(ui::propertySheet(header), 1);
+        std::array<std::uint32_t, 6> stored{};
+        const WStringView names[] = {u"UpdateMode",          u"CompressLevel",
+                                     u"UseFolderNames",      u"OverwriteMode",
+                                     u"VerifyAfterCompress", u"CodePage"};
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            stored[i] = registry::readDword(registry::RootKey::LocalMachine,
+                                            u"Software\\Zavro\\Zip", names[i])
+                            .value_or(99);
+        }
+        EXPECT_EQ(stored, c.stored) << "page " << c.page;
+    }
 }
 
 }  // namespace

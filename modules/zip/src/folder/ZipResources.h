@@ -64,6 +64,8 @@ inline constexpr std::uint32_t PasswordsDiffer = 3283;
 inline constexpr std::uint32_t EmptyPassword = 3284;
 inline constexpr std::uint32_t ArchiveExists = 3285;
 inline constexpr std::uint32_t ZipperCaption = 3286;
+inline constexpr std::uint32_t CompressionPageTitle = 3287;
+inline constexpr std::uint32_t ExtractionPageTitle = 3288;
 
 namespace dialog {
 inline constexpr std::uint32_t Overwrite = 3400;
@@ -71,6 +73,8 @@ inline constexpr std::uint32_t AskPassword = 3401;
 inline constexpr std::uint32_t ExtractTo = 3402;
 inline constexpr std::uint32_t AddToArchive = 3403;
 inline constexpr std::uint32_t NewPassword = 3404;
+inline constexpr std::uint32_t CompressionPage = 3405;
+inline constexpr std::uint32_t ExtractionPage = 3406;
 }  // namespace dialog
 
 namespace control {
@@ -92,6 +96,12 @@ inline constexpr int AddMethod = 3443;
 inline constexpr int AddLevel = 3444;
 inline constexpr int SetPassword = 3445;
 inline constexpr int Confirmation = 3446;
+inline constexpr int UpdateMethod = 3450;
+inline constexpr int CompressLevel = 3451;
+inline constexpr int VerifyAfterCompress = 3452;
+inline constexpr int UseFolderNames = 3453;
+inline constexpr int OverwriteMode = 3454;
+inline constexpr int AnsiCodePage = 3455;
 }  // namespace control
 
 }  // namespace zavro::zip::ids
