@@ -106,19 +106,12 @@ TEST_F(MainWindowTest, AFreshDeviceOpensAtItsRootAndATapOpensAFolder) {
     EXPECT_EQ(frame.currentPath(), u"\\");
     EXPECT_EQ(ui::getWindowText(frame.window()), u"\\");
     keepScreenshot("explorer-portrait");
-    const int row = rowOf(frame, u"Temp");
-    ASSERT_GE(row, 0);
-    ui::Rect rect{lv::lvir::Bounds, 0, 0, 0};
-    ui::sendMessage(frame.listWindow(), lv::msg::GetItemRect, static_cast<ui::WParam>(row),
-                    reinterpret_cast<ui::LParam>(&rect));
-    driver.tap(frame.listWindow(), {rect.left + 40, (rect.top + rect.bottom) / 2});
-    driver.advanceTime(600);
-    driver.waitForIdle();
+    tapRow(frame, u"Temp");
     EXPECT_EQ(frame.currentPath(), u"\\Temp");
     EXPECT_GE(rowOf(frame, u"notes"), 0);
 }
 
-// The archive module as installed: its library in \\Windows, registered on the device's first run.
+// The archive module as installed: its library in \Windows, registered on the device's first run.
 TEST_F(MainWindowTest, AZipFileOpensAsAFolderOfItsEntries) {
     std::filesystem::copy_file(std::filesystem::path(ZAVRO_INSTALL_DIR) / "ArchiveFolders.dll",
                                device.install() / "ArchiveFolders.dll");

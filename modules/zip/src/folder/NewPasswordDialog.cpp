@@ -4,8 +4,6 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Messages.h"
-#include "support/LanguageModule.h"
 #include "support/Texts.h"
 
 namespace zavro::zip {
@@ -14,11 +12,6 @@ namespace {
 
 // What the engine's password buffer holds, less room to spare.
 constexpr std::size_t kMaxNewPassword = 80;
-
-struct NewPasswordState final : ui::WindowState {
-    explicit NewPasswordState(WString& password) : password(password) {}
-    WString& password;
-};
 
 // True when the two fields agree on a password, which is then kept.
 bool accept(ui::WindowHandle dialog, WString& out) {
@@ -39,37 +32,16 @@ bool accept(ui::WindowHandle dialog, WString& out) {
     return true;
 }
 
-ui::LResult procedure(ui::WindowHandle dialog, std::uint32_t message, ui::WParam wParam,
-                      ui::LParam lParam) noexcept {
-    if (message == ui::msg::InitDialog) {
-        for (const int field : {ids::control::Password, ids::control::Confirmation}) {
-            ui::sendDialogItemMessage(dialog, field, ui::edit::msg::LimitText, kMaxNewPassword);
-        }
-        ui::setDialogState(dialog, std::make_unique<NewPasswordState>(
-                                       *reinterpret_cast<WString*>(lParam)));
-        return 1;
-    }
-    auto* state = ui::dialogStateOf<NewPasswordState>(dialog);
-    if (message != ui::msg::Command || !state)
-        return 0;
-    switch (static_cast<int>(wParam & 0xFFFF)) {
-        case ui::id::Ok:
-            if (accept(dialog, state->password))
-                ui::endDialog(dialog, ui::id::Ok);
-            return 1;
-        case ui::id::Cancel:
-            ui::endDialog(dialog, ui::id::Cancel);
-            return 1;
-        default:
-            return 0;
-    }
-}
-
 }  // namespace
 
 bool askNewPassword(ui::WindowHandle owner, WString& password) noexcept {
-    return ui::dialogBox(support::textModule(), ids::dialog::NewPassword, owner, &procedure,
-                         reinterpret_cast<ui::LParam>(&password)) == ui::id::Ok;
+    DialogHandlers handlers;
+    handlers.init = [](ui::WindowHandle dialog) {
+        for (const int field : {ids::control::Password, ids::control::Confirmation})
+            ui::sendDialogItemMessage(dialog, field, ui::edit::msg::LimitText, kMaxNewPassword);
+    };
+    handlers.accept = [&password](ui::WindowHandle dialog) { return accept(dialog, password); };
+    return runDialog(ids::dialog::NewPassword, owner, std::move(handlers)) == ui::id::Ok;
 }
 
 }  // namespace zavro::zip

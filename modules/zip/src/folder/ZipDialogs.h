@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "core/FileOperations.h"
@@ -9,6 +10,20 @@
 
 // The questions archive commands ask on their owner window.
 namespace zavro::zip {
+
+// What a dialog of the module does: `init` fills it; OK closes it when `accept` agrees (or there
+// is none); `command` may take any command first (true: handled); Cancel closes it.
+struct DialogHandlers {
+    std::function<void(ui::WindowHandle)> init;
+    std::function<bool(ui::WindowHandle)> accept;
+    std::function<bool(ui::WindowHandle, int)> command;
+};
+// Runs the module's dialog `templateId` modally; what it ended with (ui::id::Ok, ...).
+std::intptr_t runDialog(std::uint32_t templateId, ui::WindowHandle owner,
+                        DialogHandlers handlers) noexcept;
+
+// The core's folder chooser, starting at the folder in the edit field; the choice goes there.
+void browseForFolder(ui::WindowHandle dialog, int field);
 
 // A drop-down list of the texts firstText..lastText with entry `selected` chosen (-1: none),
 // and the entry chosen now (-1: none).
