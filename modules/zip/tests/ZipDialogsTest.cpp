@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -444,6 +445,64 @@ TEST_F(ZipDialogsTest, EachOptionsPageWritesAllSixSettings) {
                             .value_or(99);
         }
         EXPECT_EQ(stored, c.stored) << "page " << c.page;
+    }
+}
+
+TEST_F(ZipDialogsTest, TheCommentIsShownWithWholeLineBreaksAndWrittenOnlyWhenChanged) {
+    const auto archive = store() / "noted.zip";
+    const auto made = zavro::testing::runProgram(
+        "/usr/bin/python3",
+        {"-c",
+         "import sys, zipfile\n"
+         "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+         "    z.writestr('a.txt', 'a')\n"
+         "    z.comment = b'first\\nsecond'",
+         archive.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const auto stored = [&] {
+        return zavro::testing::runProgram(
+                   "/usr/bin/python3",
+                   {"-c", "import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).comment)",
+                    archive.string()})
+            .out;
+    };
+    struct Run {
+        std::optional<WString> typed;  // none: cancelled
+        WString shown;
+        std::string stored;
+    };
+    const Run runs[] = {
+        {std::nullopt, u"first\r\nsecond", "b'first\\nsecond'\n"},
+        // Accepted as shown: nothing is written, the lone line feed stays.
+        {u"first\r\nsecond", u"first\r\nsecond", "b'first\\nsecond'\n"},
+        {u"one\r\ntwo", u"first\r\nsecond", "b'one\\r\\ntwo'\n"},
+        // An empty field removes the comment.
+        {u"", u"one\r\ntwo", "b''\n"},
+    };
+    for (const Run& run : runs) {
+        WString shown;
+        ui::whenIdle([&] {
+            const ui::WindowHandle dialog = dialogWith(ids::control::CommentText);
+            ASSERT_NE(dialog, ui::kNoWindow);
+            shown = ui::getDialogItemText(dialog, ids::control::CommentText);
+            if (run.typed)
+                ui::setDialogItemText(dialog, ids::control::CommentText, *run.typed);
+            if (run.typed && !run.typed->empty())
+                keepScreenshot("zip-comment");
+            ui::postMessage(dialog, ui::msg::Command,
+                            static_cast<ui::WParam>(run.typed ? ui::id::Ok : ui::id::Cancel));
+        });
+        core::ItemPtr entry = item(u"\\noted.zip\\a.txt");
+        ASSERT_TRUE(entry);
+        Pidl* items[] = {entry.get()};
+        const core::ObjectPtr<ZShellFileOperation> operation =
+            core::createItemObject<ZShellFileOperation>(*entry->folder, m_owner, items,
+                                                        shell::object::FileOperation);
+        ASSERT_TRUE(operation);
+        EXPECT_EQ(operation->InvokeCommand(cmd::Comment, nullptr, 0), 0);
+        m_driver.waitForIdle();
+        EXPECT_EQ(shown, run.shown);
+        EXPECT_EQ(stored(), run.stored);
     }
 }
 

@@ -161,6 +161,10 @@ bool ZipCommands::run(std::uint32_t command, const void* target) {
             return !archiveOf(*targetItem) && extract(selection(), fullPathOf(*targetItem), false);
         case cmd::AddToArchive:
             return addToArchive();
+        case cmd::Comment: {
+            const std::vector<Selected> selected = selection();
+            return !selected.empty() && editComment(*selected.front().archive);
+        }
         case cmd::TestArchive: {
             const std::vector<Selected> selected = selection();
             return !selected.empty() && test(*selected.front().archive);
@@ -269,6 +273,9 @@ std::intptr_t ZipCommands::onEvent(int kind, char16_t* text, std::intptr_t value
         case event::UnzipExists:
         case event::ZipExists:
             return overwrite(text);
+        case event::Comment:
+            m_comment = text ? text : u"";
+            return 0;
         default:
             return 0;
     }

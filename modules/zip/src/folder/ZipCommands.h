@@ -59,6 +59,8 @@ private:
     bool deleteNames(ZipArchive& archive, const std::vector<WString>& names);
     bool rename(const Pidl& item, WStringView newName);
     bool test(ZipArchive& archive);
+    // Shows the archive comment on the owner window and writes it when the user changed it.
+    bool editComment(ZipArchive& archive);
 
     // The entries a selection stands for (folders with everything below them), in archive order.
     [[nodiscard]] std::vector<WString> entryNames(const std::vector<Selected>& selected) const;
@@ -93,6 +95,7 @@ private:
     WString m_extractFolder;  // where the running extraction writes, for the skipped names
     WString m_extractPrefix;
     std::vector<WString> m_skipped;  // entries kept at the overwrite question
+    WString m_comment;               // as the engine reported it
 };
 
 // The object for a selection: it answers to the host of a command being handed over, else to

@@ -66,6 +66,10 @@ struct AddChoice {
 // when the user cancelled.
 [[nodiscard]] bool askAddToArchive(ui::WindowHandle owner, AddChoice& choice) noexcept;
 
+// "Комментарий архива": the archive comment shown for editing. True when the user accepted a
+// text other than the one shown, which is then in `comment`.
+[[nodiscard]] bool askComment(ui::WindowHandle owner, WString& comment) noexcept;
+
 // A password for new entries, typed twice; refused while empty or when the two differ.
 [[nodiscard]] bool askNewPassword(ui::WindowHandle owner, WString& password) noexcept;
 

@@ -75,6 +75,7 @@ inline constexpr std::uint32_t AddToArchive = 3403;
 inline constexpr std::uint32_t NewPassword = 3404;
 inline constexpr std::uint32_t CompressionPage = 3405;
 inline constexpr std::uint32_t ExtractionPage = 3406;
+inline constexpr std::uint32_t Comment = 3407;
 }  // namespace dialog
 
 namespace control {
@@ -102,6 +103,7 @@ inline constexpr int VerifyAfterCompress = 3452;
 inline constexpr int UseFolderNames = 3453;
 inline constexpr int OverwriteMode = 3454;
 inline constexpr int AnsiCodePage = 3455;
+inline constexpr int CommentText = 3460;
 }  // namespace control
 
 }  // namespace zavro::zip::ids
