@@ -192,21 +192,16 @@ TEST_F(ZipDialogsTest, TheOverwriteQuestionAnswersTheRestOfAnExtraction) {
     }
 }
 
-TEST_F(ZipDialogsTest, TheContextMenuOffersViewForOneFileAndTheArchiveCommands) {
+TEST_F(ZipDialogsTest, TheContextMenuAddsTheArchiveSubmenuWhereItIsAsked) {
     makeArchive("menu", {{"a/", ""}, {"a/d.txt", "d"}, {"top.txt", "t"}});
-    struct Case {
-        std::vector<WString> items;
-        bool view;
+    const std::vector<WString> selections[] = {
+        {u"\\menu.zip\\top.txt"},
+        {u"\\menu.zip\\top.txt", u"\\menu.zip\\a"},
     };
-    const Case cases[] = {
-        {{u"\\menu.zip\\top.txt"}, true},
-        {{u"\\menu.zip\\a"}, false},
-        {{u"\\menu.zip\\top.txt", u"\\menu.zip\\a"}, false},
-    };
-    for (const Case& c : cases) {
+    for (const std::vector<WString>& paths : selections) {
         std::vector<core::ItemPtr> owned;
         std::vector<Pidl*> items;
-        for (const WString& path : c.items) {
+        for (const WString& path : paths) {
             owned.push_back(item(path));
             ASSERT_TRUE(owned.back());
             items.push_back(owned.back().get());
@@ -216,20 +211,22 @@ TEST_F(ZipDialogsTest, TheContextMenuOffersViewForOneFileAndTheArchiveCommands) 
                                                         shell::object::FileOperation);
         ASSERT_TRUE(operation);
         const ui::MenuHandle menu = ui::createPopupMenu();
+        ui::appendMenu(menu, ui::mf::String, cmd::Copy, u"Copy");
         ui::appendMenu(menu, ui::mf::String, cmd::Delete, u"Delete");
-        EXPECT_EQ(operation->AddMenuItems(menu, 0, 0), 0);
-        const int popupAt = c.view ? 2 : 0;
-        ASSERT_EQ(ui::menuItemCount(menu), popupAt + 2) << zavro::testing::utf8(c.items[0]);
-        if (c.view) {
-            EXPECT_EQ(ui::menuItemId(menu, 0), 30401);
-        }
-        const ui::MenuHandle archive = ui::subMenu(menu, popupAt);
+        EXPECT_EQ(operation->AddMenuItems(menu, 1, 0), 0);
+        ASSERT_EQ(ui::menuItemCount(menu), 3) << zavro::testing::utf8(paths[0]);
+        EXPECT_EQ(ui::menuItemId(menu, 0), static_cast<int>(cmd::Copy));
+        EXPECT_EQ(ui::menuItemId(menu, 2), static_cast<int>(cmd::Delete));
+        const ui::MenuHandle archive = ui::subMenu(menu, 1);
         ASSERT_NE(archive, ui::MenuHandle{});
         std::vector<int> commands;
-        for (int i = 0; i < ui::menuItemCount(archive); ++i)
+        for (int i = 0; i < ui::menuItemCount(archive); ++i) {
             commands.push_back(ui::menuItemId(archive, i));
+            EXPECT_EQ(ui::menuState(archive, static_cast<std::uint32_t>(i),
+                                    ui::mf::ByPosition) & ui::mf::Grayed,
+                      0);
+        }
         EXPECT_EQ(commands, (std::vector<int>{cmd::Extract, cmd::Comment, cmd::TestArchive}));
-        EXPECT_EQ(ui::menuItemId(menu, popupAt + 1), static_cast<int>(cmd::Delete));
         ui::destroyMenu(menu);
     }
 }

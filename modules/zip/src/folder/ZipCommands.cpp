@@ -13,7 +13,6 @@
 #include "platform/fs/FileFinder.h"
 #include "platform/text/Case.h"
 #include "platform/ui/Menu.h"
-#include "support/LanguageModule.h"
 #include "support/ProgressMessages.h"
 #include "support/SpecialFolders.h"
 #include "support/Texts.h"
@@ -29,7 +28,6 @@ namespace pm = support::msg;
 int g_busy = 0;
 
 constexpr std::uint32_t kOpen = 30000;
-constexpr std::uint32_t kView = 30401;
 
 // Progress is shown for larger work only; small operations show nothing.
 constexpr std::uint64_t kProgressBytes = 131072;
@@ -51,12 +49,6 @@ ZipCommands::ZipCommands(std::unique_ptr<core::CommandHost> ownHost, core::Comma
 
 int ZipCommands::AddMenuItems(ui::MenuHandle menu, std::uint32_t position,
                               std::uint32_t) noexcept {
-    std::uint32_t at = position;
-    if (canView()) {
-        ui::insertMenu(menu, at++, ui::mf::ByPosition | ui::mf::String, kView,
-                       support::loadText(ids::MenuView));
-        ui::insertMenu(menu, at++, ui::mf::ByPosition | ui::mf::Separator, 0);
-    }
     const ui::MenuHandle archive = ui::createPopupMenu();
     const std::pair<std::uint32_t, std::uint32_t> entries[] = {
         {cmd::Extract, ids::MenuExtract},
@@ -68,19 +60,9 @@ int ZipCommands::AddMenuItems(ui::MenuHandle menu, std::uint32_t position,
         ui::appendMenu(archive, ui::mf::String | (enabled ? 0 : ui::mf::Grayed), command,
                        support::loadText(text));
     }
-    ui::insertMenu(menu, at, ui::mf::ByPosition | ui::mf::Popup,
+    ui::insertMenu(menu, position, ui::mf::ByPosition | ui::mf::Popup,
                    static_cast<std::uintptr_t>(archive), support::loadText(ids::LabelArchive));
     return 0;
-}
-
-bool ZipCommands::canView() const {
-    if (m_items.size() != 1 || !m_items.front() || isParentEntry(*m_items.front()) ||
-        isFolder(*m_items.front()) || isArchiveRoot(*m_items.front())) {
-        return false;
-    }
-    const WString own = support::ownFileName();
-    const WString viewer = fs::joinPath(fs::parentPath(own), u"QuickView.exe");
-    return fs::getAttributes(viewer).ok();
 }
 
 int ZipCommands::QueryCommand(std::uint32_t command) noexcept {
@@ -103,8 +85,6 @@ int ZipCommands::QueryCommand(std::uint32_t command) noexcept {
             return m_items.size() == 1 ? 0 : -1;
         case cmd::Extract:
             return first && !isParentEntry(*first) ? 0 : -1;
-        case kView:
-            return canView() ? 0 : -1;
         default:
             return -1;
     }

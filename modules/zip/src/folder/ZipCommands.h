@@ -77,8 +77,6 @@ private:
     std::intptr_t progress(const char16_t* name, std::intptr_t value);
     std::intptr_t overwrite(const char16_t* path);
     bool askPassword(ZipArchive& archive, std::span<char16_t> buffer) override;
-    // Whether the viewer can show the one selected file entry.
-    [[nodiscard]] bool canView() const;
 
     std::unique_ptr<core::CommandHost> m_ownHost;
     core::CommandHost& m_host;

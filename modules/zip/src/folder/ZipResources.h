@@ -52,7 +52,6 @@ inline constexpr std::uint32_t BadNameCharacters = 3349;
 inline constexpr std::uint32_t MenuExtract = 3342;
 inline constexpr std::uint32_t MenuComment = 3343;
 inline constexpr std::uint32_t MenuTest = 3344;
-inline constexpr std::uint32_t MenuView = 3345;
 
 inline constexpr std::uint32_t OverwriteAsk = 3306;
 inline constexpr std::uint32_t OverwriteNever = 3309;
