@@ -1,5 +1,7 @@
 // The options sheet of the main frame, and applying what it changed.
 
+#include <algorithm>
+
 #include "ExplorerIds.h"
 #include "MainFrame.h"
 #include "OptionsPages.h"
@@ -34,7 +36,11 @@ void MainFrame::showOptions() {
         Pidl* items[] = {root.item};
         auto provider = core::createItemObject<ZShellPageProvider>(
             *root.item->folder, m_window, items, shell::object::PropertyPages);
-        if (!provider)
+        // Roots of one folder kind share a provider (the file system's device and network
+        // roots both hand their requests to the archive module): its pages come once.
+        const bool known = std::any_of(providers.begin(), providers.end(),
+                                       [&](const PageProviderPtr& p) { return p == provider; });
+        if (!provider || known)
             continue;
         ZShellPageRecord record;
         for (std::uint32_t index = 0;

@@ -15,6 +15,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/PropertyPage.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TabControl.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "testing/RunProgram.h"
@@ -138,6 +139,38 @@ TEST_F(MainWindowTest, AZipFileOpensAsAFolderOfItsEntries) {
     keepScreenshot("explorer-zip");
     tapRow(frame, u"..");
     EXPECT_EQ(frame.currentPath(), u"\\Temp\\a.zip");
+}
+
+// Every page a root's provider has joins the options once.
+TEST_F(MainWindowTest, TheArchiveModulesPagesJoinTheOptions) {
+    std::filesystem::copy_file(std::filesystem::path(ZAVRO_INSTALL_DIR) / "ArchiveFolders.dll",
+                               device.install() / "ArchiveFolders.dll");
+    core::registerInstalledModules();
+    MainFrame& frame = start();
+    std::vector<WString> titles;
+    ui::whenIdle([&] {
+        const ui::WindowHandle sheet = ui::getActiveWindow();
+        const auto tabs = static_cast<ui::WindowHandle>(
+            ui::sendMessage(sheet, ui::psm::GetTabControl));
+        const auto count = ui::sendMessage(tabs, ui::tabcontrol::msg::GetItemCount);
+        for (ui::LResult index = 0; index < count; ++index) {
+            char16_t text[64] = {};
+            ui::tabcontrol::Item item;
+            item.mask = ui::tabcontrol::tcif::Text;
+            item.text = text;
+            item.textMax = 64;
+            ui::sendMessage(tabs, ui::tabcontrol::msg::GetItem, static_cast<ui::WParam>(index),
+                            reinterpret_cast<ui::LParam>(&item));
+            titles.emplace_back(text);
+        }
+        ui::sendMessage(sheet, ui::psm::PressButton, ui::psbtn::Cancel);
+    });
+    frame.showOptions();
+    // The device and network roots share the provider; its pages come once, in root order.
+    ASSERT_EQ(titles.size(), 8u);
+    EXPECT_EQ(titles[5], u"ZIP Сжатие ");
+    EXPECT_EQ(titles[6], u"ZIP Извлечение");
+    EXPECT_EQ(titles[7], u"Корзина");
 }
 
 TEST_F(MainWindowTest, ARestartOpensTheLastFolderUnlessItShouldNotBeRemembered) {
