@@ -410,6 +410,13 @@ TEST_F(ZipDialogsTest, EachOptionsPageWritesAllSixSettings) {
              tick(page, ids::control::AnsiCodePage, true);
          },
          {3, 9, 0, 2, 1, 0}},
+        // The defaults button puts back this page's defaults and no other's.
+        {0,
+         [&](ui::WindowHandle page) {
+             ui::sendMessage(page, ui::msg::Command,
+                             static_cast<ui::WParam>(ids::control::PageDefaults));
+         },
+         {0, 5, 0, 2, 0, 0}},
     };
     for (const Case& c : cases) {
         const ZShellPageRecord& record = records[c.page];

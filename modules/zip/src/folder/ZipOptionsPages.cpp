@@ -4,6 +4,7 @@
 #include "ZipOptions.h"
 #include "ZipResources.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PropertyPage.h"
@@ -24,11 +25,19 @@ bool checked(ui::WindowHandle page, int id) {
     return ui::isDialogButtonChecked(page, id) == ui::button::kChecked;
 }
 
+void select(ui::WindowHandle page, int combo, int index) {
+    ui::sendDialogItemMessage(page, combo, ui::combobox::msg::SetCurSel,
+                              static_cast<ui::WParam>(index));
+}
+
+void fillCompression(ui::WindowHandle page) {
+    fillChoices(page, ids::control::UpdateMethod, ids::MethodAdd, ids::MethodUpdateAndAdd, -1);
+    fillChoices(page, ids::control::CompressLevel, ids::LevelBest, ids::LevelNone, -1);
+}
+
 void showCompression(ui::WindowHandle page, const ZipOptions& options) {
-    fillChoices(page, ids::control::UpdateMethod, ids::MethodAdd, ids::MethodUpdateAndAdd,
-                static_cast<int>(options.updateMode));
-    fillChoices(page, ids::control::CompressLevel, ids::LevelBest, ids::LevelNone,
-                levelIndex(options.compressLevel));
+    select(page, ids::control::UpdateMethod, static_cast<int>(options.updateMode));
+    select(page, ids::control::CompressLevel, levelIndex(options.compressLevel));
     check(page, ids::control::VerifyAfterCompress, options.verifyAfterCompress != 0);
 }
 
@@ -39,10 +48,13 @@ void readCompression(ui::WindowHandle page, ZipOptions& options) {
     options.verifyAfterCompress = checked(page, ids::control::VerifyAfterCompress) ? 1 : 0;
 }
 
+void fillExtraction(ui::WindowHandle page) {
+    fillChoices(page, ids::control::OverwriteMode, ids::OverwriteAsk, ids::OverwriteNever, -1);
+}
+
 void showExtraction(ui::WindowHandle page, const ZipOptions& options) {
     check(page, ids::control::UseFolderNames, options.useFolderNames != 0);
-    fillChoices(page, ids::control::OverwriteMode, ids::OverwriteAsk, ids::OverwriteNever,
-                static_cast<int>(options.overwriteMode));
+    select(page, ids::control::OverwriteMode, static_cast<int>(options.overwriteMode));
     check(page, ids::control::AnsiCodePage, options.codePage == 0);
 }
 
@@ -56,25 +68,37 @@ void readExtraction(ui::WindowHandle page, ZipOptions& options) {
 struct Page {
     std::uint32_t templateId;
     std::uint32_t title;
+    void (*fill)(ui::WindowHandle);
     void (*show)(ui::WindowHandle, const ZipOptions&);
     void (*read)(ui::WindowHandle, ZipOptions&);
 };
 
 constexpr Page kPages[] = {
-    {ids::dialog::CompressionPage, ids::CompressionPageTitle, &showCompression,
+    {ids::dialog::CompressionPage, ids::CompressionPageTitle, &fillCompression, &showCompression,
      &readCompression},
-    {ids::dialog::ExtractionPage, ids::ExtractionPageTitle, &showExtraction, &readExtraction},
+    {ids::dialog::ExtractionPage, ids::ExtractionPageTitle, &fillExtraction, &showExtraction,
+     &readExtraction},
 };
 
 // The page's entry of kPages travels in lParam.
-ui::LResult pageProc(ui::WindowHandle page, std::uint32_t message, ui::WParam,
+ui::LResult pageProc(ui::WindowHandle page, std::uint32_t message, ui::WParam wParam,
                      ui::LParam lParam) noexcept {
     switch (message) {
         case ui::msg::InitDialog: {
             const auto* sheetPage = reinterpret_cast<const ui::PropertySheetPage*>(lParam);
             const auto* own = reinterpret_cast<const Page*>(sheetPage->lParam);
             ui::setWindowLong(page, ui::wl::DialogUser, reinterpret_cast<std::intptr_t>(own));
+            own->fill(page);
             own->show(page, processOptions());
+            return 1;
+        }
+        case ui::msg::Command: {
+            const auto* own = reinterpret_cast<const Page*>(
+                ui::getWindowLong(page, ui::wl::DialogUser));
+            if (!own || static_cast<int>(wParam & 0xFFFF) != ids::control::PageDefaults)
+                return 0;
+            // The page's own controls only; the other page keeps what it shows.
+            own->show(page, ZipOptions{});
             return 1;
         }
         case ui::msg::Notify: {

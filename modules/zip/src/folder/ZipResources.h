@@ -102,6 +102,7 @@ inline constexpr int VerifyAfterCompress = 3452;
 inline constexpr int UseFolderNames = 3453;
 inline constexpr int OverwriteMode = 3454;
 inline constexpr int AnsiCodePage = 3455;
+inline constexpr int PageDefaults = 3456;
 inline constexpr int CommentText = 3460;
 }  // namespace control
 
