@@ -108,8 +108,9 @@ ui::LResult pageProc(ui::WindowHandle page, std::uint32_t message, ui::WParam wP
 
 class RecyclePageProvider final : public ZShellPageProvider {
 public:
-    int AddPropertyPage(ui::WindowHandle, std::uint32_t, ZShellPageRecord* page) noexcept override {
-        if (!page || page->size < sizeof(ZShellPageRecord))
+    int AddPropertyPage(ui::WindowHandle, std::uint32_t flags,
+                        ZShellPageRecord* page) noexcept override {
+        if (!page || page->size < sizeof(ZShellPageRecord) || (flags & kPageIndexMask) != 0)
             return -1;
         m_title = support::loadText(strings::RecycleBin);
         page->flags = kPageHasTitle;

@@ -327,7 +327,8 @@ ui::LResult MainFrame::onNotify(ui::NotifyHeader* header) {
                     break;
                 if (item->attributes & pidl::ParentItem)
                     goUp();
-                else if (item->attributes & fs::attr::Directory)
+                // A zip file is an archive item only while archives open as folders.
+                else if (item->attributes & (fs::attr::Directory | pidl::ArchiveItem))
                     openPath(itemText(item, shell::itemText::FullPath));
                 break;
             }

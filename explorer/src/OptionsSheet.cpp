@@ -1,5 +1,7 @@
 // The options sheet of the main frame, and applying what it changed.
 
+#include <algorithm>
+
 #include "ExplorerIds.h"
 #include "MainFrame.h"
 #include "OptionsPages.h"
@@ -34,17 +36,27 @@ void MainFrame::showOptions() {
         Pidl* items[] = {root.item};
         auto provider = core::createItemObject<ZShellPageProvider>(
             *root.item->folder, m_window, items, shell::object::PropertyPages);
-        ZShellPageRecord record;
-        if (!provider || provider->AddPropertyPage(m_window, 0, &record) != 0)
+        // Roots of one folder kind share a provider (the file system's device and network
+        // roots both hand their requests to the archive module): its pages come once.
+        const bool known = std::any_of(providers.begin(), providers.end(),
+                                       [&](const PageProviderPtr& p) { return p == provider; });
+        if (!provider || known)
             continue;
-        ui::PropertySheetPage page;
-        page.module = record.module;
-        page.templateId = record.templateId;
-        page.proc = record.procedure;
-        page.lParam = record.lParam;
-        if ((record.flags & core::kPageHasTitle) && record.title)
-            page.title = record.title;
-        header.pages.push_back(std::move(page));
+        ZShellPageRecord record;
+        for (std::uint32_t index = 0;
+             index <= core::kPageIndexMask &&
+             provider->AddPropertyPage(m_window, index, &record) == 0;
+             ++index) {
+            ui::PropertySheetPage page;
+            page.module = record.module;
+            page.templateId = record.templateId;
+            page.proc = record.procedure;
+            page.lParam = record.lParam;
+            if ((record.flags & core::kPageHasTitle) && record.title)
+                page.title = record.title;
+            header.pages.push_back(std::move(page));
+            record = ZShellPageRecord{};
+        }
         providers.push_back(std::move(provider));
     }
     header.menuBar = [this](ui::WindowHandle sheet) {

@@ -1,19 +1,24 @@
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AppDescriptor.h"
 #include "ExplorerIds.h"
 #include "MainFrame.h"
+#include "core/InstalledModules.h"
 #include "platform/fs/MountTable.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/PropertyPage.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TabControl.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "testing/RunProgram.h"
 #include "testing/TestDevice.h"
 
 // The main window as a user meets it: started on a device, tapped, turned, closed and started
@@ -72,6 +77,18 @@ protected:
         return names;
     }
 
+    // Taps a row's text as a stylus would, and waits until the tap's work is done.
+    void tapRow(const MainFrame& frame, WStringView name) {
+        const int row = rowOf(frame, name);
+        ASSERT_GE(row, 0) << testing::utf8(name);
+        ui::Rect rect{lv::lvir::Bounds, 0, 0, 0};
+        ui::sendMessage(frame.listWindow(), lv::msg::GetItemRect, static_cast<ui::WParam>(row),
+                        reinterpret_cast<ui::LParam>(&rect));
+        driver.tap(frame.listWindow(), {rect.left + 40, (rect.top + rect.bottom) / 2});
+        driver.advanceTime(600);
+        driver.waitForIdle();
+    }
+
     static int rowOf(const MainFrame& frame, WStringView name) {
         const auto names = listNames(frame);
         for (std::size_t index = 0; index < names.size(); ++index) {
@@ -90,16 +107,70 @@ TEST_F(MainWindowTest, AFreshDeviceOpensAtItsRootAndATapOpensAFolder) {
     EXPECT_EQ(frame.currentPath(), u"\\");
     EXPECT_EQ(ui::getWindowText(frame.window()), u"\\");
     keepScreenshot("explorer-portrait");
-    const int row = rowOf(frame, u"Temp");
-    ASSERT_GE(row, 0);
-    ui::Rect rect{lv::lvir::Bounds, 0, 0, 0};
-    ui::sendMessage(frame.listWindow(), lv::msg::GetItemRect, static_cast<ui::WParam>(row),
-                    reinterpret_cast<ui::LParam>(&rect));
-    driver.tap(frame.listWindow(), {rect.left + 40, (rect.top + rect.bottom) / 2});
-    driver.advanceTime(600);
-    driver.waitForIdle();
+    tapRow(frame, u"Temp");
     EXPECT_EQ(frame.currentPath(), u"\\Temp");
     EXPECT_GE(rowOf(frame, u"notes"), 0);
+}
+
+// The archive module as installed: its library in \Windows, registered on the device's first run.
+TEST_F(MainWindowTest, AZipFileOpensAsAFolderOfItsEntries) {
+    std::filesystem::copy_file(std::filesystem::path(ZAVRO_INSTALL_DIR) / "ArchiveFolders.dll",
+                               device.install() / "ArchiveFolders.dll");
+    core::registerInstalledModules();
+    const std::filesystem::path work = device.temp() / "work";
+    TestDevice::writeHostFile(work / "a" / "b" / "c.txt", "c");
+    TestDevice::writeHostFile(work / "a" / "d.txt", "dd");
+    TestDevice::writeHostFile(work / "top.txt", "top");
+    const auto made = testing::runProgram(
+        "/usr/bin/python3",
+        {"-c",
+         "import subprocess, sys; sys.exit(subprocess.run(['zip', '-qr', sys.argv[2], 'a', "
+         "'top.txt'], cwd=sys.argv[1]).returncode)",
+         work.string(), (device.store() / "Temp" / "a.zip").string()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+
+    MainFrame& frame = start(Mode::Explorer, u"\\Temp");
+    tapRow(frame, u"a");
+    EXPECT_EQ(frame.currentPath(), u"\\Temp\\a.zip");
+    EXPECT_EQ(listNames(frame), (std::vector<WString>{u"..", u"a", u"top"}));
+    tapRow(frame, u"a");
+    EXPECT_EQ(frame.currentPath(), u"\\Temp\\a.zip\\a");
+    EXPECT_EQ(listNames(frame), (std::vector<WString>{u"..", u"b", u"d"}));
+    keepScreenshot("explorer-zip");
+    tapRow(frame, u"..");
+    EXPECT_EQ(frame.currentPath(), u"\\Temp\\a.zip");
+}
+
+// Every page a root's provider has joins the options once.
+TEST_F(MainWindowTest, TheArchiveModulesPagesJoinTheOptions) {
+    std::filesystem::copy_file(std::filesystem::path(ZAVRO_INSTALL_DIR) / "ArchiveFolders.dll",
+                               device.install() / "ArchiveFolders.dll");
+    core::registerInstalledModules();
+    MainFrame& frame = start();
+    std::vector<WString> titles;
+    ui::whenIdle([&] {
+        const ui::WindowHandle sheet = ui::getActiveWindow();
+        const auto tabs = static_cast<ui::WindowHandle>(
+            ui::sendMessage(sheet, ui::psm::GetTabControl));
+        const auto count = ui::sendMessage(tabs, ui::tabcontrol::msg::GetItemCount);
+        for (ui::LResult index = 0; index < count; ++index) {
+            char16_t text[64] = {};
+            ui::tabcontrol::Item item;
+            item.mask = ui::tabcontrol::tcif::Text;
+            item.text = text;
+            item.textMax = 64;
+            ui::sendMessage(tabs, ui::tabcontrol::msg::GetItem, static_cast<ui::WParam>(index),
+                            reinterpret_cast<ui::LParam>(&item));
+            titles.emplace_back(text);
+        }
+        ui::sendMessage(sheet, ui::psm::PressButton, ui::psbtn::Cancel);
+    });
+    frame.showOptions();
+    // The device and network roots share the provider; its pages come once, in root order.
+    ASSERT_EQ(titles.size(), 8u);
+    EXPECT_EQ(titles[5], u"ZIP Сжатие ");
+    EXPECT_EQ(titles[6], u"ZIP Извлечение");
+    EXPECT_EQ(titles[7], u"Корзина");
 }
 
 TEST_F(MainWindowTest, ARestartOpensTheLastFolderUnlessItShouldNotBeRemembered) {

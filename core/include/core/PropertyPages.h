@@ -34,6 +34,9 @@ namespace zavro::core {
 
 // Page flags.
 inline constexpr std::uint32_t kPageHasTitle = 1024;
+// AddPropertyPage's flags: which of the provider's pages is asked for, from 0; a provider
+// answers -1 past its last page.
+inline constexpr std::uint32_t kPageIndexMask = 0xFF;
 
 // The recycle bin's settings page: recycling on or off, the size limit, emptying.
 [[nodiscard]] ZShellPageProvider& recycleBinPages() noexcept;

@@ -84,12 +84,15 @@ int ZipFolderTest::invoke(std::uint32_t command, const std::vector<WString>& pat
     }
     auto host = std::make_unique<RecordingHost>();
     host->answers = std::move(m_answers);
+    host->owner = m_owner;
+    host->askAnswer = m_askAnswer;
     RecordingHost& recorder = *host;
     const core::ObjectPtr<ZShellFileOperation> operation(
         core::makeFileOperation(std::move(host), items, options));
     const int result = operation->InvokeCommand(command, target, 0);
     m_messages = recorder.messages;
     m_confirmed = recorder.confirmed;
+    m_questions = recorder.questions;
     return result;
 }
 

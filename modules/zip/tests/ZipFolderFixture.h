@@ -37,6 +37,9 @@ public:
     }
     void reportFailure(WStringView text) override { messages.emplace_back(text); }
     void showProperties(std::span<const WString>) override {}
+    [[nodiscard]] ui::WindowHandle ownerWindow() const override { return owner; }
+
+    ui::WindowHandle owner{};  // none: the questions go to confirm
 
     std::deque<core::Answer> answers;  // in turn; when none is left, No
     std::vector<WString> confirmed;
@@ -72,9 +75,12 @@ protected:
 
     zavro::testing::TestDevice m_device;
     RecordingHost* m_host = nullptr;  // of the last command
+    ui::WindowHandle m_owner{};        // of the next commands
     std::deque<core::Answer> m_answers;
     std::vector<WString> m_messages;
     std::vector<WString> m_confirmed;
+    bool m_askAnswer = true;            // of the next commands' questions
+    std::vector<WString> m_questions;   // of the last command
 };
 
 }  // namespace zavro::zip::testing

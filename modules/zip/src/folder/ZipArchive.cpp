@@ -106,7 +106,12 @@ std::intptr_t ZipArchive::dispatch(int kind, char16_t* text, std::intptr_t value
                 text[count] = u'\0';
                 return 1;
             }
-            break;
+            [[fallthrough]];
+        case event::PasswordRetry:
+            return m_session && text && value > 0 &&
+                           m_session->askPassword(*this, {text, static_cast<std::size_t>(value)})
+                       ? 1
+                       : 0;
         case event::ZipPassword:
             if (hasPassword() && text) {
                 const std::size_t count = std::min<std::size_t>(

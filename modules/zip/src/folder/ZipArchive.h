@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "ZipEntryList.h"
@@ -18,10 +19,15 @@
 namespace zavro::zip {
 
 // Whoever runs an engine call answers its reports and questions other than the listing's.
+class ZipArchive;
+
 class ArchiveSession {
 public:
     virtual ~ArchiveSession() = default;
     virtual std::intptr_t onEvent(int kind, char16_t* text, std::intptr_t value) = 0;
+    // The password of the archive's encrypted entries, once the archive has none to give:
+    // written into `buffer` (NUL-terminated) and kept in the archive. False: none was given.
+    virtual bool askPassword(ZipArchive& archive, std::span<char16_t> buffer) = 0;
 };
 
 class ZipArchive {

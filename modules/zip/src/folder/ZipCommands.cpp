@@ -1,15 +1,20 @@
 #include "ZipCommands.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "ZipDialogs.h"
 #include "ZipFolderHandler.h"
 #include "ZipOptions.h"
 #include "ZipResources.h"
+#include "platform/base/SecureWipe.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/text/Case.h"
+#include "platform/ui/Menu.h"
 #include "support/ProgressMessages.h"
+#include "support/SpecialFolders.h"
 #include "support/Texts.h"
 
 namespace zavro::zip {
@@ -23,7 +28,6 @@ namespace pm = support::msg;
 int g_busy = 0;
 
 constexpr std::uint32_t kOpen = 30000;
-constexpr std::uint32_t kView = 30401;
 
 // Progress is shown for larger work only; small operations show nothing.
 constexpr std::uint64_t kProgressBytes = 131072;
@@ -43,7 +47,21 @@ ZipCommands::ZipCommands(std::unique_ptr<core::CommandHost> ownHost, core::Comma
       m_items(items.begin(), items.end()),
       m_options(options) {}
 
-int ZipCommands::AddMenuItems(ui::MenuHandle, std::uint32_t, std::uint32_t) noexcept {
+int ZipCommands::AddMenuItems(ui::MenuHandle menu, std::uint32_t position,
+                              std::uint32_t) noexcept {
+    const ui::MenuHandle archive = ui::createPopupMenu();
+    const std::pair<std::uint32_t, std::uint32_t> entries[] = {
+        {cmd::Extract, ids::MenuExtract},
+        {cmd::Comment, ids::MenuComment},
+        {cmd::TestArchive, ids::MenuTest},
+    };
+    for (const auto& [command, text] : entries) {
+        const bool enabled = QueryCommand(command) == 0;
+        ui::appendMenu(archive, ui::mf::String | (enabled ? 0 : ui::mf::Grayed), command,
+                       support::loadText(text));
+    }
+    ui::insertMenu(menu, position, ui::mf::ByPosition | ui::mf::Popup,
+                   static_cast<std::uintptr_t>(archive), support::loadText(ids::LabelArchive));
     return 0;
 }
 
@@ -118,8 +136,15 @@ bool ZipCommands::run(std::uint32_t command, const void* target) {
             return m_items.size() == 1 && target &&
                    rename(*m_items.front(), static_cast<const char16_t*>(target));
         case cmd::Extract:
-            return targetItem && !archiveOf(*targetItem) &&
-                   extract(selection(), fullPathOf(*targetItem), false);
+            if (!targetItem)
+                return extractTo(selection());
+            return !archiveOf(*targetItem) && extract(selection(), fullPathOf(*targetItem), false);
+        case cmd::AddToArchive:
+            return addToArchive();
+        case cmd::Comment: {
+            const std::vector<Selected> selected = selection();
+            return !selected.empty() && editComment(*selected.front().archive);
+        }
         case cmd::TestArchive: {
             const std::vector<Selected> selected = selection();
             return !selected.empty() && test(*selected.front().archive);
@@ -228,8 +253,10 @@ std::intptr_t ZipCommands::onEvent(int kind, char16_t* text, std::intptr_t value
         case event::UnzipExists:
         case event::ZipExists:
             return overwrite(text);
+        case event::Comment:
+            m_comment = text ? text : u"";
+            return 0;
         default:
-            // No password is asked here: encrypted entries are skipped and reported.
             return 0;
     }
 }
@@ -271,7 +298,13 @@ std::intptr_t ZipCommands::overwrite(const char16_t* path) {
     } else if (const auto remembered = m_answers.recall(core::confirm::Overwrite)) {
         yes = *remembered;
     } else {
-        switch (m_host.copyLoop().confirm(core::confirm::Overwrite, shown, {})) {
+        // A window asks with the archive's own question; the command line with its own.
+        const ui::WindowHandle owner = m_host.ownerWindow();
+        const core::Answer answer = owner != ui::kNoWindow
+                                        ? askOverwrite(owner, shown)
+                                        : m_host.copyLoop().confirm(core::confirm::Overwrite,
+                                                                    shown, {});
+        switch (answer) {
             case core::Answer::Yes:
                 yes = true;
                 break;
@@ -300,6 +333,68 @@ std::intptr_t ZipCommands::overwrite(const char16_t* path) {
         m_skipped.push_back(m_extractPrefix + WString(relative));
     }
     return kAnswerSkip;
+}
+
+bool ZipCommands::extractTo(const std::vector<Selected>& selected) {
+    const ui::WindowHandle owner = m_host.ownerWindow();
+    if (owner == ui::kNoWindow || m_items.empty())
+        return false;
+    // The nearest existing folder of the item the command was given, else My Documents.
+    ExtractChoice choice{fullPathOf(*m_items.front()), processOptions().unzipBits()};
+    WString& folder = choice.destination;
+    while (!folder.empty()) {
+        const auto attributes = fs::getAttributes(folder);
+        if (attributes && (*attributes & fs::attr::Directory))
+            break;
+        const std::size_t slash = folder.rfind(u'\\');
+        if (slash == WString::npos || folder.size() == 1)
+            folder.clear();
+        else
+            folder.resize(slash == 0 ? 1 : slash);
+    }
+    if (folder.empty()) {
+        choice.destination =
+            support::getSpecialFolderPath(support::folder::Personal).value_or(u"\\");
+    }
+    if (!askExtractTo(owner, choice))
+        return false;
+    return extract(selected, choice.destination, false, choice.bits);
+}
+
+bool ZipCommands::addToArchive() {
+    const ui::WindowHandle owner = m_host.ownerWindow();
+    const std::vector<WString> sources = fileSystemSources();
+    if (owner == ui::kNoWindow || sources.empty())
+        return false;
+    // The one item's name, or the folder of several, with ".zip" for its extension.
+    WString proposal = sources.size() == 1 ? sources.front() : fs::parentPath(sources.front());
+    const std::size_t dot = proposal.rfind(u'.');
+    const std::size_t slash = proposal.rfind(u'\\');
+    if (dot != WString::npos && (slash == WString::npos || dot > slash))
+        proposal.resize(dot);
+    const ZipOptions& options = processOptions();
+    AddChoice choice{proposal + u".zip", options.updateMode, options.compressLevel, {}};
+    if (!askAddToArchive(owner, choice))
+        return false;
+    if (fs::getAttributes(choice.archive) &&
+        !m_host.ask(support::loadText(ids::ArchiveExists), support::loadText(ids::ZipperCaption))) {
+        return false;
+    }
+    ZipArchive& archive = archiveList().lookup(choice.archive);
+    const bool added = add(archive, {}, false, &choice);
+    secureWipe(choice.password);
+    return added;
+}
+
+bool ZipCommands::askPassword(ZipArchive& archive, std::span<char16_t> buffer) {
+    const ui::WindowHandle owner = m_host.ownerWindow();
+    if (owner == ui::kNoWindow || m_cancelled)
+        return false;
+    bool remember = archive.remembersPassword();
+    if (!zip::askPassword(owner, buffer, remember))
+        return false;
+    archive.setPassword(buffer.data(), remember);
+    return true;
 }
 
 ZShellFileOperation* makeZipCommands(ZWindowHandle owner, std::span<Pidl* const> items,

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "ZipArchive.h"
+#include "ZipDialogs.h"
 #include "core/FileOperationObject.h"
 
 // The module's file-operation object (CreateItemObject id 3): extraction (copy and move out),
@@ -38,8 +40,17 @@ private:
     [[nodiscard]] std::vector<Selected> selection() const;
     [[nodiscard]] std::vector<WString> fileSystemSources() const;
 
-    bool extract(const std::vector<Selected>& selected, const WString& destination, bool move);
-    bool add(ZipArchive& archive, const WString& folder, bool move);
+    // `bits`: the unzip bits chosen for this extraction; none takes the options'.
+    bool extract(const std::vector<Selected>& selected, const WString& destination, bool move,
+                 std::optional<std::uint32_t> bits = std::nullopt);
+    // "Extract to": the destination asked on the owner window.
+    bool extractTo(const std::vector<Selected>& selected);
+    // `chosen`: the update mode, level and password of "Add to archive"; none takes the
+    // options' and no password.
+    bool add(ZipArchive& archive, const WString& folder, bool move,
+             const AddChoice* chosen = nullptr);
+    // "Add to archive": the archive and how, asked on the owner window.
+    bool addToArchive();
     bool moveWithin(ZipArchive& archive, const std::vector<Selected>& selected,
                     const WString& folder);
     bool transfer(const std::vector<Selected>& selected, ZipArchive& target,
@@ -48,6 +59,8 @@ private:
     bool deleteNames(ZipArchive& archive, const std::vector<WString>& names);
     bool rename(const Pidl& item, WStringView newName);
     bool test(ZipArchive& archive);
+    // Shows the archive comment on the owner window and writes it when the user changed it.
+    bool editComment(ZipArchive& archive);
 
     // The entries a selection stands for (folders with everything below them), in archive order.
     [[nodiscard]] std::vector<WString> entryNames(const std::vector<Selected>& selected) const;
@@ -63,6 +76,7 @@ private:
     std::intptr_t onEvent(int kind, char16_t* text, std::intptr_t value) override;
     std::intptr_t progress(const char16_t* name, std::intptr_t value);
     std::intptr_t overwrite(const char16_t* path);
+    bool askPassword(ZipArchive& archive, std::span<char16_t> buffer) override;
 
     std::unique_ptr<core::CommandHost> m_ownHost;
     core::CommandHost& m_host;
@@ -79,6 +93,7 @@ private:
     WString m_extractFolder;  // where the running extraction writes, for the skipped names
     WString m_extractPrefix;
     std::vector<WString> m_skipped;  // entries kept at the overwrite question
+    WString m_comment;               // as the engine reported it
 };
 
 // The object for a selection: it answers to the host of a command being handed over, else to

@@ -138,4 +138,27 @@ bool ZipCommands::test(ZipArchive& archive) {
     return true;
 }
 
+bool ZipCommands::editComment(ZipArchive& archive) {
+    const ui::WindowHandle owner = m_host.ownerWindow();
+    if (owner == ui::kNoWindow)
+        return false;
+    m_comment.clear();
+    if (archive.run(this, [&] { return UnzipRun(archive.path(), mode::Comment, {}, {}, {}); }) !=
+        unzip::Ok) {
+        showResult(archive, ids::CompressionError);
+        return false;
+    }
+    WString comment = m_comment;
+    if (!askComment(owner, comment))
+        return true;
+    // An empty field removes the comment.
+    if (archive.run(this, [&] { return ZipSetComment(archive.path(), comment.c_str()); }) !=
+        zipresult::Ok) {
+        showResult(archive, ids::CompressionError);
+        return false;
+    }
+    archive.invalidate();
+    return true;
+}
+
 }  // namespace zavro::zip

@@ -8,6 +8,7 @@
 #include "ZipCommands.h"
 #include "ZipEnumerator.h"
 #include "ZipIcons.h"
+#include "ZipOptionsPages.h"
 #include "core/ImageLists.h"
 #include "core/ShellMalloc.h"
 #include "platform/fs/Attributes.h"
@@ -297,6 +298,9 @@ int ZipFolderHandler::CreateItemObject(ZWindowHandle owner, std::uint32_t count,
             *out = makeZipCommands(owner, std::span(items, items ? count : 0),
                                    parameter ? static_cast<std::uint32_t>(*parameter) : 0);
             return *out ? 0 : -1;
+        case shell::object::PropertyPages:
+            *out = &zipOptionsPages();
+            return 0;
         default:
             return -1;
     }

@@ -49,4 +49,61 @@ inline constexpr std::uint32_t LabelTesting = 3334;
 inline constexpr std::uint32_t LabelArchive = 3341;
 inline constexpr std::uint32_t BadNameCharacters = 3349;
 
+inline constexpr std::uint32_t MenuExtract = 3342;
+inline constexpr std::uint32_t MenuComment = 3343;
+inline constexpr std::uint32_t MenuTest = 3344;
+
+inline constexpr std::uint32_t OverwriteAsk = 3306;
+inline constexpr std::uint32_t OverwriteNever = 3309;
+inline constexpr std::uint32_t MethodAdd = 3318;
+inline constexpr std::uint32_t MethodUpdateAndAdd = 3321;
+inline constexpr std::uint32_t LevelBest = 3322;
+inline constexpr std::uint32_t LevelNone = 3326;
+inline constexpr std::uint32_t PasswordsDiffer = 3283;
+inline constexpr std::uint32_t EmptyPassword = 3284;
+inline constexpr std::uint32_t ArchiveExists = 3285;
+inline constexpr std::uint32_t ZipperCaption = 3286;
+inline constexpr std::uint32_t CompressionPageTitle = 3287;
+inline constexpr std::uint32_t ExtractionPageTitle = 3288;
+
+namespace dialog {
+inline constexpr std::uint32_t Overwrite = 3400;
+inline constexpr std::uint32_t AskPassword = 3401;
+inline constexpr std::uint32_t ExtractTo = 3402;
+inline constexpr std::uint32_t AddToArchive = 3403;
+inline constexpr std::uint32_t NewPassword = 3404;
+inline constexpr std::uint32_t CompressionPage = 3405;
+inline constexpr std::uint32_t ExtractionPage = 3406;
+inline constexpr std::uint32_t Comment = 3407;
+}  // namespace dialog
+
+namespace control {
+inline constexpr int OverwriteName = 3410;
+inline constexpr int Replace = 3411;
+inline constexpr int ReplaceAll = 3412;
+inline constexpr int Skip = 3413;
+inline constexpr int SkipAll = 3414;
+inline constexpr int Password = 3420;
+inline constexpr int RememberPassword = 3421;
+inline constexpr int Destination = 3430;
+inline constexpr int Browse = 3431;
+inline constexpr int KeepFolders = 3432;
+inline constexpr int OverwriteMethod = 3433;
+inline constexpr int ArchiveName = 3440;
+inline constexpr int ArchiveFolder = 3441;
+inline constexpr int BrowseFolder = 3442;
+inline constexpr int AddMethod = 3443;
+inline constexpr int AddLevel = 3444;
+inline constexpr int SetPassword = 3445;
+inline constexpr int Confirmation = 3446;
+inline constexpr int UpdateMethod = 3450;
+inline constexpr int CompressLevel = 3451;
+inline constexpr int VerifyAfterCompress = 3452;
+inline constexpr int UseFolderNames = 3453;
+inline constexpr int OverwriteMode = 3454;
+inline constexpr int AnsiCodePage = 3455;
+inline constexpr int PageDefaults = 3456;
+inline constexpr int CommentText = 3460;
+}  // namespace control
+
 }  // namespace zavro::zip::ids

@@ -102,7 +102,7 @@ std::optional<WString> makeTransferFolder() {
 }  // namespace
 
 bool ZipCommands::extract(const std::vector<Selected>& selected, const WString& destination,
-                          bool move) {
+                          bool move, std::optional<std::uint32_t> chosenBits) {
     if (selected.empty()) {
         fail(ids::NothingToExtract, ids::CompressionError);
         return false;
@@ -136,7 +136,7 @@ bool ZipCommands::extract(const std::vector<Selected>& selected, const WString& 
             bytes += facts->size;
     }
     const WString prefix = whole ? WString() : folderPrefix(selected.front().path);
-    const std::uint32_t bits = processOptions().unzipBits();
+    const std::uint32_t bits = chosenBits.value_or(processOptions().unzipBits());
     const bool keepFolders = bits & mode::KeepFolders;
     m_extractFolder = destination;
     m_extractPrefix = prefix;
@@ -202,11 +202,18 @@ bool ZipCommands::extract(const std::vector<Selected>& selected, const WString& 
     return result == unzip::Ok && !kept;
 }
 
-bool ZipCommands::add(ZipArchive& archive, const WString& folder, bool move) {
+bool ZipCommands::add(ZipArchive& archive, const WString& folder, bool move,
+                      const AddChoice* chosen) {
     const std::vector<WString> sources = fileSystemSources();
     if (sources.empty())
         return false;
-    const ZipOptions& options = processOptions();
+    ZipOptions options = processOptions();
+    if (chosen) {
+        options.updateMode = chosen->updateMode;
+        options.compressLevel = chosen->level;
+    }
+    const char16_t* password =
+        chosen && !chosen->password.empty() ? chosen->password.c_str() : nullptr;
     int action = options.addAction();
     // Moving deletes the sources here, and only those the archive took.
     if (action == action::Move) {
@@ -231,7 +238,7 @@ bool ZipCommands::add(ZipArchive& archive, const WString& folder, bool move) {
                   ids::LabelAdding);
     const ZipEngineResult result = archive.run(this, [&] {
         return ZipAddFiles(archive.path(), base, names, target, action,
-                           static_cast<int>(options.compressLevel), true, true, nullptr, nullptr);
+                           static_cast<int>(options.compressLevel), true, true, password, nullptr);
     });
     endProgress();
     archive.invalidate();

@@ -1,0 +1,514 @@
+// The questions archive commands ask on a window, and the context menu they add, answered and
+// read on the headless window system.
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ArchiveFixture.h"
+#include "ZipFolderFixture.h"
+#include "ZipResources.h"
+#include "testing/RunProgram.h"
+#include "core/FileOperationObject.h"
+#include "core/ObjectPtr.h"
+#include "core/PropertyPages.h"
+#include "platform/registry/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/PropertyPage.h"
+#include "platform/ui/PropertySheet.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowClass.h"
+
+namespace zavro::zip::testing {
+namespace {
+
+namespace cmd = core::command;
+
+// Tests speak the stored language.
+constexpr WStringView kWrongPassword = u"Ошибка Извлечения: Указан неправильный пароль.";
+
+ui::LResult ownerProc(ui::WindowHandle window, std::uint32_t message, ui::WParam wParam,
+                      ui::LParam lParam) noexcept {
+    return ui::defWindowProc(window, message, wParam, lParam);
+}
+
+class ZipDialogsTest : public ZipFolderTest {
+protected:
+    void SetUp() override {
+        ZipFolderTest::SetUp();
+        ui::registerClass({u"ZipOwner", &ownerProc, 0, 0, std::nullopt});
+        m_owner = ui::createWindow(
+            {u"ZipOwner", u"owner", ui::style::Popup | ui::style::Visible, 0, {0, 0, 480, 640}});
+    }
+    void TearDown() override {
+        ui::destroyWindow(m_owner);
+        ui::unregisterClass(u"ZipOwner");
+    }
+
+    // The archive \secret.zip: "plain.txt" and "hidden.txt" encrypted with `password`.
+    void makeEncrypted(const std::string& password) {
+        const auto work = m_device.temp() / "make-secret";
+        zavro::testing::TestDevice::writeHostFile(work / "hidden.txt", "hidden");
+        runTool(work, {"zip", "-q", "-X", "-P", password, (store() / "secret.zip").string(),
+                       "hidden.txt"});
+    }
+
+    // With ZAVRO_SCREENSHOT_DIR set, the screen as it is now is kept there under the name.
+    static void keepScreenshot(const std::string& name) {
+        if (const char* folder = std::getenv("ZAVRO_SCREENSHOT_DIR"))
+            (void)ui::saveScreenshot(std::string(folder) + "/" + name + ".png");
+    }
+
+    // The dialog in front, when it holds control `id`.
+    static ui::WindowHandle dialogWith(int id) {
+        for (const ui::WindowHandle window : ui::topLevelWindows()) {
+            if (ui::getDialogItem(window, id) != ui::kNoWindow)
+                return window;
+        }
+        return ui::kNoWindow;
+    }
+
+    // Answers the password questions of the next command in turn (text, remember); questions
+    // beyond them are cancelled. The number of questions asked is counted.
+    void answerPasswords(std::vector<std::pair<WString, bool>> answers) {
+        m_passwordAnswers = std::move(answers);
+        m_passwordsAsked = 0;
+        queuePasswordAnswer();
+    }
+    void queuePasswordAnswer() {
+        ui::whenIdle([this] {
+            const ui::WindowHandle dialog = dialogWith(ids::control::RememberPassword);
+            if (dialog == ui::kNoWindow)
+                return;
+            const std::size_t turn = m_passwordsAsked++;
+            int button = ui::id::Cancel;
+            if (turn < m_passwordAnswers.size()) {
+                const auto& [password, remember] = m_passwordAnswers[turn];
+                m_driver.tap(ui::getDialogItem(dialog, ids::control::Password));
+                m_driver.type(password);
+                if (remember)
+                    m_driver.tap(ui::getDialogItem(dialog, ids::control::RememberPassword));
+                keepScreenshot("zip-password");
+                button = ui::id::Ok;
+            }
+            // The button's command is posted, not tapped: a tap would handle what waits for
+            // idleness while this dialog is going, before the next question is asked.
+            queuePasswordAnswer();
+            ui::postMessage(dialog, ui::msg::Command, static_cast<ui::WParam>(button));
+        });
+    }
+
+    ui::TestDriver m_driver;
+    std::vector<std::pair<WString, bool>> m_passwordAnswers;
+    std::size_t m_passwordsAsked = 0;
+};
+
+TEST_F(ZipDialogsTest, AWrongPasswordExtractsNothingAndARememberedOneIsNotAskedAgain) {
+    makeEncrypted("secret");
+    const auto extracted = store() / "My Documents" / "hidden.txt";
+    struct Run {
+        std::vector<std::pair<WString, bool>> answers;
+        std::size_t asked;
+        bool extracted;
+    };
+    const Run runs[] = {
+        // Every try wrong: the engine asks again until it gives up, and says why.
+        {{{u"wrong", false}, {u"Secret", false}, {u"secrets", false}}, 3, false},
+        // Cancelled: nothing is extracted.
+        {{}, 1, false},
+        // Right at the second try, and remembered.
+        {{{u"nope", false}, {u"secret", true}}, 2, true},
+        // Remembered for this archive: no question at all.
+        {{}, 0, true},
+    };
+    for (std::size_t i = 0; i < std::size(runs); ++i) {
+        std::filesystem::remove(extracted);
+        answerPasswords(runs[i].answers);
+        invokeInto(cmd::Copy, {u"\\secret.zip\\hidden.txt"}, u"\\My Documents");
+        m_driver.waitForIdle();
+        EXPECT_EQ(m_passwordsAsked, runs[i].asked) << "run " << i;
+        EXPECT_EQ(std::filesystem::exists(extracted), runs[i].extracted) << "run " << i;
+        if (runs[i].extracted) {
+            EXPECT_EQ(zavro::testing::TestDevice::readHostFile(extracted), "hidden");
+        } else {
+            EXPECT_EQ(m_messages, std::vector<WString>{WString(kWrongPassword)}) << "run " << i;
+        }
+    }
+}
+
+TEST_F(ZipDialogsTest, TheOverwriteQuestionAnswersTheRestOfAnExtraction) {
+    makeArchive("four", {{"a.txt", "new a"}, {"b.txt", "new b"}, {"c.txt", "new c"}});
+    const auto docs = store() / "My Documents";
+    struct Case {
+        int firstButton;
+        std::size_t dialogs;  // shown before the extraction ended
+        std::string a, b, c;  // the files afterwards
+    };
+    const Case cases[] = {
+        {ids::control::ReplaceAll, 1, "new a", "new b", "new c"},
+        {ids::control::SkipAll, 1, "old a", "old b", "old c"},
+        // Replace answers one file; the next asks again and is cancelled.
+        {ids::control::Replace, 2, "new a", "old b", "old c"},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            zavro::testing::TestDevice::writeHostFile(docs / name,
+                                                      std::string("old ") + name[0]);
+        std::size_t shown = 0;
+        WString named;
+        std::function<void()> answer = [&] {
+            const ui::WindowHandle dialog = dialogWith(ids::control::ReplaceAll);
+            if (dialog == ui::kNoWindow)
+                return;
+            if (shown++ == 0) {
+                named = ui::getWindowText(ui::getDialogItem(dialog, ids::control::OverwriteName));
+                keepScreenshot("zip-overwrite");
+            }
+            ui::whenIdle(answer);
+            ui::postMessage(dialog, ui::msg::Command,
+                            static_cast<ui::WParam>(shown == 1 ? c.firstButton : ui::id::Cancel));
+        };
+        ui::whenIdle(answer);
+        invokeInto(cmd::Copy, {u"\\four.zip\\a.txt", u"\\four.zip\\b.txt", u"\\four.zip\\c.txt"},
+                   u"\\My Documents");
+        m_driver.waitForIdle();
+        EXPECT_EQ(shown, c.dialogs) << c.firstButton;
+        EXPECT_TRUE(named.ends_with(u"a.txt")) << zavro::testing::utf8(named);
+        EXPECT_EQ(zavro::testing::TestDevice::readHostFile(docs / "a.txt"), c.a) << c.firstButton;
+        EXPECT_EQ(zavro::testing::TestDevice::readHostFile(docs / "b.txt"), c.b) << c.firstButton;
+        EXPECT_EQ(zavro::testing::TestDevice::readHostFile(docs / "c.txt"), c.c) << c.firstButton;
+    }
+}
+
+TEST_F(ZipDialogsTest, TheContextMenuAddsTheArchiveSubmenuWhereItIsAsked) {
+    makeArchive("menu", {{"a/", ""}, {"a/d.txt", "d"}, {"top.txt", "t"}});
+    const std::vector<WString> selections[] = {
+        {u"\\menu.zip\\top.txt"},
+        {u"\\menu.zip\\top.txt", u"\\menu.zip\\a"},
+    };
+    for (const std::vector<WString>& paths : selections) {
+        std::vector<core::ItemPtr> owned;
+        std::vector<Pidl*> items;
+        for (const WString& path : paths) {
+            owned.push_back(item(path));
+            ASSERT_TRUE(owned.back());
+            items.push_back(owned.back().get());
+        }
+        const core::ObjectPtr<ZShellFileOperation> operation =
+            core::createItemObject<ZShellFileOperation>(*items.front()->folder, m_owner, items,
+                                                        shell::object::FileOperation);
+        ASSERT_TRUE(operation);
+        const ui::MenuHandle menu = ui::createPopupMenu();
+        ui::appendMenu(menu, ui::mf::String, cmd::Copy, u"Copy");
+        ui::appendMenu(menu, ui::mf::String, cmd::Delete, u"Delete");
+        EXPECT_EQ(operation->AddMenuItems(menu, 1, 0), 0);
+        ASSERT_EQ(ui::menuItemCount(menu), 3) << zavro::testing::utf8(paths[0]);
+        EXPECT_EQ(ui::menuItemId(menu, 0), static_cast<int>(cmd::Copy));
+        EXPECT_EQ(ui::menuItemId(menu, 2), static_cast<int>(cmd::Delete));
+        const ui::MenuHandle archive = ui::subMenu(menu, 1);
+        ASSERT_NE(archive, ui::MenuHandle{});
+        std::vector<int> commands;
+        for (int i = 0; i < ui::menuItemCount(archive); ++i) {
+            commands.push_back(ui::menuItemId(archive, i));
+            EXPECT_EQ(ui::menuState(archive, static_cast<std::uint32_t>(i),
+                                    ui::mf::ByPosition) & ui::mf::Grayed,
+                      0);
+        }
+        EXPECT_EQ(commands, (std::vector<int>{cmd::Extract, cmd::Comment, cmd::TestArchive}));
+        ui::destroyMenu(menu);
+    }
+}
+
+TEST_F(ZipDialogsTest, ExtractToTakesTheChosenFolderFolderNamesAndOverwriteMethod) {
+    std::filesystem::create_directories(store() / "Temp");
+    makeArchive("x", {{"a/b/c.txt", "c"}, {"a/d.txt", "new d"}});
+    std::filesystem::rename(store() / "x.zip", store() / "Temp" / "x.zip");
+    const auto out = store() / "My Documents" / "out";
+    struct Case {
+        int button;
+        bool keepFolders;
+        int method;  // 0 ask, 1 newer, 2 all, 3 never
+        std::vector<std::string> files;  // under out afterwards
+        std::string d;                   // d.txt's content afterwards
+    };
+    const Case cases[] = {
+        {ui::id::Ok, false, 3, {"c.txt", "d.txt"}, "old d"},
+        {ui::id::Ok, false, 2, {"c.txt", "d.txt"}, "new d"},
+        {ui::id::Ok, true, 3, {"a/b/c.txt", "a/d.txt", "d.txt"}, "old d"},
+        {ui::id::Cancel, true, 2, {"d.txt"}, "old d"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(out);
+        zavro::testing::TestDevice::writeHostFile(out / "d.txt", "old d");
+        WString proposed;
+        ui::whenIdle([&] {
+            const ui::WindowHandle dialog = dialogWith(ids::control::OverwriteMethod);
+            if (dialog == ui::kNoWindow)
+                return;
+            proposed = ui::getDialogItemText(dialog, ids::control::Destination);
+            ui::setDialogItemText(dialog, ids::control::Destination, u"\\My Documents\\out");
+            if ((ui::isDialogButtonChecked(dialog, ids::control::KeepFolders) ==
+                 ui::button::kChecked) != c.keepFolders) {
+                m_driver.tap(ui::getDialogItem(dialog, ids::control::KeepFolders));
+            }
+            ui::sendDialogItemMessage(dialog, ids::control::OverwriteMethod,
+                                      ui::combobox::msg::SetCurSel,
+                                      static_cast<ui::WParam>(c.method));
+            keepScreenshot("zip-extract-to");
+            ui::postMessage(dialog, ui::msg::Command, static_cast<ui::WParam>(c.button));
+        });
+        core::ItemPtr folder = item(u"\\Temp\\x.zip\\a");
+        ASSERT_TRUE(folder);
+        Pidl* items[] = {folder.get()};
+        const core::ObjectPtr<ZShellFileOperation> operation =
+            core::createItemObject<ZShellFileOperation>(*folder->folder, m_owner, items,
+                                                        shell::object::FileOperation);
+        ASSERT_TRUE(operation);
+        EXPECT_EQ(operation->InvokeCommand(cmd::Extract, nullptr, 0),
+                  c.button == ui::id::Ok ? 0 : -1);
+        m_driver.waitForIdle();
+        EXPECT_EQ(proposed, u"\\Temp");
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(out)) {
+            if (entry.is_regular_file())
+                files.push_back(entry.path().lexically_relative(out).generic_string());
+        }
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, c.files) << c.method;
+        EXPECT_EQ(zavro::testing::TestDevice::readHostFile(out / "d.txt"), c.d) << c.method;
+    }
+}
+
+TEST_F(ZipDialogsTest, AddToArchiveMakesTheNamedArchiveWithTheChosenLevelAndPassword) {
+    const auto docs = store() / "My Documents";
+    zavro::testing::TestDevice::writeHostFile(docs / "notes.txt", "some notes, some notes");
+    WString name;
+    WString folder;
+    WString refusal;
+    const auto post = [](ui::WindowHandle window, int id) {
+        ui::postMessage(window, ui::msg::Command, static_cast<ui::WParam>(id));
+    };
+    // The password is set with a confirmation that differs first, then with one that agrees.
+    ui::whenIdle([&] {
+        const ui::WindowHandle add = dialogWith(ids::control::AddLevel);
+        ASSERT_NE(add, ui::kNoWindow);
+        name = ui::getDialogItemText(add, ids::control::ArchiveName);
+        folder = ui::getDialogItemText(add, ids::control::ArchiveFolder);
+        ui::sendDialogItemMessage(add, ids::control::AddLevel, ui::combobox::msg::SetCurSel, 4);
+        ui::whenIdle([&, add] {
+            const ui::WindowHandle password = dialogWith(ids::control::Confirmation);
+            ASSERT_NE(password, ui::kNoWindow);
+            ui::setDialogItemText(password, ids::control::Password, u"pw");
+            ui::setDialogItemText(password, ids::control::Confirmation, u"px");
+            ui::whenIdle([&, add, password] {
+                const ui::WindowHandle box = ui::topLevelWindows().front();
+                refusal = ui::getWindowText(box);
+                ui::whenIdle([&, add, password] {
+                    ui::setDialogItemText(password, ids::control::Confirmation, u"pw");
+                    keepScreenshot("zip-new-password");
+                    ui::whenIdle([&, add] {
+                        keepScreenshot("zip-add-to-archive");
+                        post(add, ui::id::Ok);
+                    });
+                    post(password, ui::id::Ok);
+                });
+                post(box, ui::id::Ok);
+            });
+            post(password, ui::id::Ok);
+        });
+        post(add, ids::control::SetPassword);
+    });
+    EXPECT_EQ(invoke(cmd::AddToArchive, {u"\\My Documents\\notes.txt"}, nullptr), 0);
+    m_driver.waitForIdle();
+    EXPECT_EQ(name, u"notes.zip");
+    EXPECT_EQ(folder, u"\\My Documents");
+    EXPECT_EQ(refusal, u"Ошибка Сжатия");
+    // Stored (level 0) and encrypted, as Python's reader sees it.
+    const auto listed = zavro::testing::runProgram(
+        "/usr/bin/python3",
+        {"-c",
+         "import sys, zipfile; i = zipfile.ZipFile(sys.argv[1]).getinfo('notes.txt'); "
+         "print(i.compress_type, i.flag_bits & 1)",
+         (docs / "notes.zip").string()});
+    EXPECT_EQ(listed.out, "0 1\n") << listed.err;
+    const auto content = zavro::testing::runProgram(
+        "/usr/bin/unzip", {"-p", "-P", "pw", (docs / "notes.zip").string(), "notes.txt"});
+    EXPECT_EQ(content.out, "some notes, some notes");
+
+    // An archive of that name exists: the files go in only when the user says so.
+    ui::whenIdle([&] {
+        post(dialogWith(ids::control::AddLevel), ui::id::Ok);
+    });
+    zavro::testing::TestDevice::writeHostFile(docs / "notes.txt", "changed");
+    m_askAnswer = false;
+    EXPECT_NE(invoke(cmd::AddToArchive, {u"\\My Documents\\notes.txt"}, nullptr), 0);
+    m_driver.waitForIdle();
+    EXPECT_EQ(m_questions.size(), 1u);
+    const auto unchanged = zavro::testing::runProgram(
+        "/usr/bin/unzip", {"-p", "-P", "pw", (docs / "notes.zip").string(), "notes.txt"});
+    EXPECT_EQ(unchanged.out, "some notes, some notes");
+}
+
+TEST_F(ZipDialogsTest, EachOptionsPageWritesAllSixSettings) {
+    core::ItemPtr documents = item(u"\\My Documents");
+    ASSERT_TRUE(documents);
+    Pidl* items[] = {documents.get()};
+    // The file system's folder hands its page requests to the archive module.
+    const core::ObjectPtr<ZShellPageProvider> provider =
+        core::createItemObject<ZShellPageProvider>(*documents->folder, m_owner, items,
+                                                   shell::object::PropertyPages);
+    ASSERT_TRUE(provider);
+    std::vector<ZShellPageRecord> records;
+    for (std::uint32_t index = 0;; ++index) {
+        ZShellPageRecord record;
+        if (provider->AddPropertyPage(m_owner, index, &record) != 0)
+            break;
+        records.push_back(record);
+    }
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(WString(records[0].title), u"ZIP Сжатие ");
+    EXPECT_EQ(WString(records[1].title), u"ZIP Извлечение");
+
+    struct Case {
+        std::size_t page;
+        std::function<void(ui::WindowHandle)> change;
+        // UpdateMode, CompressLevel, UseFolderNames, OverwriteMode, VerifyAfterCompress, CodePage
+        std::array<std::uint32_t, 6> stored;
+    };
+    const auto choose = [](ui::WindowHandle page, int combo, int index) {
+        ui::sendDialogItemMessage(page, combo, ui::combobox::msg::SetCurSel,
+                                  static_cast<ui::WParam>(index));
+    };
+    const auto tick = [](ui::WindowHandle page, int box, bool on) {
+        ui::checkDialogButton(page, box, on ? ui::button::kChecked : ui::button::kUnchecked);
+    };
+    const Case cases[] = {
+        {0,
+         [&](ui::WindowHandle page) {
+             choose(page, ids::control::UpdateMethod, 3);
+             choose(page, ids::control::CompressLevel, 0);
+             tick(page, ids::control::VerifyAfterCompress, true);
+         },
+         {3, 9, 1, 0, 1, 1}},
+        // The other page's values stay as the first page stored them.
+        {1,
+         [&](ui::WindowHandle page) {
+             tick(page, ids::control::UseFolderNames, false);
+             choose(page, ids::control::OverwriteMode, 2);
+             tick(page, ids::control::AnsiCodePage, true);
+         },
+         {3, 9, 0, 2, 1, 0}},
+        // The defaults button puts back this page's defaults and no other's.
+        {0,
+         [&](ui::WindowHandle page) {
+             ui::sendMessage(page, ui::msg::Command,
+                             static_cast<ui::WParam>(ids::control::PageDefaults));
+         },
+         {0, 5, 0, 2, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const ZShellPageRecord& record = records[c.page];
+        ui::PropertySheetHeader header;
+        header.owner = m_owner;
+        header.caption = u"Options";
+        ui::PropertySheetPage page;
+        page.module = record.module;
+        page.templateId = record.templateId;
+        page.proc = record.procedure;
+        page.lParam = record.lParam;
+        page.title = record.title;
+        header.pages.push_back(std::move(page));
+        ui::whenIdle([&] {
+            const ui::WindowHandle sheet = ui::topLevelWindows().front();
+            const auto shown = static_cast<ui::WindowHandle>(
+                ui::sendMessage(sheet, ui::psm::GetCurrentPageHwnd));
+            c.change(shown);
+            keepScreenshot(c.page == 0 ? "zip-options-compression" : "zip-options-extraction");
+            ui::postMessage(sheet, ui::psm::PressButton, ui::psbtn::Ok);
+        });
+        EXPECT_EQ(ui::propertySheet(header), 1);
+        std::array<std::uint32_t, 6> stored{};
+        const WStringView names[] = {u"UpdateMode",          u"CompressLevel",
+                                     u"UseFolderNames",      u"OverwriteMode",
+                                     u"VerifyAfterCompress", u"CodePage"};
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            stored[i] = registry::readDword(registry::RootKey::LocalMachine,
+                                            u"Software\\Zavro\\Zip", names[i])
+                            .value_or(99);
+        }
+        EXPECT_EQ(stored, c.stored) << "page " << c.page;
+    }
+}
+
+TEST_F(ZipDialogsTest, TheCommentIsShownWithWholeLineBreaksAndWrittenOnlyWhenChanged) {
+    const auto archive = store() / "noted.zip";
+    const auto made = zavro::testing::runProgram(
+        "/usr/bin/python3",
+        {"-c",
+         "import sys, zipfile\n"
+         "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+         "    z.writestr('a.txt', 'a')\n"
+         "    z.comment = b'first\\nsecond'",
+         archive.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const auto stored = [&] {
+        return zavro::testing::runProgram(
+                   "/usr/bin/python3",
+                   {"-c", "import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).comment)",
+                    archive.string()})
+            .out;
+    };
+    struct Run {
+        std::optional<WString> typed;  // none: cancelled
+        WString shown;
+        std::string stored;
+    };
+    const Run runs[] = {
+        {std::nullopt, u"first\r\nsecond", "b'first\\nsecond'\n"},
+        // Accepted as shown: nothing is written, the lone line feed stays.
+        {u"first\r\nsecond", u"first\r\nsecond", "b'first\\nsecond'\n"},
+        {u"one\r\ntwo", u"first\r\nsecond", "b'one\\r\\ntwo'\n"},
+        // An empty field removes the comment.
+        {u"", u"one\r\ntwo", "b''\n"},
+    };
+    for (const Run& run : runs) {
+        WString shown;
+        ui::whenIdle([&] {
+            const ui::WindowHandle dialog = dialogWith(ids::control::CommentText);
+            ASSERT_NE(dialog, ui::kNoWindow);
+            shown = ui::getDialogItemText(dialog, ids::control::CommentText);
+            if (run.typed)
+                ui::setDialogItemText(dialog, ids::control::CommentText, *run.typed);
+            if (run.typed && !run.typed->empty())
+                keepScreenshot("zip-comment");
+            ui::postMessage(dialog, ui::msg::Command,
+                            static_cast<ui::WParam>(run.typed ? ui::id::Ok : ui::id::Cancel));
+        });
+        core::ItemPtr entry = item(u"\\noted.zip\\a.txt");
+        ASSERT_TRUE(entry);
+        Pidl* items[] = {entry.get()};
+        const core::ObjectPtr<ZShellFileOperation> operation =
+            core::createItemObject<ZShellFileOperation>(*entry->folder, m_owner, items,
+                                                        shell::object::FileOperation);
+        ASSERT_TRUE(operation);
+        EXPECT_EQ(operation->InvokeCommand(cmd::Comment, nullptr, 0), 0);
+        m_driver.waitForIdle();
+        EXPECT_EQ(shown, run.shown);
+        EXPECT_EQ(stored(), run.stored);
+    }
+}
+
+}  // namespace
+}  // namespace zavro::zip::testing
