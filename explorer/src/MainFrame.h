@@ -5,6 +5,7 @@
 
 #include "AppDescriptor.h"
 #include "ColumnSettings.h"
+#include "NavigationHistory.h"
 #include "Options.h"
 #include "SplitLayout.h"
 #include "core/RootNamespace.h"
@@ -59,8 +60,13 @@ public:
     // Selects a folder through the tree (the list and the bar follow); a path the tree cannot
     // find changes nothing. A name selects that item in the list once it is filled.
     bool openPath(WStringView path, WStringView selectName = {});
+    // Runs a command from a menu, a button or the program; one that is not available now (or
+    // any while an item command runs) does nothing.
     void runCommand(int command);
+    // A command from a key: one that is not available beeps.
+    void runKeyCommand(int command);
     [[nodiscard]] bool isCommandEnabled(int command) const;
+    [[nodiscard]] const NavigationHistory& history() const noexcept { return m_history; }
     // The options sheet, applied to the frame when closed with OK.
     void showOptions();
 
@@ -119,10 +125,31 @@ private:
     bool createMenuBar();
     void onInitMenu(ui::MenuHandle menu);
     bool onKey(std::uint32_t key);
-    void runItemCommand(std::uint32_t command);
     void exitNow();
     void goUp();
+    void goBackOrForward(bool back);
     void toggleColumn(std::size_t column);
+    void invertSelection();
+    void updateCommandStates();
+
+    // Items and their commands (MainFrameItems.cpp).
+    [[nodiscard]] std::vector<Pidl*> selectedItems() const;
+    [[nodiscard]] Pidl* focusedItem() const;
+    // The folder whose file-operation object serves a command on these items.
+    [[nodiscard]] ZShellFolder* servingFolder(std::uint32_t command,
+                                              std::span<Pidl* const> items) const;
+    [[nodiscard]] bool itemCommandApplies(std::uint32_t command,
+                                          std::span<Pidl* const> items) const;
+    // Runs an item command through the serving folder's file-operation object; the views are
+    // refreshed at once. `target` is the destination folder's item, or a rename's new name.
+    bool runItemCommand(std::uint32_t command, std::span<Pidl* const> items,
+                        const void* target = nullptr, bool refresh = true);
+    void openItem(Pidl* item);
+    void viewItem(const Pidl* item);
+    void startRename();
+    bool renameItem(Pidl* item, WStringView name);
+    bool openHistoryEntry(const NavigationHistory::Entry& entry);
+    void refreshNow();
 
     void endBusy();
 
@@ -150,6 +177,9 @@ private:
     int m_columnCount = 0;
     std::optional<ui::Font> m_font;
     Layout m_layout;
+    NavigationHistory m_history;
+    std::uint32_t m_lastAction = 0;   // tick of the last user action
+    std::uint32_t m_lastRefresh = 0;  // tick of the last refresh carried out
     bool m_treeHadFocus = false;
     bool m_dragging = false;
     int m_busy = 0;

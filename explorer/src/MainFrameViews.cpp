@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ExplorerIds.h"
+#include "ItemText.h"
 #include "MainFrame.h"
 #include "core/ColumnProvider.h"
 #include "core/CoreExports.h"
@@ -11,6 +12,8 @@
 #include "core/ObjectPtr.h"
 #include "core/ShellMalloc.h"
 #include "platform/text/Case.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/InputPanel.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/SystemMetrics.h"
@@ -25,15 +28,7 @@ namespace tv = ui::treeview;
 
 namespace {
 
-constexpr std::size_t kTextRoom = 1024;
 constexpr int kColumnTextRoom = 64;
-
-WString itemText(const Pidl* item, std::uint32_t type) {
-    char16_t buffer[kTextRoom] = {};
-    const char16_t* text =
-        item && item->folder ? item->folder->GetItemText(item, type, buffer, kTextRoom) : nullptr;
-    return text ? WString(text) : WString();
-}
 
 }  // namespace
 
@@ -159,7 +154,7 @@ RootEntry* MainFrame::rootOfNode(tv::TreeItem node) {
 }
 
 bool MainFrame::openPath(WStringView path, WStringView selectName) {
-    if (path.empty())
+    if (path.empty() || isBusy())
         return false;
     const WString text(path);
     m_pendingSelection = WString(selectName);
@@ -191,7 +186,10 @@ void MainFrame::onTreeSelection(Pidl* folder) {
     ui::sendMessage(m_bar, core::folderBar::msg::SetItem, 0, reinterpret_cast<ui::LParam>(folder));
     ui::setWindowText(m_window, m_currentPath.empty() ? support::loadText(m_app.titleId)
                                                       : m_currentPath);
+    m_lastAction = ui::tickCount();
+    m_history.add({m_currentPath, static_cast<std::uint16_t>(folder->kind & pidl::NamespaceMask)});
     fillList();
+    updateCommandStates();
 }
 
 void MainFrame::fillList() {
@@ -300,6 +298,11 @@ void MainFrame::saveColumns() {
 ui::LResult MainFrame::onNotify(ui::NotifyHeader* header) {
     ui::LResult result = 0;
     if (header->from == m_treeWindow) {
+        // A tap on another node while an item command runs would free the list's items.
+        if (header->code == tv::tvn::SelChanging && isBusy()) {
+            ui::beep();
+            return 1;
+        }
         if (m_tree->OnNotify(control::Tree, header, &result))
             return result;
         switch (header->code) {
@@ -307,6 +310,14 @@ ui::LResult MainFrame::onNotify(ui::NotifyHeader* header) {
                 onTreeSelection(reinterpret_cast<Pidl*>(
                     reinterpret_cast<const tv::TreeNotify*>(header)->itemNew.lParam));
                 break;
+            case core::shellTree::notify::RenameItem: {
+                const auto& info = *reinterpret_cast<const tv::DispInfoNotify*>(header);
+                if (!info.item.text ||
+                    !renameItem(reinterpret_cast<Pidl*>(info.item.lParam), info.item.text))
+                    return 0;
+                ui::postMessage(m_window, msg::OpenTreeSelection);
+                return 1;
+            }
             case core::shellTree::notify::GotFocus:
                 m_treeHadFocus = true;
                 break;
@@ -316,21 +327,38 @@ ui::LResult MainFrame::onNotify(ui::NotifyHeader* header) {
         return 0;
     }
     if (header->from == m_listWindow) {
-        if (m_list->OnNotify(control::List, header, &result))
+        if (header->code == lv::lvn::EndLabelEdit)
+            ui::showInputPanel(false);
+        if (m_list->OnNotify(control::List, header, &result)) {
+            if (header->code == lv::lvn::ColumnClick)
+                m_columns.sortColumn = static_cast<std::uint32_t>(
+                    ui::sendMessage(m_listWindow, core::shelllist::msg::GetSortColumn));
             return result;
+        }
         switch (header->code) {
             case core::shelllist::notify::ItemTapped: {
                 m_treeHadFocus = false;
-                const auto* item = reinterpret_cast<const Pidl*>(
+                auto* item = reinterpret_cast<Pidl*>(
                     reinterpret_cast<const lv::ListNotify*>(header)->lParam);
-                if (!item)
-                    break;
-                if (item->attributes & pidl::ParentItem)
-                    goUp();
-                else if (item->attributes & fs::attr::Directory)
-                    openPath(itemText(item, shell::itemText::FullPath));
+                if (item) {
+                    Pidl* items[] = {item};
+                    runItemCommand(static_cast<std::uint32_t>(command::OpenItem), items);
+                }
                 break;
             }
+            case core::shelllist::notify::RenameItem: {
+                const auto& info = *reinterpret_cast<const lv::DispInfo*>(header);
+                auto* item = reinterpret_cast<Pidl*>(info.item.lParam);
+                if (!info.item.text || !renameItem(item, info.item.text))
+                    return 0;
+                if (item->attributes & fs::attr::Directory)
+                    ui::sendMessage(m_treeWindow, core::shellTree::msg::Refresh, 0,
+                                    static_cast<ui::LParam>(selectedNode()));
+                return 1;
+            }
+            case core::shelllist::notify::ItemChanged:
+                updateCommandStates();
+                break;
             case core::shelllist::notify::GotFocus:
                 m_treeHadFocus = false;
                 break;

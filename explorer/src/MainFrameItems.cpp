@@ -1,0 +1,192 @@
+// The main frame's work on items: the selection, item commands through the serving folder's
+// file-operation object, opening and viewing, renaming in place, and the history's entries.
+
+#include "ExplorerIds.h"
+#include "ItemText.h"
+#include "MainFrame.h"
+#include "core/FileOperationObject.h"
+#include "core/ObjectPtr.h"
+#include "platform/fs/Attributes.h"
+#include "platform/sys/Programs.h"
+#include "platform/ui/InputPanel.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/TreeView.h"
+
+namespace zavro::explorer {
+
+namespace lv = ui::listview;
+namespace tv = ui::treeview;
+
+namespace {
+
+constexpr std::uint16_t kFtpType = 0x30;
+constexpr WStringView kViewer = u"\\Windows\\QuickView.exe";
+
+WString fullPathOf(const Pidl* item) {
+    return itemText(item, shell::itemText::FullPath);
+}
+
+bool isFolderItem(const Pidl* item) {
+    return item && (item->attributes & (fs::attr::Directory | pidl::ArchiveItem)) != 0 &&
+           !(item->attributes & pidl::RecycleItem);
+}
+
+}  // namespace
+
+std::vector<Pidl*> MainFrame::selectedItems() const {
+    std::vector<Pidl*> items;
+    if (!m_list)
+        return items;
+    for (int index = -1;;) {
+        index = static_cast<int>(ui::sendMessage(m_listWindow, lv::msg::GetNextItem,
+                                                 static_cast<ui::WParam>(index),
+                                                 lv::lvni::Selected));
+        if (index < 0)
+            break;
+        if (Pidl* item = m_list->GetItem(index); item && !(item->attributes & pidl::ParentItem))
+            items.push_back(item);
+    }
+    return items;
+}
+
+Pidl* MainFrame::focusedItem() const {
+    if (!m_list)
+        return nullptr;
+    const auto index = static_cast<int>(ui::sendMessage(
+        m_listWindow, lv::msg::GetNextItem, static_cast<ui::WParam>(-1), lv::lvni::Focused));
+    Pidl* item = index >= 0 ? m_list->GetItem(index) : nullptr;
+    return item && !(item->attributes & pidl::ParentItem) ? item : nullptr;
+}
+
+ZShellFolder* MainFrame::servingFolder(std::uint32_t command, std::span<Pidl* const> items) const {
+    const bool transfer = command >= core::command::Copy && command <= core::command::ProgramShortcut;
+    if (transfer && !items.empty() && (items.front()->kind & pidl::NamespaceMask) == kFtpType)
+        return items.front()->folder;
+    return m_currentFolder ? m_currentFolder->folder : nullptr;
+}
+
+bool MainFrame::itemCommandApplies(std::uint32_t command, std::span<Pidl* const> items) const {
+    ZShellFolder* folder = servingFolder(command, items);
+    if (!folder)
+        return false;
+    auto operation = core::createItemObject<ZShellFileOperation>(*folder, m_window, items,
+                                                                 shell::object::FileOperation);
+    return operation && operation->QueryCommand(command) == 0;
+}
+
+bool MainFrame::runItemCommand(std::uint32_t command, std::span<Pidl* const> items,
+                               const void* target, bool refresh) {
+    if (isBusy())
+        return false;
+    m_lastAction = ui::tickCount();
+    if (command == static_cast<std::uint32_t>(command::OpenItem) && !items.empty() && pidl::isFileSystem(*items.front())) {
+        if (!(items.front()->attributes & pidl::RecycleItem)) {
+            openItem(items.front());
+            return true;
+        }
+        command = core::command::Properties;
+    }
+    ZShellFolder* folder = servingFolder(command, items);
+    if (!folder)
+        return false;
+    bool done = false;
+    {
+        // The command pumps messages while it runs (questions, progress): navigation and other
+        // commands are refused until it ends, so the items it works on stay alive.
+        const BusyScope busy(*this);
+        auto operation = core::createItemObject<ZShellFileOperation>(*folder, m_window, items,
+                                                                     shell::object::FileOperation);
+        if (operation && operation->QueryCommand(command) == 0)
+            done = operation->InvokeCommand(command, target ? target : m_currentFolder, 0) == 0;
+    }
+    if (refresh)
+        refreshNow();
+    updateCommandStates();
+    return done;
+}
+
+void MainFrame::refreshNow() {
+    m_lastRefresh = ui::tickCount();
+    if (!m_tree || !m_currentFolder)
+        return;
+    ui::sendMessage(m_treeWindow, core::shellTree::msg::Refresh, 0,
+                    static_cast<ui::LParam>(selectedNode()));
+    const auto focus = static_cast<int>(ui::sendMessage(
+        m_listWindow, lv::msg::GetNextItem, static_cast<ui::WParam>(-1), lv::lvni::Focused));
+    fillList();
+    const auto count = static_cast<int>(ui::sendMessage(m_listWindow, lv::msg::GetItemCount));
+    if (focus < 0 || count == 0 || !m_pendingSelection.empty())
+        return;
+    lv::Item state;
+    state.stateMask = lv::lvis::Focused;
+    state.state = lv::lvis::Focused;
+    ui::sendMessage(m_listWindow, lv::msg::SetItemState,
+                    static_cast<ui::WParam>(std::min(focus, count - 1)),
+                    reinterpret_cast<ui::LParam>(&state));
+}
+
+void MainFrame::openItem(Pidl* item) {
+    if (!item)
+        return;
+    if (item->attributes & pidl::ParentItem) {
+        goUp();
+        return;
+    }
+    if (isFolderItem(item)) {
+        openPath(fullPathOf(item));
+        return;
+    }
+    // FIXME: documents open through their file types once those exist; until then they are
+    // shown by the viewer.
+    viewItem(item);
+}
+
+void MainFrame::viewItem(const Pidl* item) {
+    const WString path = fullPathOf(item);
+    if (!path.empty())
+        (void)sys::startProgram(kViewer, u"\"" + path + u"\"");
+}
+
+void MainFrame::startRename() {
+    const bool tree = m_layout.split && ui::getFocus() == m_treeWindow;
+    if (tree) {
+        const auto node = selectedNode();
+        if (node == tv::kNoItem)
+            return;
+        ui::showInputPanel(true);
+        ui::pumpPendingMessages();
+        ui::sendMessage(m_treeWindow, tv::msg::EditLabel, 0, static_cast<ui::LParam>(node));
+        return;
+    }
+    const auto index = static_cast<int>(ui::sendMessage(
+        m_listWindow, lv::msg::GetNextItem, static_cast<ui::WParam>(-1), lv::lvni::Focused));
+    if (index < 0)
+        return;
+    ui::showInputPanel(true);
+    ui::pumpPendingMessages();
+    ui::setFocus(m_listWindow);
+    ui::sendMessage(m_listWindow, lv::msg::EditLabel, static_cast<ui::WParam>(index));
+}
+
+bool MainFrame::renameItem(Pidl* item, WStringView name) {
+    if (!item || isBusy())
+        return false;
+    const WString newName(name);
+    Pidl* items[] = {item};
+    // The list and tree are in the middle of their label edit: they update the item
+    // themselves, and nothing may refill them before they have.
+    return runItemCommand(core::command::Rename, items, newName.c_str(), false);
+}
+
+bool MainFrame::openHistoryEntry(const NavigationHistory::Entry& entry) {
+    // The tree still shows a folder removed behind its back until it is refreshed.
+    if (entry.kind == pidl::FileSystem && !fs::getAttributes(entry.path))
+        return false;
+    const auto node = ui::sendMessage(m_treeWindow, core::shellTree::msg::SelectPath, entry.kind,
+                                      reinterpret_cast<ui::LParam>(entry.path.c_str()));
+    ui::pumpPendingMessages();
+    return node != 0;
+}
+
+}  // namespace zavro::explorer
