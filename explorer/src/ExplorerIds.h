@@ -12,6 +12,13 @@ namespace strings {
 inline constexpr std::uint32_t ExplorerTitle = 101;
 inline constexpr std::uint32_t RegistryTitle = 220;
 inline constexpr std::uint32_t ResetDefaults = 707;
+inline constexpr std::uint32_t DeleteNonEmptyFolder = 11155;
+inline constexpr std::uint32_t DeleteFile = 11156;
+inline constexpr std::uint32_t DeleteReadOnlyFile = 11157;
+inline constexpr std::uint32_t DeleteRomFile = 11158;
+inline constexpr std::uint32_t OverwriteReadOnly = 11159;
+inline constexpr std::uint32_t All = 11169;
+inline constexpr std::uint32_t DeleteButton = 11170;
 inline constexpr std::uint32_t ErrorCaption = 711;
 inline constexpr std::uint32_t LanguageName = 712;
 inline constexpr std::uint32_t FontSmall = 16010;
@@ -43,6 +50,25 @@ inline constexpr std::uint32_t DropChoice = 235;
 inline constexpr std::uint32_t RegistryList = 228;
 inline constexpr std::uint32_t Context = 114;
 }  // namespace menus
+
+// Dialogs of this program's own.
+namespace dialogs {
+inline constexpr std::uint32_t ConfirmDelete = 18100;
+inline constexpr std::uint32_t ConfirmOverwrite = 18101;
+}  // namespace dialogs
+
+// The controls of the confirmation dialogs.
+namespace confirmControl {
+inline constexpr int Sentence = 1001;
+inline constexpr int TargetPath = 1003;
+inline constexpr int TargetFacts = 1004;
+inline constexpr int SourcePath = 1006;
+inline constexpr int SourceFacts = 1007;
+inline constexpr int Proceed = 1010;
+inline constexpr int ProceedAll = 1011;
+inline constexpr int Skip = 1012;
+inline constexpr int SkipAll = 1013;
+}  // namespace confirmControl
 
 // Images.
 namespace images {

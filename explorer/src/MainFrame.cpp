@@ -1,7 +1,9 @@
 #include "MainFrame.h"
 
+#include "ConfirmDialog.h"
 #include "ExplorerIds.h"
 #include "SingleInstance.h"
+#include "core/FileOperationObject.h"
 #include "core/ShellMalloc.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
@@ -113,6 +115,17 @@ void MainFrame::endBusy() {
     }
 }
 
+ui::LResult MainFrame::onConfirm(ZShellConfirmRecord& record) {
+    auto reply = replyWithoutAsking(record.kind, m_confirm);
+    if (!reply) {
+        const WStringView path = record.path ? WStringView(record.path) : WStringView();
+        const WStringView source = record.second ? WStringView(record.second) : WStringView();
+        reply = replyFor(askFileConfirmation(m_window, record.kind, path, source), record.kind);
+    }
+    record.toAll = reply->toAll;
+    return reply->proceed ? 1 : 0;
+}
+
 ui::LResult MainFrame::handle(std::uint32_t message, ui::WParam wParam, ui::LParam lParam) {
     switch (message) {
         case ui::msg::Notify:
@@ -174,6 +187,8 @@ ui::LResult MainFrame::handle(std::uint32_t message, ui::WParam wParam, ui::LPar
         case msg::OpenTreeSelection:
             fillList();
             return 0;
+        case core::ownerMessage::Confirm:
+            return onConfirm(*reinterpret_cast<ZShellConfirmRecord*>(lParam));
         case msg::ShellChange:
             m_refreshMarked = true;
             return 0;

@@ -5,6 +5,7 @@
 
 #include "AppDescriptor.h"
 #include "ColumnSettings.h"
+#include "FileClipboard.h"
 #include "NavigationHistory.h"
 #include "Options.h"
 #include "SplitLayout.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Window.h"
 
 class ZShellColumnProvider;
+struct ZShellConfirmRecord;
 
 namespace zavro::explorer {
 struct SheetState;
@@ -150,8 +152,15 @@ private:
     bool renameItem(Pidl* item, WStringView name);
     bool openHistoryEntry(const NavigationHistory::Entry& entry);
     void refreshNow();
+    // The selection, or the current folder itself when nothing is selected.
+    [[nodiscard]] std::vector<Pidl*> selectionOrFolder() const;
+    void putOnClipboard(bool copy);
+    void paste(bool shortcut);
+    [[nodiscard]] bool canPaste() const;
 
     void endBusy();
+    // A file operation's question before it deletes or overwrites; non-zero goes ahead.
+    ui::LResult onConfirm(ZShellConfirmRecord& record);
 
     const AppDescriptor& m_app;
     ui::WindowHandle m_window = ui::kNoWindow;
@@ -178,6 +187,7 @@ private:
     std::optional<ui::Font> m_font;
     Layout m_layout;
     NavigationHistory m_history;
+    FileClipboard m_clipboard;
     std::uint32_t m_lastAction = 0;   // tick of the last user action
     std::uint32_t m_lastRefresh = 0;  // tick of the last refresh carried out
     bool m_treeHadFocus = false;

@@ -188,6 +188,16 @@ bool MainFrame::isCommandEnabled(int command) const {
         }
         case command::Receive:
             return true;
+        case command::Copy:
+        case command::Cut: {
+            const auto items = selectionOrFolder();
+            return itemCommandApplies(command == command::Copy ? core::command::Copy
+                                                               : core::command::Move,
+                                      items);
+        }
+        case command::Paste:
+        case command::PasteShortcut:
+            return canPaste();
         case command::ViewDetails:
         case command::ViewSmallIcons:
         case command::ViewLargeIcons:
@@ -469,6 +479,14 @@ void MainFrame::runCommand(int command) {
             runItemCommand(core::command::NewFolder, folder);
             break;
         }
+        case command::Copy:
+        case command::Cut:
+            putOnClipboard(command == command::Copy);
+            break;
+        case command::Paste:
+        case command::PasteShortcut:
+            paste(command == command::PasteShortcut);
+            break;
         case command::Receive:
             // The platform here has no document-list control to receive with.
             ui::messageBox(m_window, support::loadText(strings::ReceiveUnavailable),

@@ -8,6 +8,7 @@
 #include "core/ObjectPtr.h"
 #include "platform/fs/Attributes.h"
 #include "platform/sys/Programs.h"
+#include "platform/ui/Beep.h"
 #include "platform/ui/InputPanel.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/MessageQueue.h"
@@ -47,6 +48,13 @@ std::vector<Pidl*> MainFrame::selectedItems() const {
         if (Pidl* item = m_list->GetItem(index); item && !(item->attributes & pidl::ParentItem))
             items.push_back(item);
     }
+    return items;
+}
+
+std::vector<Pidl*> MainFrame::selectionOrFolder() const {
+    std::vector<Pidl*> items = selectedItems();
+    if (items.empty() && m_currentFolder)
+        items.push_back(m_currentFolder);
     return items;
 }
 
@@ -177,6 +185,35 @@ bool MainFrame::renameItem(Pidl* item, WStringView name) {
     // The list and tree are in the middle of their label edit: they update the item
     // themselves, and nothing may refill them before they have.
     return runItemCommand(core::command::Rename, items, newName.c_str(), false);
+}
+
+void MainFrame::putOnClipboard(bool copy) {
+    if (!m_currentFolder)
+        return;
+    const std::vector<Pidl*> items = selectedItems();
+    if (!m_clipboard.put(m_window, copy, m_currentFolder, items))
+        ui::beep();
+    updateCommandStates();
+}
+
+bool MainFrame::canPaste() const {
+    return m_currentFolder && m_currentRoot && m_currentRoot->item &&
+           !(m_currentRoot->item->kind & pidl::RecycleBinRoot) &&
+           m_clipboard.holdsItemsOf(m_window);
+}
+
+void MainFrame::paste(bool shortcut) {
+    const auto contents = m_clipboard.read(m_window);
+    if (!contents)
+        return;
+    std::uint32_t command = contents->copy ? core::command::Copy : core::command::Move;
+    if (shortcut)
+        command = m_options.foldWithZavro ? core::command::ProgramShortcut : core::command::Shortcut;
+    const bool done = runItemCommand(command, contents->sources(), m_currentFolder);
+    // What was moved is no longer where the clipboard says.
+    if (done && command == core::command::Move)
+        m_clipboard.clear(m_window);
+    updateCommandStates();
 }
 
 bool MainFrame::openHistoryEntry(const NavigationHistory::Entry& entry) {

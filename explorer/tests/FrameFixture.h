@@ -19,6 +19,12 @@
 // The main window on a test device and a headless screen, with what the tests ask of its list.
 namespace zavro::explorer {
 
+// With ZAVRO_SCREENSHOT_DIR set, the screen as it is now is kept there under the name.
+inline void keepScreenshotAs(const std::string& name) {
+    if (const char* folder = std::getenv("ZAVRO_SCREENSHOT_DIR"))
+        (void)ui::saveScreenshot(std::string(folder) + "/" + name + ".png");
+}
+
 class FrameFixture : public ::testing::Test {
 protected:
     using TestDevice = testing::TestDevice;
@@ -43,11 +49,7 @@ protected:
         EXPECT_FALSE(ui::isWindow(window));
     }
 
-    // With ZAVRO_SCREENSHOT_DIR set, the screen as it is now is kept there under the name.
-    static void keepScreenshot(const std::string& name) {
-        if (const char* folder = std::getenv("ZAVRO_SCREENSHOT_DIR"))
-            (void)ui::saveScreenshot(std::string(folder) + "/" + name + ".png");
-    }
+    static void keepScreenshot(const std::string& name) { keepScreenshotAs(name); }
 
     static std::vector<WString> listNames(const MainFrame& frame) {
         namespace lv = ui::listview;
