@@ -159,6 +159,9 @@ ui::LResult MainFrame::handle(std::uint32_t message, ui::WParam wParam, ui::LPar
                 fillList();
             }
             return 0;
+        case ui::msg::ContextMenu:
+            onContextRequest(static_cast<ui::WindowHandle>(wParam), ui::pointFromLParam(lParam));
+            return 0;
         case ui::msg::InitMenuPopup:
             onInitMenu(static_cast<ui::MenuHandle>(wParam));
             return 0;

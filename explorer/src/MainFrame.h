@@ -155,10 +155,17 @@ private:
     // The selection, or the current folder itself when nothing is selected.
     [[nodiscard]] std::vector<Pidl*> selectionOrFolder() const;
     void putOnClipboard(bool copy);
+    // Asks for a folder and copies or moves the selection (or the current folder) there.
+    void copyOrMoveTo(bool move);
     void paste(bool shortcut);
     [[nodiscard]] bool canPaste() const;
 
     void endBusy();
+
+    // Context menus (MainFrameContextMenu.cpp): for items (none: the list's empty space).
+    void showContextMenu(ui::Point screenPoint, std::vector<Pidl*> items, bool fromTree);
+    // A held pen or the secondary button over a window of the frame.
+    void onContextRequest(ui::WindowHandle window, ui::Point screenPoint);
     // A file operation's question before it deletes or overwrites; non-zero goes ahead.
     ui::LResult onConfirm(ZShellConfirmRecord& record);
 
@@ -188,6 +195,8 @@ private:
     Layout m_layout;
     NavigationHistory m_history;
     FileClipboard m_clipboard;
+    // The items a context menu was opened for, while its command runs.
+    std::optional<std::vector<Pidl*>> m_contextItems;
     std::uint32_t m_lastAction = 0;   // tick of the last user action
     std::uint32_t m_lastRefresh = 0;  // tick of the last refresh carried out
     bool m_treeHadFocus = false;

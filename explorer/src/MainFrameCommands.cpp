@@ -198,6 +198,13 @@ bool MainFrame::isCommandEnabled(int command) const {
         case command::Paste:
         case command::PasteShortcut:
             return canPaste();
+        case command::CopyTo:
+        case command::MoveTo: {
+            const auto items = selectionOrFolder();
+            return itemCommandApplies(command == command::CopyTo ? core::command::Copy
+                                                                 : core::command::Move,
+                                      items);
+        }
         case command::ViewDetails:
         case command::ViewSmallIcons:
         case command::ViewLargeIcons:
@@ -486,6 +493,10 @@ void MainFrame::runCommand(int command) {
         case command::Paste:
         case command::PasteShortcut:
             paste(command == command::PasteShortcut);
+            break;
+        case command::CopyTo:
+        case command::MoveTo:
+            copyOrMoveTo(command == command::MoveTo);
             break;
         case command::Receive:
             // The platform here has no document-list control to receive with.

@@ -4,6 +4,8 @@
 #include "ExplorerIds.h"
 #include "ItemText.h"
 #include "MainFrame.h"
+#include "core/CoreExports.h"
+#include "core/FileDialogs.h"
 #include "core/FileOperationObject.h"
 #include "core/ObjectPtr.h"
 #include "platform/fs/Attributes.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/TreeView.h"
+#include "support/Texts.h"
 
 namespace zavro::explorer {
 
@@ -22,6 +25,7 @@ namespace tv = ui::treeview;
 namespace {
 
 constexpr std::uint16_t kFtpType = 0x30;
+constexpr std::size_t kPathRoom = 1024;
 constexpr WStringView kViewer = u"\\Windows\\QuickView.exe";
 
 WString fullPathOf(const Pidl* item) {
@@ -36,6 +40,8 @@ bool isFolderItem(const Pidl* item) {
 }  // namespace
 
 std::vector<Pidl*> MainFrame::selectedItems() const {
+    if (m_contextItems)
+        return *m_contextItems;
     std::vector<Pidl*> items;
     if (!m_list)
         return items;
@@ -194,6 +200,30 @@ void MainFrame::putOnClipboard(bool copy) {
     if (!m_clipboard.put(m_window, copy, m_currentFolder, items))
         ui::beep();
     updateCommandStates();
+}
+
+void MainFrame::copyOrMoveTo(bool move) {
+    const std::vector<Pidl*> items = selectionOrFolder();
+    const int title = move ? command::MoveTo : command::CopyTo;
+    const WString caption = support::loadText(static_cast<std::uint32_t>(title));
+    std::vector<char16_t> path(kPathRoom, u'\0');
+    ZOpenFileName record;
+    record.owner = m_window;
+    record.file = path.data();
+    record.maxFile = static_cast<std::uint32_t>(path.size());
+    record.initialDir = m_currentPath.c_str();
+    record.title = caption.c_str();
+    {
+        // The dialog runs its own loop: the items chosen stay alive meanwhile.
+        const BusyScope busy(*this);
+        if (ZShellBrowseForFolder(&record, nullptr) != 1)
+            return;
+    }
+    Pidl* target = nullptr;
+    if (ZShellCreateFilePidl(path.data(), &target) != 0 || !target)
+        return;
+    const core::ItemPtr owned(target);
+    runItemCommand(move ? core::command::Move : core::command::Copy, items, target);
 }
 
 bool MainFrame::canPaste() const {

@@ -13,6 +13,7 @@
 #include "core/ShellMalloc.h"
 #include "platform/text/Case.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/Gesture.h"
 #include "platform/ui/InputPanel.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/MessageQueue.h"
@@ -321,6 +322,10 @@ ui::LResult MainFrame::onNotify(ui::NotifyHeader* header) {
             case core::shellTree::notify::GotFocus:
                 m_treeHadFocus = true;
                 break;
+            case ui::gn::ContextMenu:
+                onContextRequest(m_treeWindow,
+                                 reinterpret_cast<const ui::GestureNotify*>(header)->point);
+                break;
             default:
                 break;
         }
@@ -355,6 +360,20 @@ ui::LResult MainFrame::onNotify(ui::NotifyHeader* header) {
                     ui::sendMessage(m_treeWindow, core::shellTree::msg::Refresh, 0,
                                     static_cast<ui::LParam>(selectedNode()));
                 return 1;
+            }
+            case core::shelllist::notify::ContextMenu: {
+                m_treeHadFocus = false;
+                // The list names the row that was held; the menu opens over it.
+                const int row = reinterpret_cast<const lv::ListNotify*>(header)->item;
+                ui::Rect rect{lv::lvir::Label, 0, 0, 0};
+                const bool onRow = row >= 0 && ui::sendMessage(m_listWindow, lv::msg::GetItemRect,
+                                                               static_cast<ui::WParam>(row),
+                                                               reinterpret_cast<ui::LParam>(&rect));
+                const ui::Rect area = onRow ? rect : ui::clientRect(m_listWindow);
+                showContextMenu(ui::clientToScreen(m_listWindow, {(area.left + area.right) / 2,
+                                                                  (area.top + area.bottom) / 2}),
+                                onRow ? selectedItems() : std::vector<Pidl*>{}, false);
+                break;
             }
             case core::shelllist::notify::ItemChanged:
                 updateCommandStates();

@@ -54,6 +54,11 @@ void TestDriver::tap(Point p) {
     waitForIdle();
 }
 
+void TestDriver::secondaryClick(Point screenPoint) {
+    push(InputEvent::Kind::ContextClick, screenPoint);
+    waitForIdle();
+}
+
 void TestDriver::tap(WindowHandle window) {
     tap(centreOf(window));
 }

@@ -179,6 +179,18 @@ TEST_F(WindowTest, TheWheelScrollsTheWindowUnderThePointer) {
     EXPECT_EQ(journal.of(msg::VScroll), expected);
 }
 
+// The secondary button asks the window under the pointer for its context menu; a control without
+// one passes the request up, still naming itself.
+TEST_F(WindowTest, ASecondaryClickAsksForTheContextMenuOfWhatLiesUnderIt) {
+    const WindowHandle main = makeWindow({0, 0, 480, 600});
+    const WindowHandle label = createWindow(
+        {u"Static", u"Label", style::Visible | style::Child, 0, {0, 0, 100, 100}, main});
+    driver.secondaryClick({50, 50});
+    driver.secondaryClick({300, 300});
+    EXPECT_EQ(journal.of(msg::ContextMenu), (std::vector<WParam>{toWParam(label), toWParam(main)}));
+    EXPECT_TRUE(journal.of(msg::LButtonDown).empty());
+}
+
 // Another program of the device asks a window to come forward; here the request is the message
 // it sends.
 TEST_F(WindowTest, ABringForwardRequestActivatesTheWindow) {

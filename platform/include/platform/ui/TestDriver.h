@@ -43,6 +43,8 @@ public:
     void rotate();
     // Closes the program as the desktop's close button does.
     void closeFromDesktop();
+    // A desktop mouse's secondary (right) button pressed over a point.
+    void secondaryClick(Point screenPoint);
     // Turns a desktop mouse's wheel by `notches` (positive away from the user) over a point.
     void wheel(Point screenPoint, int notches);
     // Moves the clock on and handles what became due (timers fire once per pass).

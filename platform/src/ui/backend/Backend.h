@@ -15,7 +15,9 @@ namespace zavro::ui::detail {
 struct InputEvent {
     // Elapse moves the window system's clock on by `key` milliseconds (the test driver's holds).
     // Wheel turns by `key` notches (positive away from the user) at `point`.
-    enum class Kind { PenDown, PenMove, PenUp, KeyDown, KeyUp, Char, Rotate, Quit, Elapse, Wheel };
+    enum class Kind {
+        PenDown, PenMove, PenUp, KeyDown, KeyUp, Char, Rotate, Quit, Elapse, Wheel, ContextClick
+    };
     Kind kind = Kind::PenMove;
     Point point;            // screen coordinates of pen events
     std::uint32_t key = 0;  // virtual-key code

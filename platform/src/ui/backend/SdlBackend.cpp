@@ -138,6 +138,13 @@ public:
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
+                    // The desktop's secondary button asks for a context menu, as a held pen does.
+                    if (event.button.button == SDL_BUTTON_RIGHT &&
+                        event.type == SDL_MOUSEBUTTONDOWN) {
+                        input.kind = InputEvent::Kind::ContextClick;
+                        input.point = {event.button.x, event.button.y};
+                        break;
+                    }
                     if (event.button.button != SDL_BUTTON_LEFT)
                         continue;
                     input.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PenDown
