@@ -67,6 +67,7 @@ ui::WindowHandle MainFrame::create(const AppDescriptor& app, WString startPath,
     ui::setFocus(frame.m_options.view.showTree && frame.m_treeHadFocus ? frame.m_treeWindow
                                                                       : frame.m_listWindow);
     ui::setTimer(window, timer::Refresh, timer::kRefreshMs);
+    frame.startWatching();
     ui::postMessage(window, msg::OpenFolder, kOpenStartPath);
     return window;
 }
@@ -154,10 +155,8 @@ ui::LResult MainFrame::handle(std::uint32_t message, ui::WParam wParam, ui::LPar
             }
             return 0;
         case ui::msg::Timer:
-            if (wParam == timer::Refresh && m_active && !isBusy() && m_refreshMarked) {
-                m_refreshMarked = false;
-                fillList();
-            }
+            if (wParam == timer::Refresh && m_active)
+                carryOutRefreshes();
             return 0;
         case ui::msg::ContextMenu:
             onContextRequest(static_cast<ui::WindowHandle>(wParam), ui::pointFromLParam(lParam));
@@ -193,7 +192,11 @@ ui::LResult MainFrame::handle(std::uint32_t message, ui::WParam wParam, ui::LPar
         case core::ownerMessage::Confirm:
             return onConfirm(*reinterpret_cast<ZShellConfirmRecord*>(lParam));
         case msg::ShellChange:
-            m_refreshMarked = true;
+            onFolderChanges();
+            return 0;
+        case core::ownerMessage::Changed:
+            if (lParam)
+                onChangeRecord(*reinterpret_cast<const ZShellChangeRecord*>(lParam));
             return 0;
         case ui::msg::Destroy:
             destroyViews();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AppDescriptor.h"
+#include "ChangeMarks.h"
 #include "ColumnSettings.h"
 #include "FileClipboard.h"
 #include "NavigationHistory.h"
@@ -12,6 +13,7 @@
 #include "core/RootNamespace.h"
 #include "core/ShellListView.h"
 #include "core/ShellTreeView.h"
+#include "platform/fs/FolderWatcher.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/TreeView.h"
@@ -19,6 +21,7 @@
 
 class ZShellColumnProvider;
 struct ZShellConfirmRecord;
+struct ZShellChangeRecord;
 
 namespace zavro::explorer {
 struct SheetState;
@@ -162,6 +165,22 @@ private:
 
     void endBusy();
 
+    // Changes on the device (MainFrameChanges.cpp).
+    void startWatching();
+    void stopWatching();
+    // Watches the current folder, the expanded nodes and the root with its card places.
+    void watchShownFolders();
+    void collectExpanded(ui::treeview::TreeItem first, std::vector<WString>& paths) const;
+    void onFolderChanges();
+    void onChangeRecord(const ZShellChangeRecord& record);
+    void applyMark(const ChangeMark& mark);
+    [[nodiscard]] bool isEditingLabel() const;
+    // The marked refreshes, unless something runs or a label is being edited.
+    void carryOutRefreshes();
+    void refillKeepingFocus();
+    // Refreshes a node (kNoItem: every expanded one), minding the current folder's node.
+    void refreshTree(ui::treeview::TreeItem node);
+
     // Context menus (MainFrameContextMenu.cpp): for items (none: the list's empty space).
     void showContextMenu(ui::Point screenPoint, std::vector<Pidl*> items, bool fromTree);
     // A held pen or the secondary button over a window of the frame.
@@ -197,15 +216,17 @@ private:
     FileClipboard m_clipboard;
     // The items a context menu was opened for, while its command runs.
     std::optional<std::vector<Pidl*>> m_contextItems;
-    std::uint32_t m_lastAction = 0;   // tick of the last user action
-    std::uint32_t m_lastRefresh = 0;  // tick of the last refresh carried out
     bool m_treeHadFocus = false;
     bool m_dragging = false;
     int m_busy = 0;
     bool m_exitPending = false;
     bool m_refillPending = false;
     bool m_rotationPending = false;
-    bool m_refreshMarked = false;
+    std::optional<fs::FolderWatcher> m_watcher;
+    std::vector<WString> m_watched;
+    bool m_treeMarked = false;
+    bool m_listMarked = false;
+    std::vector<WString> m_markedNodes;  // folders elsewhere whose tree nodes are refreshed
     bool m_active = true;
     SheetState* m_sheetState = nullptr;  // the options sheet's copies while it is open
     ui::WindowHandle m_sheetWindow = ui::kNoWindow;

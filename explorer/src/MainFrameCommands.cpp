@@ -378,7 +378,6 @@ void MainFrame::runCommand(int command) {
     }
     if (!isCommandEnabled(command))
         return;
-    m_lastAction = ui::tickCount();
     const int column = command - command::FirstColumn;
     if (column > 0 && column < static_cast<int>(kMaxColumns) && command != command::DateAndTime) {
         toggleColumn(static_cast<std::size_t>(column));
@@ -441,7 +440,7 @@ void MainFrame::runCommand(int command) {
             break;
         }
         case command::Refresh:
-            ui::sendMessage(m_treeWindow, core::shellTree::msg::Refresh, 0, 0);
+            refreshTree(tv::kNoItem);
             fillList();
             break;
         case command::Up:

@@ -93,7 +93,6 @@ bool MainFrame::runItemCommand(std::uint32_t command, std::span<Pidl* const> ite
                                const void* target, bool refresh) {
     if (isBusy())
         return false;
-    m_lastAction = ui::tickCount();
     if (command == static_cast<std::uint32_t>(command::OpenItem) && !items.empty() && pidl::isFileSystem(*items.front())) {
         if (!(items.front()->attributes & pidl::RecycleItem)) {
             openItem(items.front());
@@ -121,23 +120,9 @@ bool MainFrame::runItemCommand(std::uint32_t command, std::span<Pidl* const> ite
 }
 
 void MainFrame::refreshNow() {
-    m_lastRefresh = ui::tickCount();
-    if (!m_tree || !m_currentFolder)
-        return;
-    ui::sendMessage(m_treeWindow, core::shellTree::msg::Refresh, 0,
-                    static_cast<ui::LParam>(selectedNode()));
-    const auto focus = static_cast<int>(ui::sendMessage(
-        m_listWindow, lv::msg::GetNextItem, static_cast<ui::WParam>(-1), lv::lvni::Focused));
-    fillList();
-    const auto count = static_cast<int>(ui::sendMessage(m_listWindow, lv::msg::GetItemCount));
-    if (focus < 0 || count == 0 || !m_pendingSelection.empty())
-        return;
-    lv::Item state;
-    state.stateMask = lv::lvis::Focused;
-    state.state = lv::lvis::Focused;
-    ui::sendMessage(m_listWindow, lv::msg::SetItemState,
-                    static_cast<ui::WParam>(std::min(focus, count - 1)),
-                    reinterpret_cast<ui::LParam>(&state));
+    m_treeMarked = true;
+    m_listMarked = true;
+    carryOutRefreshes();
 }
 
 void MainFrame::openItem(Pidl* item) {

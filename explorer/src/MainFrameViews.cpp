@@ -119,6 +119,7 @@ void MainFrame::destroyViews() {
     if (!m_list && !m_tree)
         return;
     ui::killTimer(m_window, timer::Refresh);
+    stopWatching();
     m_options.openFolder = m_currentPath.empty() ? m_options.openFolder : m_currentPath;
     m_options.view.splitterPos = m_layout.split ? m_layout.fraction : m_options.view.splitterPos;
     saveColumns();
@@ -187,9 +188,9 @@ void MainFrame::onTreeSelection(Pidl* folder) {
     ui::sendMessage(m_bar, core::folderBar::msg::SetItem, 0, reinterpret_cast<ui::LParam>(folder));
     ui::setWindowText(m_window, m_currentPath.empty() ? support::loadText(m_app.titleId)
                                                       : m_currentPath);
-    m_lastAction = ui::tickCount();
     m_history.add({m_currentPath, static_cast<std::uint16_t>(folder->kind & pidl::NamespaceMask)});
     fillList();
+    watchShownFolders();
     updateCommandStates();
 }
 
@@ -321,6 +322,9 @@ ui::LResult MainFrame::onNotify(ui::NotifyHeader* header) {
             }
             case core::shellTree::notify::GotFocus:
                 m_treeHadFocus = true;
+                break;
+            case tv::tvn::ItemExpanded:
+                watchShownFolders();
                 break;
             case ui::gn::ContextMenu:
                 onContextRequest(m_treeWindow,

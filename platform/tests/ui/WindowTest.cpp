@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <numeric>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -19,6 +21,7 @@ namespace {
 
 constexpr std::uint32_t kPing = msg::User + 1;
 constexpr std::uint32_t kNested = msg::User + 2;
+constexpr std::uint32_t kDrain = msg::User + 3;
 
 // Records what the test window receives.
 struct Journal {
@@ -61,6 +64,14 @@ LResult recordingProc(WindowHandle w, std::uint32_t message, WParam wParam,
             g_journal->sizes.push_back(
                 {loWord(static_cast<WParam>(lParam)), hiWord(static_cast<WParam>(lParam))});
             return 0;
+        case kDrain: {
+            // Reads what the descriptor in wParam holds, as a watcher of it must.
+            char bytes[64];
+            while (read(static_cast<int>(wParam), bytes, sizeof bytes) > 0) {
+            }
+            g_journal->add(message, wParam);
+            return 0;
+        }
         case kNested: {
             // Posts first, then sends: the send must overtake the post.
             postMessage(w, kPing, 1);
@@ -189,6 +200,29 @@ TEST_F(WindowTest, ASecondaryClickAsksForTheContextMenuOfWhatLiesUnderIt) {
     driver.secondaryClick({300, 300});
     EXPECT_EQ(journal.of(msg::ContextMenu), (std::vector<WParam>{toWParam(label), toWParam(main)}));
     EXPECT_TRUE(journal.of(msg::LButtonDown).empty());
+}
+
+// Input on a watched descriptor comes as one posted message until the window reads it.
+TEST_F(WindowTest, AWatchedDescriptorAnnouncesItsInputThroughTheQueue) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC), 0);
+    const WindowHandle w = makeWindow();
+    watchDescriptor(pipeEnds[0], w, kDrain);
+    driver.waitForIdle();
+    EXPECT_TRUE(journal.of(kDrain).empty());
+    ASSERT_EQ(write(pipeEnds[1], "abc", 3), 3);
+    ASSERT_EQ(write(pipeEnds[1], "de", 2), 2);
+    driver.waitForIdle();
+    EXPECT_EQ(journal.of(kDrain), (std::vector<WParam>{static_cast<WParam>(pipeEnds[0])}));
+    ASSERT_EQ(write(pipeEnds[1], "f", 1), 1);
+    driver.waitForIdle();
+    EXPECT_EQ(journal.of(kDrain).size(), 2u);
+    unwatchDescriptor(pipeEnds[0]);
+    ASSERT_EQ(write(pipeEnds[1], "g", 1), 1);
+    driver.waitForIdle();
+    EXPECT_EQ(journal.of(kDrain).size(), 2u);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
 }
 
 // Another program of the device asks a window to come forward; here the request is the message
