@@ -175,6 +175,8 @@ inline constexpr std::uint32_t ShellChange = 0x8101;
 }  // namespace msg
 
 namespace timer {
+inline constexpr std::uintptr_t DragExpand = 16;
+inline constexpr std::uint32_t kDragExpandMs = 800;
 inline constexpr std::uintptr_t Refresh = 35;
 inline constexpr std::uint32_t kRefreshMs = 1500;
 }  // namespace timer

@@ -157,6 +157,8 @@ ui::LResult MainFrame::handle(std::uint32_t message, ui::WParam wParam, ui::LPar
         case ui::msg::Timer:
             if (wParam == timer::Refresh && m_active)
                 carryOutRefreshes();
+            else if (wParam == timer::DragExpand)
+                onDragTimer();
             return 0;
         case ui::msg::ContextMenu:
             onContextRequest(static_cast<ui::WindowHandle>(wParam), ui::pointFromLParam(lParam));

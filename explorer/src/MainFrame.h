@@ -13,7 +13,9 @@
 #include "core/RootNamespace.h"
 #include "core/ShellListView.h"
 #include "core/ShellTreeView.h"
+#include "core/ShellMalloc.h"
 #include "platform/fs/FolderWatcher.h"
+#include "platform/ui/DragImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/TreeView.h"
@@ -181,6 +183,24 @@ private:
     // Refreshes a node (kNoItem: every expanded one), minding the current folder's node.
     void refreshTree(ui::treeview::TreeItem node);
 
+    // Drag and drop (MainFrameDragDrop.cpp).
+    struct DragState {
+        std::vector<core::ItemPtr> sources;  // copies of their own, whatever the views do
+        bool fromTree = false;
+        ui::treeview::TreeItem hoverNode = ui::treeview::kNoItem;
+        int hoverRow = -1;
+        std::optional<ui::DragImage> image;
+    };
+    void beginDrag(std::vector<Pidl*> items, bool fromTree);
+    void dragOver(ui::Point screenPoint);
+    void drop(ui::Point screenPoint);
+    void endDrag();
+    void onDragTimer();
+    void showDropRow(int row);
+    [[nodiscard]] ui::treeview::TreeItem treeNodeAt(ui::Point screenPoint) const;
+    [[nodiscard]] int listRowAt(ui::Point screenPoint) const;
+    [[nodiscard]] Pidl* nodeItem(ui::treeview::TreeItem node) const;
+
     // Context menus (MainFrameContextMenu.cpp): for items (none: the list's empty space).
     void showContextMenu(ui::Point screenPoint, std::vector<Pidl*> items, bool fromTree);
     // A held pen or the secondary button over a window of the frame.
@@ -222,6 +242,7 @@ private:
     bool m_exitPending = false;
     bool m_refillPending = false;
     bool m_rotationPending = false;
+    std::unique_ptr<DragState> m_drag;
     std::optional<fs::FolderWatcher> m_watcher;
     std::vector<WString> m_watched;
     bool m_treeMarked = false;

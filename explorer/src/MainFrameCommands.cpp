@@ -220,6 +220,8 @@ bool MainFrame::isCommandEnabled(int command) const {
         case command::ShowTree:
         case command::MultiSelect:
         case command::DragMode:
+        case command::DropCopy:
+        case command::DropMove:
         case command::About:
         case command::Help:
             return true;
@@ -259,7 +261,7 @@ void MainFrame::onInitMenu(ui::MenuHandle menu) {
     const int count = ui::menuItemCount(menu);
     for (int position = 0; position < count; ++position) {
         const auto id = static_cast<std::uint32_t>(ui::menuItemId(menu, position));
-        if (id == 0 || id == static_cast<std::uint32_t>(-1))
+        if (id == 0 || id == static_cast<std::uint32_t>(-1) || id == ui::id::Cancel)
             continue;
         ui::enableMenuItem(menu, id,
                            ui::mf::ByCommand | (isCommandEnabled(static_cast<int>(id))
@@ -331,6 +333,10 @@ void MainFrame::onInitMenu(ui::MenuHandle menu) {
 }
 
 bool MainFrame::onKey(std::uint32_t key) {
+    if (key == ui::vk::Escape && m_drag) {
+        endDrag();
+        return true;
+    }
     const auto find = [key](std::span<const KeyCommand> table) -> int {
         for (const KeyCommand& entry : table) {
             if (entry.key == key)

@@ -119,6 +119,7 @@ void MainFrame::destroyViews() {
     if (!m_list && !m_tree)
         return;
     ui::killTimer(m_window, timer::Refresh);
+    endDrag();
     stopWatching();
     m_options.openFolder = m_currentPath.empty() ? m_options.openFolder : m_currentPath;
     m_options.view.splitterPos = m_layout.split ? m_layout.fraction : m_options.view.splitterPos;
@@ -326,6 +327,14 @@ ui::LResult MainFrame::onNotify(ui::NotifyHeader* header) {
             case tv::tvn::ItemExpanded:
                 watchShownFolders();
                 break;
+            case tv::tvn::BeginDrag: {
+                const auto modes = static_cast<std::uint32_t>(
+                    ui::sendMessage(m_listWindow, lv::msg::GetExtendedStyle));
+                Pidl* item = nodeItem(reinterpret_cast<const tv::TreeNotify*>(header)->itemNew.item);
+                if ((modes & core::shelllist::mode::DragReports) && item)
+                    beginDrag({item}, true);
+                break;
+            }
             case ui::gn::ContextMenu:
                 onContextRequest(m_treeWindow,
                                  reinterpret_cast<const ui::GestureNotify*>(header)->point);
@@ -381,6 +390,9 @@ ui::LResult MainFrame::onNotify(ui::NotifyHeader* header) {
             }
             case core::shelllist::notify::ItemChanged:
                 updateCommandStates();
+                break;
+            case lv::lvn::BeginDrag:
+                beginDrag(selectedItems(), false);
                 break;
             case core::shelllist::notify::GotFocus:
                 m_treeHadFocus = false;

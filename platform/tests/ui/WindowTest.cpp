@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/DeviceContext.h"
+#include "platform/ui/DragImage.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Screen.h"
@@ -223,6 +224,31 @@ TEST_F(WindowTest, AWatchedDescriptorAnnouncesItsInputThroughTheQueue) {
     EXPECT_EQ(journal.of(kDrain).size(), 2u);
     close(pipeEnds[0]);
     close(pipeEnds[1]);
+}
+
+// The picture of a drag shows beside the pen, above the windows, and takes no input.
+TEST_F(WindowTest, ADragImageFollowsThePenWithoutTakingIt) {
+    const WindowHandle main = makeWindow({0, 0, 480, 600});
+    setActiveWindow(main);
+    Bitmap picture = Bitmap::create(20, 10);
+    {
+        DeviceContext dc(picture);
+        dc.fillSolidRect({0, 0, 20, 10}, rgb(200, 0, 0));
+    }
+    {
+        DragImage image(std::move(picture), {-8, -8});
+        EXPECT_FALSE(isVisible(image.window()));
+        image.moveTo({100, 100});
+        driver.waitForIdle();
+        EXPECT_EQ(windowRect(image.window()), (Rect{108, 108, 128, 118}));
+        EXPECT_EQ(driver.pixel({110, 110}), rgb(200, 0, 0));
+        EXPECT_EQ(getActiveWindow(), main);
+        driver.tap({100, 100});
+        driver.tap({110, 110});
+        EXPECT_EQ(journal.of(msg::LButtonDown).size(), 1u);
+    }
+    driver.waitForIdle();
+    EXPECT_NE(driver.pixel({110, 110}), rgb(200, 0, 0));
 }
 
 // Another program of the device asks a window to come forward; here the request is the message
