@@ -131,6 +131,9 @@ private:
     // Commands, keys and menus (MainFrameCommands.cpp).
     bool createMenuBar();
     void onInitMenu(ui::MenuHandle menu);
+    // The entries that depend on the current root: its own file entries and its search.
+    void prepareMenu(ui::MenuHandle menu);
+    [[nodiscard]] bool rootSearches() const;
     bool onKey(std::uint32_t key);
     void exitNow();
     void goUp();

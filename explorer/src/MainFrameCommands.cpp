@@ -49,6 +49,7 @@ struct KeyCommand {
     int command;
 };
 
+// Ctrl+F finds with the root's own search where it has one.
 constexpr KeyCommand kControlKeys[] = {
     {'A', command::SelectAll}, {'C', command::Copy},       {'F', command::Find},
     {'H', command::Home},      {'P', command::Properties}, {'Q', command::Exit},
@@ -76,7 +77,6 @@ struct CommandRange {
 // sending, the network, printing, updates): greyed in menus, a beep from keys.
 constexpr CommandRange kNotYetThere[] = {
     {command::Find, command::Find},
-    {command::ModuleFind, command::ModuleFindNext},
     {command::Run, command::Run},
     {command::OpenWith, command::OpenWith},
     {command::FirstOpenWith, command::LastOpenWith},
@@ -257,7 +257,43 @@ void MainFrame::updateCommandStates() {
     }
 }
 
+bool MainFrame::rootSearches() const {
+    if (!m_currentRoot || !m_currentRoot->item)
+        return false;
+    Pidl* root[] = {m_currentRoot->item};
+    return itemCommandApplies(core::command::Find, root);
+}
+
+void MainFrame::prepareMenu(ui::MenuHandle menu) {
+    // The file menu: the current root's own entries above its first fixed entry.
+    const int fixed = ui::menuItemPosition(menu, m_app.mode == Mode::Explorer ? command::Receive
+                                                                                : command::Options);
+    if (fixed >= 0 && m_currentRoot && m_currentRoot->item && m_currentRoot->item->folder) {
+        for (int position = 0; position < fixed; ++position)
+            ui::deleteMenu(menu, 0, ui::mf::ByPosition);
+        Pidl* root[] = {m_currentRoot->item};
+        auto operation = core::createItemObject<ZShellFileOperation>(
+            *m_currentRoot->item->folder, m_window, root, shell::object::FileOperation);
+        if (operation)
+            operation->AddMenuItems(menu, 0, core::fileop::BackgroundMenu);
+    }
+    // The edit menu ends with the program's find, or the search of a root that has its own.
+    const int select = ui::menuItemPosition(menu, command::MultiSelect);
+    if (select < 0)
+        return;
+    while (ui::menuItemCount(menu) > select + 1)
+        ui::deleteMenu(menu, static_cast<std::uint32_t>(select + 1), ui::mf::ByPosition);
+    ui::appendMenu(menu, ui::mf::Separator, 0);
+    static constexpr int kRootSearch[] = {command::ModuleFind, command::ModuleFindNext};
+    static constexpr int kProgramFind[] = {command::Find};
+    for (int id : rootSearches() ? std::span<const int>(kRootSearch)
+                                 : std::span<const int>(kProgramFind))
+        ui::appendMenu(menu, ui::mf::String, static_cast<std::uintptr_t>(id),
+                       support::loadText(static_cast<std::uint32_t>(id)));
+}
+
 void MainFrame::onInitMenu(ui::MenuHandle menu) {
+    prepareMenu(menu);
     const int count = ui::menuItemCount(menu);
     for (int position = 0; position < count; ++position) {
         const auto id = static_cast<std::uint32_t>(ui::menuItemId(menu, position));
@@ -346,7 +382,7 @@ bool MainFrame::onKey(std::uint32_t key) {
     };
     if (ui::isKeyDown(ui::vk::Control)) {
         if (const int id = find(kControlKeys))
-            runKeyCommand(id);
+            runKeyCommand(id == command::Find && rootSearches() ? command::ModuleFind : id);
         else if (key == 'L' && m_options.view.showDirLine)
             ui::setFocus(m_bar);
         return true;

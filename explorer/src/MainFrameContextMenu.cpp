@@ -62,11 +62,7 @@ public:
                        text);
     }
     [[nodiscard]] int positionOf(int command) const {
-        for (int position = 0; position < count(); ++position) {
-            if (ui::menuItemId(m_menu, position) == command)
-                return position;
-        }
-        return -1;
+        return ui::menuItemPosition(m_menu, static_cast<std::uint32_t>(command));
     }
     // No separator first, last, or twice in a row.
     void tidySeparators() {

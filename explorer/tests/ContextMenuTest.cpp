@@ -150,6 +150,33 @@ TEST_F(ContextMenuTest, TheRecycleBinsMenusRestoreAndEmpty) {
     EXPECT_TRUE(offers(command::EmptyBin));
 }
 
+TEST_F(ContextMenuTest, TheFileMenuStartsWithTheCurrentRootsOwnEntries) {
+    MainFrame& frame = startWatched(u"\\Temp");
+    const ui::Rect bar = ui::windowRect(frame.menuBar());
+    const ui::Point file{bar.left + bar.width() / 12, (bar.top + bar.bottom) / 2};
+    const auto dropFileMenu = [&] {
+        ui::whenIdle([this] { driver.key(ui::vk::Escape); });
+        driver.tap(file);
+        driver.waitForIdle();
+    };
+    dropFileMenu();
+    ASSERT_FALSE(g_dropped.empty());
+    EXPECT_EQ(g_dropped.front(), (DroppedItem{command::NewFolder, true}));
+    EXPECT_TRUE(offers(command::Receive));
+
+    for (const RootEntry& root : frame.roots()) {
+        if (root.item->kind & pidl::RecycleBinRoot)
+            ui::sendMessage(frame.treeWindow(), ui::treeview::msg::SelectItem,
+                            ui::treeview::tvgn::Caret, static_cast<ui::LParam>(root.node));
+    }
+    driver.waitForIdle();
+    dropFileMenu();
+    ASSERT_FALSE(g_dropped.empty());
+    EXPECT_EQ(g_dropped.front().id, command::EmptyBin);
+    EXPECT_FALSE(offers(command::NewFolder));
+    EXPECT_TRUE(offers(command::Options));
+}
+
 TEST_F(ContextMenuTest, TheMenuBarsEditMenuGreysWhatCannotRunNow) {
     MainFrame& frame = startWatched(u"\\Temp");
     // "Ред", the second of the bar's menus.
