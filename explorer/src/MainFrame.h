@@ -15,7 +15,7 @@
 #include "core/ShellTreeView.h"
 #include "core/ShellMalloc.h"
 #include "platform/fs/FolderWatcher.h"
-#include "platform/ui/DragImage.h"
+#include "platform/ui/FloatingPicture.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/TreeView.h"
@@ -192,7 +192,7 @@ private:
         bool fromTree = false;
         ui::treeview::TreeItem hoverNode = ui::treeview::kNoItem;
         int hoverRow = -1;
-        std::optional<ui::DragImage> image;
+        std::optional<ui::FloatingPicture> image;
     };
     void beginDrag(std::vector<Pidl*> items, bool fromTree);
     void dragOver(ui::Point screenPoint);

@@ -11,7 +11,7 @@
 #include "platform/fs/Attributes.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/Beep.h"
-#include "platform/ui/DeviceContext.h"
+#include "platform/ui/FloatingPicture.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Timer.h"
@@ -25,30 +25,15 @@ namespace tv = ui::treeview;
 
 namespace {
 
-constexpr int kImagePadding = 4;
 constexpr int kImageMaxWidth = 200;
 constexpr ui::Point kImageOffset{-12, -12};  // the picture sits below and right of the pen
-constexpr ui::Color kImageBackground = ui::rgb(0xFF, 0xFF, 0xE1);
-constexpr ui::Color kImageBorder = ui::rgb(0x80, 0x80, 0x80);
 
 // A label of what is dragged: the first name, and how many more.
 ui::Bitmap dragPicture(std::span<const core::ItemPtr> items) {
     WString label = itemText(items.front().get(), shell::itemText::NameWithExtension);
     if (items.size() > 1)
         label += u" (+" + text::fromUtf8(std::to_string(items.size() - 1)) + u")";
-    ui::Bitmap measure = ui::Bitmap::create(1, 1);
-    ui::DeviceContext probe(measure);
-    const ui::Size extent = probe.textExtent(label);
-    const int width = std::min(extent.cx + 2 * kImagePadding, kImageMaxWidth);
-    const int height = extent.cy + 2 * kImagePadding;
-    ui::Bitmap picture = ui::Bitmap::create(width, height);
-    ui::DeviceContext dc(picture);
-    dc.fillSolidRect({0, 0, width, height}, kImageBorder);
-    dc.fillSolidRect({1, 1, width - 1, height - 1}, kImageBackground);
-    ui::Rect text{kImagePadding, kImagePadding, width - kImagePadding, height - kImagePadding};
-    dc.setBackgroundMode(ui::BackgroundMode::Transparent);
-    dc.drawText(label, text, ui::dt::SingleLine | ui::dt::EndEllipsis);
-    return picture;
+    return ui::labelPicture(label, kImageMaxWidth);
 }
 
 }  // namespace

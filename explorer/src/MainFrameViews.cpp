@@ -18,6 +18,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/SystemMetrics.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/Timer.h"
 #include "platform/fs/Attributes.h"
 #include "support/Texts.h"
@@ -300,6 +301,16 @@ void MainFrame::saveColumns() {
 
 ui::LResult MainFrame::onNotify(ui::NotifyHeader* header) {
     ui::LResult result = 0;
+    if (header->code == ui::tbn::GetInfoTip &&
+        (header->from == m_menuBar || header->from == m_secondToolbar)) {
+        // A held button's tip is the text of its command's number.
+        auto& tip = *reinterpret_cast<ui::ToolbarTipNotify*>(header);
+        const WString text = support::loadText(static_cast<std::uint32_t>(tip.item));
+        const std::size_t length = std::min(text.size(), static_cast<std::size_t>(tip.textMax - 1));
+        std::copy_n(text.begin(), length, tip.text);
+        tip.text[length] = u'\0';
+        return 0;
+    }
     if (header->from == m_treeWindow) {
         // A tap on another node while an item command runs would free the list's items.
         if (header->code == tv::tvn::SelChanging && isBusy()) {

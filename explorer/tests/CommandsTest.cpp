@@ -6,6 +6,7 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/TreeView.h"
 #include "support/LanguageModule.h"
 
@@ -125,6 +126,28 @@ TEST_F(CommandsTest, CommandsOfMissingPartsAreGreyedAndBeepFromKeys) {
     EXPECT_EQ(ui::beepCount(), beeps + 1);
     driver.key('A', false, true);
     EXPECT_EQ(ui::beepCount(), beeps + 1);
+}
+
+TEST_F(CommandsTest, AHeldToolbarButtonShowsItsTipAndDoesNothing) {
+    MainFrame& frame = start(Mode::Explorer, u"\\Temp");
+    const ui::WindowHandle bar = frame.menuBar();
+    const auto index = ui::sendMessage(bar, ui::tb::CommandToIndex, command::Up);
+    ui::Rect rect;
+    ASSERT_EQ(ui::sendMessage(bar, ui::tb::GetItemRect, static_cast<ui::WParam>(index),
+                              reinterpret_cast<ui::LParam>(&rect)),
+              1);
+    const ui::Point up =
+        ui::clientToScreen(bar, {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    driver.holdDown(up);
+    const ui::WindowHandle tip = ui::findWindow(u"ZFloatingPicture");
+    ASSERT_NE(tip, ui::kNoWindow);
+    EXPECT_LT(ui::windowRect(tip).bottom, ui::windowRect(bar).top);
+    keepScreenshot("explorer-toolbar-tip");
+    driver.penUp(up);
+    EXPECT_EQ(ui::findWindow(u"ZFloatingPicture"), ui::kNoWindow);
+    EXPECT_EQ(frame.currentPath(), u"\\Temp");
+    driver.tap(up);
+    EXPECT_EQ(frame.currentPath(), u"\\");
 }
 
 TEST_F(CommandsTest, SelectionCommandsFollowTheList) {

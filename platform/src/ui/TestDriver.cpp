@@ -96,6 +96,12 @@ void TestDriver::drag(Point from, Point to, int steps) {
     waitForIdle();
 }
 
+void TestDriver::holdDown(Point p, std::uint32_t ms) {
+    push(InputEvent::Kind::PenDown, p);
+    push(InputEvent::Kind::Elapse, {}, ms);
+    waitForIdle();
+}
+
 void TestDriver::tapAndHold(Point p, std::uint32_t ms) {
     push(InputEvent::Kind::PenDown, p);
     push(InputEvent::Kind::Elapse, {}, ms);

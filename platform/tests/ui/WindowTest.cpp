@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/DeviceContext.h"
-#include "platform/ui/DragImage.h"
+#include "platform/ui/FloatingPicture.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Screen.h"
@@ -226,8 +226,8 @@ TEST_F(WindowTest, AWatchedDescriptorAnnouncesItsInputThroughTheQueue) {
     close(pipeEnds[1]);
 }
 
-// The picture of a drag shows beside the pen, above the windows, and takes no input.
-TEST_F(WindowTest, ADragImageFollowsThePenWithoutTakingIt) {
+// A floating picture (a drag's image) shows beside the pen, above the windows, and takes no input.
+TEST_F(WindowTest, AFloatingPictureFollowsThePenWithoutTakingIt) {
     const WindowHandle main = makeWindow({0, 0, 480, 600});
     setActiveWindow(main);
     Bitmap picture = Bitmap::create(20, 10);
@@ -236,7 +236,7 @@ TEST_F(WindowTest, ADragImageFollowsThePenWithoutTakingIt) {
         dc.fillSolidRect({0, 0, 20, 10}, rgb(200, 0, 0));
     }
     {
-        DragImage image(std::move(picture), {-8, -8});
+        FloatingPicture image(std::move(picture), {-8, -8});
         EXPECT_FALSE(isVisible(image.window()));
         image.moveTo({100, 100});
         driver.waitForIdle();

@@ -32,6 +32,8 @@ public:
     void penMove(Point screenPoint);
     void penUp(Point screenPoint);
     void drag(Point from, Point to, int steps = 4);
+    // Pen down and held still for the time; it stays down.
+    void holdDown(Point screenPoint, std::uint32_t ms = kHoldMs + 50);
     // Pen down, held still for the time, pen up.
     void tapAndHold(Point screenPoint, std::uint32_t ms = kHoldMs + 50);
     // Characters as typed on the soft keyboard.

@@ -1,4 +1,6 @@
-#include "platform/ui/DragImage.h"
+#include "platform/ui/FloatingPicture.h"
+
+#include <algorithm>
 
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/Messages.h"
@@ -9,7 +11,10 @@ namespace zavro::ui {
 
 namespace {
 
-constexpr WStringView kClassName = u"ZDragImage";
+constexpr WStringView kClassName = u"ZFloatingPicture";
+constexpr int kLabelPadding = 4;
+constexpr Color kLabelBackground = rgb(0xFF, 0xFF, 0xE1);
+constexpr Color kLabelBorder = rgb(0x80, 0x80, 0x80);
 
 struct ImageState final : WindowState {
     Bitmap image;
@@ -28,7 +33,7 @@ LResult dragImageProc(WindowHandle window, std::uint32_t message, WParam wParam,
 
 }  // namespace
 
-DragImage::DragImage(Bitmap image, Point hotSpot) noexcept : m_hotSpot(hotSpot) {
+FloatingPicture::FloatingPicture(Bitmap image, Point hotSpot) noexcept : m_hotSpot(hotSpot) {
     if (!isClassRegistered(kClassName))
         registerClass({WString(kClassName), &dragImageProc, 0, 0, std::nullopt});
     const Rect rect{0, 0, image.width(), image.height()};
@@ -44,12 +49,12 @@ DragImage::DragImage(Bitmap image, Point hotSpot) noexcept : m_hotSpot(hotSpot) 
     setWindowState(m_window, std::move(state));
 }
 
-DragImage::~DragImage() {
+FloatingPicture::~FloatingPicture() {
     if (isWindow(m_window))
         destroyWindow(m_window);
 }
 
-void DragImage::moveTo(Point screenPoint) noexcept {
+void FloatingPicture::moveTo(Point screenPoint) noexcept {
     if (!isWindow(m_window))
         return;
     const Rect now = windowRect(m_window);
@@ -58,6 +63,22 @@ void DragImage::moveTo(Point screenPoint) noexcept {
                           screenPoint.y - m_hotSpot.y + now.height()});
     if (!isVisible(m_window))
         showWindow(m_window, sw::ShowNoActivate);
+}
+
+Bitmap labelPicture(WStringView text, int maxWidth) {
+    const Bitmap measure = Bitmap::create(1, 1);
+    DeviceContext probe(measure);
+    const Size extent = probe.textExtent(text);
+    const int width = std::min(extent.cx + 2 * kLabelPadding, maxWidth);
+    const int height = extent.cy + 2 * kLabelPadding;
+    Bitmap picture = Bitmap::create(width, height);
+    DeviceContext dc(picture);
+    dc.fillSolidRect({0, 0, width, height}, kLabelBorder);
+    dc.fillSolidRect({1, 1, width - 1, height - 1}, kLabelBackground);
+    Rect room{kLabelPadding, kLabelPadding, width - kLabelPadding, height - kLabelPadding};
+    dc.setBackgroundMode(BackgroundMode::Transparent);
+    dc.drawText(text, room, dt::SingleLine | dt::EndEllipsis);
+    return picture;
 }
 
 }  // namespace zavro::ui
