@@ -20,6 +20,18 @@ namespace {
 constexpr std::size_t kSentencePath = 45;
 constexpr std::size_t kShortPath = 25;
 
+struct ButtonChoice {
+    int control;
+    ConfirmChoice choice;
+};
+constexpr ButtonChoice kButtons[] = {
+    {confirmControl::Proceed, ConfirmChoice::Proceed},
+    {confirmControl::ProceedAll, ConfirmChoice::ProceedAll},
+    {confirmControl::Skip, ConfirmChoice::Skip},
+    {confirmControl::SkipAll, ConfirmChoice::SkipAll},
+    {ui::id::Cancel, ConfirmChoice::Cancel},
+};
+
 struct Question {
     std::uint32_t kind;
     WString path;
@@ -80,25 +92,14 @@ ui::LResult confirmProc(ui::WindowHandle dialog, std::uint32_t message, ui::WPar
     }
     if (message != ui::msg::Command)
         return 0;
-    switch (static_cast<int>(wParam & 0xFFFF)) {
-        case confirmControl::Proceed:
-            ui::endDialog(dialog, static_cast<std::intptr_t>(ConfirmChoice::Proceed));
+    const int control = static_cast<int>(wParam & 0xFFFF);
+    for (const auto& [button, choice] : kButtons) {
+        if (button == control) {
+            ui::endDialog(dialog, static_cast<std::intptr_t>(choice));
             return 1;
-        case confirmControl::ProceedAll:
-            ui::endDialog(dialog, static_cast<std::intptr_t>(ConfirmChoice::ProceedAll));
-            return 1;
-        case confirmControl::Skip:
-            ui::endDialog(dialog, static_cast<std::intptr_t>(ConfirmChoice::Skip));
-            return 1;
-        case confirmControl::SkipAll:
-            ui::endDialog(dialog, static_cast<std::intptr_t>(ConfirmChoice::SkipAll));
-            return 1;
-        case ui::id::Cancel:
-            ui::endDialog(dialog, static_cast<std::intptr_t>(ConfirmChoice::Cancel));
-            return 1;
-        default:
-            return 0;
+        }
     }
+    return 0;
 }
 
 }  // namespace

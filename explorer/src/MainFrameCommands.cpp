@@ -189,22 +189,16 @@ bool MainFrame::isCommandEnabled(int command) const {
         case command::Receive:
             return true;
         case command::Copy:
-        case command::Cut: {
+        case command::Cut:
+        case command::CopyTo:
+        case command::MoveTo: {
             const auto items = selectionOrFolder();
-            return itemCommandApplies(command == command::Copy ? core::command::Copy
-                                                               : core::command::Move,
-                                      items);
+            const bool copy = command == command::Copy || command == command::CopyTo;
+            return itemCommandApplies(copy ? core::command::Copy : core::command::Move, items);
         }
         case command::Paste:
         case command::PasteShortcut:
             return canPaste();
-        case command::CopyTo:
-        case command::MoveTo: {
-            const auto items = selectionOrFolder();
-            return itemCommandApplies(command == command::CopyTo ? core::command::Copy
-                                                                 : core::command::Move,
-                                      items);
-        }
         case command::ViewDetails:
         case command::ViewSmallIcons:
         case command::ViewLargeIcons:
