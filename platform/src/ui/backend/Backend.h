@@ -39,6 +39,8 @@ public:
     virtual void setTitle(const std::string& /*utf8*/) {}
     // Brings the screen in front of the desktop's other windows.
     virtual void raise() {}
+    // Sounds the warning for refused input, where the backend can make a sound.
+    virtual void beep() {}
 };
 
 std::unique_ptr<Backend> makeHeadlessBackend();
