@@ -189,7 +189,8 @@ ui::LResult MainFrame::handle(std::uint32_t message, ui::WParam wParam, ui::LPar
             }
             return 0;
         case msg::OpenTreeSelection:
-            fillList();
+            // The renamed node's item may have been made anew: the folder is taken again.
+            onTreeSelection(nodeItem(selectedNode()));
             return 0;
         case core::ownerMessage::Confirm:
             return onConfirm(*reinterpret_cast<ZShellConfirmRecord*>(lParam));

@@ -112,6 +112,7 @@ private:
     void saveColumns();
     void selectInList(WStringView name);
     ui::LResult onNotify(ui::NotifyHeader* header);
+    void noteLabelEdit(bool began, bool ended);
     void destroyViews();
 
     // Layout, fonts, bars and orientation (MainFrameLayout.cpp).

@@ -393,6 +393,10 @@ bool MainFrame::onKey(std::uint32_t key) {
             ui::setFocus(ui::getFocus() == m_treeWindow ? m_listWindow : m_treeWindow);
         return true;
     }
+    // The list and the tree edit their labels on F2 themselves.
+    const ui::WindowHandle focus = ui::getFocus();
+    if (key == ui::vk::F2 && (focus == m_listWindow || focus == m_treeWindow))
+        return false;
     if (const int id = find(kPlainKeys)) {
         runKeyCommand(id);
         return true;

@@ -299,6 +299,12 @@ void MainFrame::saveColumns() {
         saveColumnSettings(m_app.settingsKey, registryRoot, m_orientation, now);
 }
 
+void MainFrame::noteLabelEdit(bool began, bool ended) {
+    // A label is typed on the input panel: it is up while one is edited.
+    if (began || ended)
+        ui::showInputPanel(began);
+}
+
 ui::LResult MainFrame::onNotify(ui::NotifyHeader* header) {
     ui::LResult result = 0;
     if (header->code == ui::tbn::GetInfoTip &&
@@ -317,8 +323,11 @@ ui::LResult MainFrame::onNotify(ui::NotifyHeader* header) {
             ui::beep();
             return 1;
         }
-        if (m_tree->OnNotify(control::Tree, header, &result))
+        if (m_tree->OnNotify(control::Tree, header, &result)) {
+            noteLabelEdit(header->code == tv::tvn::BeginLabelEdit && result == 0,
+                          header->code == tv::tvn::EndLabelEdit);
             return result;
+        }
         switch (header->code) {
             case core::shellTree::notify::SelChanged:
                 onTreeSelection(reinterpret_cast<Pidl*>(
@@ -356,9 +365,9 @@ ui::LResult MainFrame::onNotify(ui::NotifyHeader* header) {
         return 0;
     }
     if (header->from == m_listWindow) {
-        if (header->code == lv::lvn::EndLabelEdit)
-            ui::showInputPanel(false);
         if (m_list->OnNotify(control::List, header, &result)) {
+            noteLabelEdit(header->code == lv::lvn::BeginLabelEdit && result == 0,
+                          header->code == lv::lvn::EndLabelEdit);
             if (header->code == lv::lvn::ColumnClick)
                 m_columns.sortColumn = static_cast<std::uint32_t>(
                     ui::sendMessage(m_listWindow, core::shelllist::msg::GetSortColumn));

@@ -4,6 +4,7 @@
 
 #include "FrameFixture.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/InputPanel.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Toolbar.h"
@@ -177,13 +178,30 @@ TEST_F(CommandsTest, NewFolderAndRenameInPlaceShowAtOnce) {
     selectRows(frame, {u"notes"});
     ui::setFocus(frame.listWindow());
     driver.key(ui::vk::F2);
+    EXPECT_TRUE(ui::isInputPanelUp());
     driver.type(u"memo");
     driver.key(ui::vk::Return);
     driver.waitForIdle();
+    EXPECT_FALSE(ui::isInputPanelUp());
     EXPECT_TRUE(std::filesystem::exists(temp() / "memo.txt"));
     EXPECT_FALSE(std::filesystem::exists(temp() / "notes.txt"));
     EXPECT_GE(rowOf(frame, u"memo"), 0);
     EXPECT_LT(rowOf(frame, u"notes"), 0);
+}
+
+TEST_F(CommandsTest, AFolderRenamedInTheTreeIsShownUnderItsNewName) {
+    MainFrame& frame = start(Mode::Explorer, u"\\Temp\\Sub");
+    frame.runCommand(command::ShowTree);
+    driver.waitForIdle();
+    ui::setFocus(frame.treeWindow());
+    driver.key(ui::vk::F2);
+    driver.type(u"Renamed");
+    driver.key(ui::vk::Return);
+    driver.waitForIdle();
+    EXPECT_TRUE(std::filesystem::is_directory(temp() / "Renamed" / "Deeper"));
+    EXPECT_FALSE(std::filesystem::exists(temp() / "Sub"));
+    EXPECT_EQ(frame.currentPath(), u"\\Temp\\Renamed");
+    EXPECT_GE(rowOf(frame, u"Deeper"), 0);
 }
 
 }  // namespace
