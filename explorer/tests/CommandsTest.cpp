@@ -53,6 +53,12 @@ protected:
 
 TEST_F(CommandsTest, TapsBackForwardAndUpWalkTheFolders) {
     MainFrame& frame = start();
+    // The toolbar follows the history.
+    for (int id : {command::Back, command::Forward})
+        EXPECT_EQ(ui::sendMessage(frame.secondToolbar(), ui::tb::IsButtonEnabled,
+                                  static_cast<ui::WParam>(id)),
+                  0)
+            << id;
     tapRow(frame, u"Temp");
     tapRow(frame, u"Sub");
     ASSERT_EQ(frame.currentPath(), u"\\Temp\\Sub");
@@ -64,6 +70,7 @@ TEST_F(CommandsTest, TapsBackForwardAndUpWalkTheFolders) {
     driver.waitForIdle();
     EXPECT_EQ(frame.currentPath(), u"\\");
     EXPECT_FALSE(frame.isCommandEnabled(command::Back));
+    EXPECT_EQ(ui::sendMessage(frame.secondToolbar(), ui::tb::IsButtonEnabled, command::Forward), 1);
     frame.runCommand(command::Forward);
     driver.waitForIdle();
     EXPECT_EQ(frame.currentPath(), u"\\Temp");

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "FrameFixture.h"
+#include "core/ShellTreeView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/TreeView.h"
 
 // The context menus of files, of empty space and of the recycle bin, opened with the right
 // button or a held pen, and the commands chosen from them.
@@ -115,6 +117,28 @@ TEST_F(ContextMenuTest, AHeldPenOpensTheMenuOfTheHeldRow) {
     const auto selected = ui::sendMessage(frame.listWindow(), lv::msg::GetNextItem,
                                           static_cast<ui::WParam>(-1), lv::lvni::Selected);
     EXPECT_EQ(selected, rowOf(frame, u"Sub"));
+}
+
+TEST_F(ContextMenuTest, AHeldTreeNodeIsSelectedAndOffersItsMenu) {
+    MainFrame& frame = startWatched(u"\\Temp");
+    frame.runCommand(command::ShowTree);
+    driver.waitForIdle();
+    const auto my = static_cast<ui::treeview::TreeItem>(
+        ui::sendMessage(frame.treeWindow(), core::shellTree::msg::FindPath, pidl::FileSystem,
+                        reinterpret_cast<ui::LParam>(u"\\My Documents")));
+    ASSERT_NE(my, ui::treeview::kNoItem);
+    ui::Rect rect = ui::treeview::itemRectQuery(my);
+    ui::sendMessage(frame.treeWindow(), ui::treeview::msg::GetItemRect, 1,
+                    reinterpret_cast<ui::LParam>(&rect));
+    ui::whenIdle([this] { driver.key(ui::vk::Escape); });
+    driver.tapAndHold(ui::clientToScreen(frame.treeWindow(), {(rect.left + rect.right) / 2,
+                                                              (rect.top + rect.bottom) / 2}));
+    driver.waitForIdle();
+    EXPECT_EQ(frame.currentPath(), u"\\My Documents");
+    EXPECT_TRUE(offers(command::CopyTo));
+    EXPECT_TRUE(offers(command::Rename));
+    EXPECT_TRUE(offers(command::Properties));
+    EXPECT_FALSE(offers(command::View));
 }
 
 TEST_F(ContextMenuTest, TheRecycleBinsMenusRestoreAndEmpty) {
