@@ -153,8 +153,10 @@ private:
                                           std::span<Pidl* const> items) const;
     // Runs an item command through the serving folder's file-operation object; the views are
     // refreshed at once. `target` is the destination folder's item, or a rename's new name.
+    // `options` is the file-operation object's options word (core::fileop).
     bool runItemCommand(std::uint32_t command, std::span<Pidl* const> items,
-                        const void* target = nullptr, bool refresh = true);
+                        const void* target = nullptr, bool refresh = true,
+                        std::uint32_t options = 0);
     void openItem(Pidl* item);
     void viewItem(const Pidl* item);
     void startRename();

@@ -393,6 +393,17 @@ bool MainFrame::onKey(std::uint32_t key) {
             ui::setFocus(ui::getFocus() == m_treeWindow ? m_listWindow : m_treeWindow);
         return true;
     }
+    // Shift+Delete destroys instead of recycling, after the same question.
+    if (key == ui::vk::Delete && ui::isKeyDown(ui::vk::Shift)) {
+        if (isCommandEnabled(command::Delete)) {
+            const auto items = selectedItems();
+            runItemCommand(core::command::Delete, items, nullptr, true,
+                           core::fileop::PermanentDelete);
+        } else {
+            ui::beep();
+        }
+        return true;
+    }
     // The list and the tree edit their labels on F2 themselves.
     const ui::WindowHandle focus = ui::getFocus();
     if (key == ui::vk::F2 && (focus == m_listWindow || focus == m_treeWindow))

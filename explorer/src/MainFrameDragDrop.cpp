@@ -149,8 +149,10 @@ void MainFrame::drop(ui::Point screenPoint) {
     std::vector<core::ItemPtr> sources = std::move(m_drag->sources);
     endDrag();
     std::uint32_t can = shell::can::Folder;
-    if (target && target->folder)
-        target->folder->GetCapabilities(1, const_cast<const Pidl* const*>(&target), &can);
+    if (target && target->folder) {
+        const Pidl* asked[] = {target};
+        target->folder->GetCapabilities(1, asked, &can);
+    }
     const bool bin = target && (target->kind & pidl::RecycleBinRoot);
     if (!target || (!bin && !(can & shell::can::Folder))) {
         ui::beep();

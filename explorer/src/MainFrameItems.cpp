@@ -90,7 +90,7 @@ bool MainFrame::itemCommandApplies(std::uint32_t command, std::span<Pidl* const>
 }
 
 bool MainFrame::runItemCommand(std::uint32_t command, std::span<Pidl* const> items,
-                               const void* target, bool refresh) {
+                               const void* target, bool refresh, std::uint32_t options) {
     if (isBusy())
         return false;
     if (command == static_cast<std::uint32_t>(command::OpenItem) && !items.empty() && pidl::isFileSystem(*items.front())) {
@@ -108,8 +108,9 @@ bool MainFrame::runItemCommand(std::uint32_t command, std::span<Pidl* const> ite
         // The command pumps messages while it runs (questions, progress): navigation and other
         // commands are refused until it ends, so the items it works on stay alive.
         const BusyScope busy(*this);
-        auto operation = core::createItemObject<ZShellFileOperation>(*folder, m_window, items,
-                                                                     shell::object::FileOperation);
+        std::uintptr_t parameter = options;
+        auto operation = core::createItemObject<ZShellFileOperation>(
+            *folder, m_window, items, shell::object::FileOperation, &parameter);
         if (operation && operation->QueryCommand(command) == 0)
             done = operation->InvokeCommand(command, target ? target : m_currentFolder, 0) == 0;
     }

@@ -142,6 +142,32 @@ TEST_F(ClipboardTest, DeleteAsksUnlessFileConfirmSaysNot) {
     EXPECT_FALSE(std::filesystem::exists(temp() / "Sub"));
 }
 
+TEST_F(ClipboardTest, ShiftDeleteDestroysAfterTheSameQuestion) {
+    const auto binFiles = [&] {
+        std::size_t files = 0;
+        std::error_code error;
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(device.store() / "~Recycled", error))
+            files += entry.is_regular_file() ? 1 : 0;
+        return files;
+    };
+    MainFrame& frame = start(Mode::Explorer, u"\\Temp");
+    selectRows(frame, {u"a"});
+    {
+        const QuestionAnswerer yes(confirmControl::Proceed);
+        driver.key(ui::vk::Delete);
+        EXPECT_EQ(yes.asked(), 1);
+    }
+    const std::size_t recycled = binFiles();
+    EXPECT_GT(recycled, 0u);
+    selectRows(frame, {u"notes"});
+    const QuestionAnswerer yes(confirmControl::Proceed);
+    driver.key(ui::vk::Delete, true);
+    EXPECT_EQ(yes.asked(), 1);
+    EXPECT_FALSE(std::filesystem::exists(temp() / "notes.txt"));
+    EXPECT_EQ(binFiles(), recycled);
+}
+
 TEST_F(ClipboardTest, AnAnswerForAllIsAskedOnce) {
     const auto source = temp() / "Src";
     const auto target = temp() / "Dst";
