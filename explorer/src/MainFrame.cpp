@@ -114,6 +114,8 @@ void MainFrame::endBusy() {
         m_refillPending = false;
         fillList();
     }
+    if (std::exchange(m_handOverPending, false))
+        ui::postMessage(m_window, msg::OpenFolder, kOpenHandedOver);
 }
 
 ui::LResult MainFrame::onConfirm(ZShellConfirmRecord& record) {
@@ -181,7 +183,10 @@ ui::LResult MainFrame::handle(std::uint32_t message, ui::WParam wParam, ui::LPar
             paintBookmarkStrip();
             return 0;
         case msg::OpenFolder:
-            if (wParam == kOpenHandedOver) {
+            if (wParam == kOpenHandedOver && isBusy()) {
+                // Another start's folder opens once the items in use are let go.
+                m_handOverPending = true;
+            } else if (wParam == kOpenHandedOver) {
                 if (auto path = loadHandedOverPath(m_app.settingsKey))
                     openPath(*path);
             } else {

@@ -248,6 +248,7 @@ private:
     bool m_exitPending = false;
     bool m_refillPending = false;
     bool m_rotationPending = false;
+    bool m_handOverPending = false;
     std::unique_ptr<DragState> m_drag;
     std::optional<fs::FolderWatcher> m_watcher;
     std::vector<WString> m_watched;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameFixture.h"
+#include "SingleInstance.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/InputPanel.h"
 #include "platform/ui/Keyboard.h"
@@ -108,8 +109,16 @@ TEST_F(CommandsTest, WhileAnItemCommandRunsNothingMayNavigate) {
         EXPECT_GE(ui::beepCount(), beeps + 3);
         EXPECT_FALSE(menuEnables(frame, command::SelectAll));
         EXPECT_FALSE(menuEnables(frame, command::NewFolder));
+        // A folder another start hands over waits too.
+        handOver(frame.app(), frame.window(), u"\\My Documents");
+        driver.waitForIdle();
+        EXPECT_EQ(frame.currentPath(), u"\\Temp");
     }
+    driver.waitForIdle();
+    EXPECT_EQ(frame.currentPath(), u"\\My Documents");
     EXPECT_TRUE(menuEnables(frame, command::SelectAll));
+    frame.runCommand(command::Back);
+    driver.waitForIdle();
     tapRow(frame, u"Sub");
     EXPECT_EQ(frame.currentPath(), u"\\Temp\\Sub");
 }
