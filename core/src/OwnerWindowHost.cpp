@@ -69,6 +69,10 @@ void OwnerWindowHost::notify(std::uint32_t change, WStringView path) {
     ui::sendMessage(m_owner, ownerMessage::Changed, 0, reinterpret_cast<ui::LParam>(&record));
 }
 
+bool OwnerWindowHost::permanentDelete() const {
+    return (m_options & fileop::PermanentDelete) != 0;
+}
+
 std::intptr_t OwnerWindowHost::WindowSink::send(std::uint32_t message, std::uintptr_t wParam,
                                                 std::intptr_t lParam) noexcept {
     const std::intptr_t cancelled = ui::sendMessage(window, message, wParam, lParam);

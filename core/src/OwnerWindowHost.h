@@ -20,6 +20,7 @@ public:
     Answer confirm(std::uint32_t kind, WStringView path, WStringView second) override;
     bool reportError(std::uint32_t message, WStringView path, ErrorCode error) override;
     void notify(std::uint32_t change, WStringView path) override;
+    [[nodiscard]] bool permanentDelete() const override;
     support::ProgressSink* progress() override;
     bool ask(WStringView question, WStringView caption) override;
     void inform(WStringView text, WStringView caption) override;

@@ -12,6 +12,13 @@ namespace strings {
 inline constexpr std::uint32_t ExplorerTitle = 101;
 inline constexpr std::uint32_t RegistryTitle = 220;
 inline constexpr std::uint32_t ResetDefaults = 707;
+inline constexpr std::uint32_t DeleteNonEmptyFolder = 11155;
+inline constexpr std::uint32_t DeleteFile = 11156;
+inline constexpr std::uint32_t DeleteReadOnlyFile = 11157;
+inline constexpr std::uint32_t DeleteRomFile = 11158;
+inline constexpr std::uint32_t OverwriteReadOnly = 11159;
+inline constexpr std::uint32_t All = 11169;
+inline constexpr std::uint32_t DeleteButton = 11170;
 inline constexpr std::uint32_t ErrorCaption = 711;
 inline constexpr std::uint32_t LanguageName = 712;
 inline constexpr std::uint32_t FontSmall = 16010;
@@ -29,6 +36,9 @@ inline constexpr std::uint32_t RegistryImportCaption = 18002;
 inline constexpr std::uint32_t OutsideDevice = 18003;
 inline constexpr std::uint32_t CannotOpenFile = 18004;
 inline constexpr std::uint32_t Usage = 18005;
+inline constexpr std::uint32_t ReceiveUnavailable = 18006;
+inline constexpr std::uint32_t AboutCaption = 18007;
+inline constexpr std::uint32_t AboutText = 18008;
 }  // namespace strings
 
 // Menu resources.
@@ -36,9 +46,29 @@ namespace menus {
 inline constexpr std::uint32_t ExplorerBar = 101;
 inline constexpr std::uint32_t RegistryBar = 220;
 inline constexpr std::uint32_t ExplorerList = 227;
+inline constexpr std::uint32_t DropChoice = 235;
 inline constexpr std::uint32_t RegistryList = 228;
 inline constexpr std::uint32_t Context = 114;
 }  // namespace menus
+
+// Dialogs of this program's own.
+namespace dialogs {
+inline constexpr std::uint32_t ConfirmDelete = 18100;
+inline constexpr std::uint32_t ConfirmOverwrite = 18101;
+}  // namespace dialogs
+
+// The controls of the confirmation dialogs.
+namespace confirmControl {
+inline constexpr int Sentence = 1001;
+inline constexpr int TargetPath = 1003;
+inline constexpr int TargetFacts = 1004;
+inline constexpr int SourcePath = 1006;
+inline constexpr int SourceFacts = 1007;
+inline constexpr int Proceed = 1010;
+inline constexpr int ProceedAll = 1011;
+inline constexpr int Skip = 1012;
+inline constexpr int SkipAll = 1013;
+}  // namespace confirmControl
 
 // Images.
 namespace images {
@@ -61,6 +91,10 @@ inline constexpr int ViewLargeIcons = 11112;
 inline constexpr int ViewList = 11113;
 inline constexpr int AutoArrange = 11114;
 inline constexpr int ShowHeader = 11115;
+inline constexpr int FirstBookmark = 12000;
+inline constexpr int LastBookmark = 12014;
+inline constexpr int FirstSendTo = 12020;
+inline constexpr int LastSendTo = 12034;
 inline constexpr int FirstColumn = 12060;
 inline constexpr int DateAndTime = 12074;
 inline constexpr int FirstArrange = 12080;
@@ -86,16 +120,41 @@ inline constexpr int Forward = 17025;
 inline constexpr int SendDrop = 17027;
 inline constexpr int ShowFolderBar = 17028;
 inline constexpr int ShowTree = 17029;
+inline constexpr int OpenWith = 17030;
 inline constexpr int Run = 17031;
+inline constexpr int EditSendTo = 17038;
 inline constexpr int View = 17040;
+inline constexpr int Print = 17042;
+inline constexpr int CopyTo = 17043;
+inline constexpr int MoveTo = 17044;
 inline constexpr int DragMode = 17048;
+inline constexpr int DropCopy = 17049;
+inline constexpr int DropMove = 17050;
+inline constexpr int DownloadUpdate = 17052;
+inline constexpr int FirstOpenWith = 17053;
+inline constexpr int LastOpenWith = 17063;
+inline constexpr int FirstItemCommand = 30000;
+inline constexpr int LastItemCommand = 30999;
+inline constexpr int OpenItem = 30000;
 inline constexpr int Delete = 30006;
 inline constexpr int Properties = 30007;
 inline constexpr int NewFolder = 30008;
 inline constexpr int Decrypt = 30010;
 inline constexpr int Encrypt = 30009;
+inline constexpr int MapDrive = 30011;
+inline constexpr int DisconnectDrive = 30012;
+inline constexpr int Duplicate = 30013;
+inline constexpr int ModuleFind = 30014;
+inline constexpr int ModuleFindNext = 30015;
+inline constexpr int Mail = 30017;
+inline constexpr int Infrared = 30018;
 inline constexpr int Receive = 30019;
 inline constexpr int AddToArchive = 30020;
+inline constexpr int Obex = 30025;
+inline constexpr int Bluetooth = 30026;
+inline constexpr int TodayShortcut = 30029;
+inline constexpr int Restore = 30030;
+inline constexpr int EmptyBin = 30031;
 inline constexpr int About = 57664;
 inline constexpr int Exit = 57665;
 inline constexpr int Help = 57670;
@@ -116,6 +175,8 @@ inline constexpr std::uint32_t ShellChange = 0x8101;
 }  // namespace msg
 
 namespace timer {
+inline constexpr std::uintptr_t DragExpand = 16;
+inline constexpr std::uint32_t kDragExpandMs = 800;
 inline constexpr std::uintptr_t Refresh = 35;
 inline constexpr std::uint32_t kRefreshMs = 1500;
 }  // namespace timer

@@ -1,7 +1,9 @@
 #include "MainFrame.h"
 
+#include "ConfirmDialog.h"
 #include "ExplorerIds.h"
 #include "SingleInstance.h"
+#include "core/FileOperationObject.h"
 #include "core/ShellMalloc.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
@@ -65,6 +67,7 @@ ui::WindowHandle MainFrame::create(const AppDescriptor& app, WString startPath,
     ui::setFocus(frame.m_options.view.showTree && frame.m_treeHadFocus ? frame.m_treeWindow
                                                                       : frame.m_listWindow);
     ui::setTimer(window, timer::Refresh, timer::kRefreshMs);
+    frame.startWatching();
     ui::postMessage(window, msg::OpenFolder, kOpenStartPath);
     return window;
 }
@@ -111,6 +114,19 @@ void MainFrame::endBusy() {
         m_refillPending = false;
         fillList();
     }
+    if (std::exchange(m_handOverPending, false))
+        ui::postMessage(m_window, msg::OpenFolder, kOpenHandedOver);
+}
+
+ui::LResult MainFrame::onConfirm(ZShellConfirmRecord& record) {
+    auto reply = replyWithoutAsking(record.kind, m_confirm);
+    if (!reply) {
+        const WStringView path = record.path ? WStringView(record.path) : WStringView();
+        const WStringView source = record.second ? WStringView(record.second) : WStringView();
+        reply = replyFor(askFileConfirmation(m_window, record.kind, path, source), record.kind);
+    }
+    record.toAll = reply->toAll;
+    return reply->proceed ? 1 : 0;
 }
 
 ui::LResult MainFrame::handle(std::uint32_t message, ui::WParam wParam, ui::LParam lParam) {
@@ -141,10 +157,13 @@ ui::LResult MainFrame::handle(std::uint32_t message, ui::WParam wParam, ui::LPar
             }
             return 0;
         case ui::msg::Timer:
-            if (wParam == timer::Refresh && m_active && !isBusy() && m_refreshMarked) {
-                m_refreshMarked = false;
-                fillList();
-            }
+            if (wParam == timer::Refresh && m_active)
+                carryOutRefreshes();
+            else if (wParam == timer::DragExpand)
+                onDragTimer();
+            return 0;
+        case ui::msg::ContextMenu:
+            onContextRequest(static_cast<ui::WindowHandle>(wParam), ui::pointFromLParam(lParam));
             return 0;
         case ui::msg::InitMenuPopup:
             onInitMenu(static_cast<ui::MenuHandle>(wParam));
@@ -164,7 +183,10 @@ ui::LResult MainFrame::handle(std::uint32_t message, ui::WParam wParam, ui::LPar
             paintBookmarkStrip();
             return 0;
         case msg::OpenFolder:
-            if (wParam == kOpenHandedOver) {
+            if (wParam == kOpenHandedOver && isBusy()) {
+                // Another start's folder opens once the items in use are let go.
+                m_handOverPending = true;
+            } else if (wParam == kOpenHandedOver) {
                 if (auto path = loadHandedOverPath(m_app.settingsKey))
                     openPath(*path);
             } else {
@@ -172,10 +194,17 @@ ui::LResult MainFrame::handle(std::uint32_t message, ui::WParam wParam, ui::LPar
             }
             return 0;
         case msg::OpenTreeSelection:
-            fillList();
+            // The renamed node's item may have been made anew: the folder is taken again.
+            onTreeSelection(nodeItem(selectedNode()));
             return 0;
+        case core::ownerMessage::Confirm:
+            return onConfirm(*reinterpret_cast<ZShellConfirmRecord*>(lParam));
         case msg::ShellChange:
-            m_refreshMarked = true;
+            onFolderChanges();
+            return 0;
+        case core::ownerMessage::Changed:
+            if (lParam)
+                onChangeRecord(*reinterpret_cast<const ZShellChangeRecord*>(lParam));
             return 0;
         case ui::msg::Destroy:
             destroyViews();

@@ -4,18 +4,26 @@
 #include <vector>
 
 #include "AppDescriptor.h"
+#include "ChangeMarks.h"
 #include "ColumnSettings.h"
+#include "FileClipboard.h"
+#include "NavigationHistory.h"
 #include "Options.h"
 #include "SplitLayout.h"
 #include "core/RootNamespace.h"
 #include "core/ShellListView.h"
 #include "core/ShellTreeView.h"
+#include "core/ShellMalloc.h"
+#include "platform/fs/FolderWatcher.h"
+#include "platform/ui/FloatingPicture.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Window.h"
 
 class ZShellColumnProvider;
+struct ZShellConfirmRecord;
+struct ZShellChangeRecord;
 
 namespace zavro::explorer {
 struct SheetState;
@@ -59,8 +67,13 @@ public:
     // Selects a folder through the tree (the list and the bar follow); a path the tree cannot
     // find changes nothing. A name selects that item in the list once it is filled.
     bool openPath(WStringView path, WStringView selectName = {});
+    // Runs a command from a menu, a button or the program; one that is not available now (or
+    // any while an item command runs) does nothing.
     void runCommand(int command);
+    // A command from a key: one that is not available beeps.
+    void runKeyCommand(int command);
     [[nodiscard]] bool isCommandEnabled(int command) const;
+    [[nodiscard]] const NavigationHistory& history() const noexcept { return m_history; }
     // The options sheet, applied to the frame when closed with OK.
     void showOptions();
 
@@ -99,6 +112,7 @@ private:
     void saveColumns();
     void selectInList(WStringView name);
     ui::LResult onNotify(ui::NotifyHeader* header);
+    void noteLabelEdit(bool began, bool ended);
     void destroyViews();
 
     // Layout, fonts, bars and orientation (MainFrameLayout.cpp).
@@ -118,13 +132,87 @@ private:
     // Commands, keys and menus (MainFrameCommands.cpp).
     bool createMenuBar();
     void onInitMenu(ui::MenuHandle menu);
+    // The entries that depend on the current root: its own file entries and its search.
+    void prepareMenu(ui::MenuHandle menu);
+    [[nodiscard]] bool rootSearches() const;
     bool onKey(std::uint32_t key);
-    void runItemCommand(std::uint32_t command);
     void exitNow();
     void goUp();
+    void goBackOrForward(bool back);
     void toggleColumn(std::size_t column);
+    void invertSelection();
+    void updateCommandStates();
+
+    // Items and their commands (MainFrameItems.cpp).
+    [[nodiscard]] std::vector<Pidl*> selectedItems() const;
+    [[nodiscard]] Pidl* focusedItem() const;
+    // The folder whose file-operation object serves a command on these items.
+    [[nodiscard]] ZShellFolder* servingFolder(std::uint32_t command,
+                                              std::span<Pidl* const> items) const;
+    [[nodiscard]] bool itemCommandApplies(std::uint32_t command,
+                                          std::span<Pidl* const> items) const;
+    // Runs an item command through the serving folder's file-operation object; the views are
+    // refreshed at once. `target` is the destination folder's item, or a rename's new name.
+    // `options` is the file-operation object's options word (core::fileop).
+    bool runItemCommand(std::uint32_t command, std::span<Pidl* const> items,
+                        const void* target = nullptr, bool refresh = true,
+                        std::uint32_t options = 0);
+    void openItem(Pidl* item);
+    void viewItem(const Pidl* item);
+    void startRename();
+    bool renameItem(Pidl* item, WStringView name);
+    bool openHistoryEntry(const NavigationHistory::Entry& entry);
+    void refreshNow();
+    // The selection, or the current folder itself when nothing is selected.
+    [[nodiscard]] std::vector<Pidl*> selectionOrFolder() const;
+    void putOnClipboard(bool copy);
+    // Asks for a folder and copies or moves the selection (or the current folder) there.
+    void copyOrMoveTo(bool move);
+    void paste(bool shortcut);
+    [[nodiscard]] bool canPaste() const;
 
     void endBusy();
+
+    // Changes on the device (MainFrameChanges.cpp).
+    void startWatching();
+    void stopWatching();
+    // Watches the current folder, the expanded nodes and the root with its card places.
+    void watchShownFolders();
+    void collectExpanded(ui::treeview::TreeItem first, std::vector<WString>& paths) const;
+    void onFolderChanges();
+    void onChangeRecord(const ZShellChangeRecord& record);
+    void applyMark(const ChangeMark& mark);
+    [[nodiscard]] bool isEditingLabel() const;
+    // The marked refreshes, unless something runs or a label is being edited.
+    void carryOutRefreshes();
+    void refillKeepingFocus();
+    // Refreshes a node (kNoItem: every expanded one), minding the current folder's node.
+    void refreshTree(ui::treeview::TreeItem node);
+
+    // Drag and drop (MainFrameDragDrop.cpp).
+    struct DragState {
+        std::vector<core::ItemPtr> sources;  // copies of their own, whatever the views do
+        bool fromTree = false;
+        ui::treeview::TreeItem hoverNode = ui::treeview::kNoItem;
+        int hoverRow = -1;
+        std::optional<ui::FloatingPicture> image;
+    };
+    void beginDrag(std::vector<Pidl*> items, bool fromTree);
+    void dragOver(ui::Point screenPoint);
+    void drop(ui::Point screenPoint);
+    void endDrag();
+    void onDragTimer();
+    void showDropRow(int row);
+    [[nodiscard]] ui::treeview::TreeItem treeNodeAt(ui::Point screenPoint) const;
+    [[nodiscard]] int listRowAt(ui::Point screenPoint) const;
+    [[nodiscard]] Pidl* nodeItem(ui::treeview::TreeItem node) const;
+
+    // Context menus (MainFrameContextMenu.cpp): for items (none: the list's empty space).
+    void showContextMenu(ui::Point screenPoint, std::vector<Pidl*> items, bool fromTree);
+    // A held pen or the secondary button over a window of the frame.
+    void onContextRequest(ui::WindowHandle window, ui::Point screenPoint);
+    // A file operation's question before it deletes or overwrites; non-zero goes ahead.
+    ui::LResult onConfirm(ZShellConfirmRecord& record);
 
     const AppDescriptor& m_app;
     ui::WindowHandle m_window = ui::kNoWindow;
@@ -150,13 +238,23 @@ private:
     int m_columnCount = 0;
     std::optional<ui::Font> m_font;
     Layout m_layout;
+    NavigationHistory m_history;
+    FileClipboard m_clipboard;
+    // The items a context menu was opened for, while its command runs.
+    std::optional<std::vector<Pidl*>> m_contextItems;
     bool m_treeHadFocus = false;
     bool m_dragging = false;
     int m_busy = 0;
     bool m_exitPending = false;
     bool m_refillPending = false;
     bool m_rotationPending = false;
-    bool m_refreshMarked = false;
+    bool m_handOverPending = false;
+    std::unique_ptr<DragState> m_drag;
+    std::optional<fs::FolderWatcher> m_watcher;
+    std::vector<WString> m_watched;
+    bool m_treeMarked = false;
+    bool m_listMarked = false;
+    std::vector<WString> m_markedNodes;  // folders elsewhere whose tree nodes are refreshed
     bool m_active = true;
     SheetState* m_sheetState = nullptr;  // the options sheet's copies while it is open
     ui::WindowHandle m_sheetWindow = ui::kNoWindow;

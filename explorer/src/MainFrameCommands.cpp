@@ -1,19 +1,25 @@
 // The main frame's commands: the menu bar and its buttons, the menus prepared as they drop, the
 // keys, and the commands this window carries out.
 
+#include <algorithm>
+
 #include "ExplorerIds.h"
+#include "ItemText.h"
 #include "MainFrame.h"
 #include "core/ColumnProvider.h"
 #include "core/FileOperationObject.h"
 #include "core/ObjectPtr.h"
 #include "core/ShellTreeView.h"
 #include "core/SysInfoDialog.h"
+#include "platform/fs/Attributes.h"
+#include "platform/ui/Beep.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuBar.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/Toolbar.h"
@@ -43,23 +49,60 @@ struct KeyCommand {
     int command;
 };
 
+// Ctrl+F finds with the root's own search where it has one.
 constexpr KeyCommand kControlKeys[] = {
-    {'A', command::SelectAll}, {'C', command::Copy},   {'F', command::Find},
+    {'A', command::SelectAll}, {'C', command::Copy},       {'F', command::Find},
     {'H', command::Home},      {'P', command::Properties}, {'Q', command::Exit},
-    {'R', command::Rename},    {'U', command::Up},     {'V', command::Paste},
+    {'R', command::Rename},    {'U', command::Up},         {'V', command::Paste},
     {'X', command::Cut},
 };
 
-// Commands this window carries out today; the others arrive with the file operations,
-// bookmarks, find and the clipboard, and are shown greyed until then.
-constexpr int kAvailable[] = {
-    command::SecondToolbar, command::ViewDetails, command::ViewSmallIcons, command::ViewLargeIcons,
-    command::ViewList,      command::AutoArrange, command::ShowHeader,     command::Home,
-    command::SelectAll,     command::SysInfo,     command::Refresh,        command::Up,
-    command::Options,       command::Open,        command::ShowFolderBar,  command::ShowTree,
-    command::Delete,        command::Properties,  command::NewFolder,      command::Exit,
-    command::Help,          command::DateAndTime,
+// Keys a desktop user expects, mapped onto the window's commands.
+constexpr KeyCommand kPlainKeys[] = {
+    {ui::vk::F2, command::Rename}, {ui::vk::F5, command::Refresh},
+    {ui::vk::Back, command::Up},   {ui::vk::Delete, command::Delete},
 };
+constexpr KeyCommand kAltKeys[] = {
+    {ui::vk::Up, command::Up},
+    {ui::vk::Left, command::Back},
+    {ui::vk::Right, command::Forward},
+};
+
+struct CommandRange {
+    int first;
+    int last;
+};
+
+// Commands whose subsystems the program does not have yet (find, file types, bookmarks,
+// sending, the network, printing, updates): greyed in menus, a beep from keys.
+constexpr CommandRange kNotYetThere[] = {
+    {command::Find, command::Find},
+    {command::Run, command::Run},
+    {command::OpenWith, command::OpenWith},
+    {command::FirstOpenWith, command::LastOpenWith},
+    {command::EditBookmarks, command::EditBookmarks},
+    {command::FirstBookmark, command::LastBookmark},
+    {command::EditSendTo, command::EditSendTo},
+    {command::FirstSendTo, command::LastSendTo},
+    {command::SendDrop, command::SendDrop},
+    {command::NetworkDrop, command::NetworkDrop},
+    {command::MapDrive, command::DisconnectDrive},
+    {command::Mail, command::Infrared},
+    {command::Obex, command::Bluetooth},
+    {command::Print, command::Print},
+    {command::DownloadUpdate, command::DownloadUpdate},
+};
+
+bool isNotYetThere(int id) {
+    return std::any_of(std::begin(kNotYetThere), std::end(kNotYetThere),
+                       [id](const CommandRange& range) {
+                           return id >= range.first && id <= range.last;
+                       });
+}
+
+bool isItemCommand(int id) {
+    return id >= command::FirstItemCommand && id <= command::LastItemCommand;
+}
 
 ui::Bitmap buttonImage(const ui::Bitmap& strip, int index, int side) {
     ui::Bitmap image = ui::Bitmap::create(side, side);
@@ -99,34 +142,156 @@ bool MainFrame::createMenuBar() {
 }
 
 bool MainFrame::isCommandEnabled(int command) const {
+    if (command == command::Exit)
+        return true;
+    // While an item command runs nothing else may change the views or the items it uses.
+    if (isBusy() || isNotYetThere(command))
+        return false;
     const int column = command - command::FirstColumn;
     if (column >= 0 && column < static_cast<int>(kMaxColumns))
         return column > 0;
     const int arrange = command - command::FirstArrange;
     if (arrange >= 0 && arrange < static_cast<int>(kMaxColumns))
         return true;
-    for (int available : kAvailable) {
-        if (available != command)
-            continue;
-        switch (command) {
-            case command::Up:
-                return m_currentFolder && m_currentRoot && m_currentFolder != m_currentRoot->item;
-            case command::SelectAll:
-                return m_list && m_list->GetItem(0) != nullptr;
-            case command::SecondToolbar:
-                return m_app.mode == Mode::Explorer;
-            default:
-                return true;
+    switch (command) {
+        case command::Up:
+            return ui::sendMessage(m_treeWindow, tv::msg::GetNextItem, tv::tvgn::Parent,
+                                   static_cast<ui::LParam>(selectedNode())) != 0;
+        case command::SelectAll:
+        case command::InvertSelection:
+            return m_list && m_list->GetItem(0) != nullptr;
+        case command::Open:
+            return !selectedItems().empty();
+        case command::Back:
+            return m_history.canGoBack();
+        case command::Forward:
+            return m_history.canGoForward();
+        case command::View: {
+            const auto items = selectedItems();
+            return items.size() == 1 && !(items.front()->attributes & fs::attr::Directory) &&
+                   !(items.front()->attributes & pidl::RecycleItem);
         }
+        case command::Rename: {
+            const Pidl* item = m_layout.split && ui::getFocus() == m_treeWindow ? m_currentFolder
+                                                                                 : focusedItem();
+            if (!item || !item->folder)
+                return false;
+            std::uint32_t mask = shell::can::Rename;
+            item->folder->GetCapabilities(1, &item, &mask);
+            return (mask & shell::can::Rename) != 0;
+        }
+        case command::SecondToolbar:
+            return m_app.mode == Mode::Explorer;
+        case command::NewFolder: {
+            Pidl* folder[] = {m_currentFolder};
+            return m_currentFolder && itemCommandApplies(core::command::NewFolder, folder);
+        }
+        case command::Receive:
+            return true;
+        case command::Copy:
+        case command::Cut:
+        case command::CopyTo:
+        case command::MoveTo: {
+            const auto items = selectionOrFolder();
+            const bool copy = command == command::Copy || command == command::CopyTo;
+            return itemCommandApplies(copy ? core::command::Copy : core::command::Move, items);
+        }
+        case command::Paste:
+        case command::PasteShortcut:
+            return canPaste();
+        case command::ViewDetails:
+        case command::ViewSmallIcons:
+        case command::ViewLargeIcons:
+        case command::ViewList:
+        case command::AutoArrange:
+        case command::ShowHeader:
+        case command::DateAndTime:
+        case command::Home:
+        case command::SysInfo:
+        case command::Refresh:
+        case command::Options:
+        case command::ShowFolderBar:
+        case command::ShowTree:
+        case command::MultiSelect:
+        case command::DragMode:
+        case command::DropCopy:
+        case command::DropMove:
+        case command::About:
+        case command::Help:
+            return true;
+        default:
+            break;
+    }
+    if (isItemCommand(command)) {
+        const auto items = selectedItems();
+        return itemCommandApplies(static_cast<std::uint32_t>(command), items);
     }
     return false;
 }
 
+void MainFrame::updateCommandStates() {
+    if (m_menuBar != ui::kNoWindow) {
+        for (int id : m_app.mode == Mode::Explorer ? std::span<const int>(kExplorerButtons)
+                                                   : std::span<const int>(kRegistryButtons)) {
+            ui::sendMessage(m_menuBar, ui::tb::EnableButton, static_cast<ui::WParam>(id),
+                            isCommandEnabled(id) ? 1 : 0);
+        }
+    }
+    if (m_secondToolbar == ui::kNoWindow)
+        return;
+    const auto count = static_cast<int>(ui::sendMessage(m_secondToolbar, ui::tb::ButtonCount));
+    for (int index = 0; index < count; ++index) {
+        ui::ToolbarButton button;
+        ui::sendMessage(m_secondToolbar, ui::tb::GetButton, static_cast<ui::WParam>(index),
+                        reinterpret_cast<ui::LParam>(&button));
+        if (button.style != ui::tbstyle::Separator)
+            ui::sendMessage(m_secondToolbar, ui::tb::EnableButton,
+                            static_cast<ui::WParam>(button.command),
+                            isCommandEnabled(button.command) ? 1 : 0);
+    }
+}
+
+bool MainFrame::rootSearches() const {
+    if (!m_currentRoot || !m_currentRoot->item)
+        return false;
+    Pidl* root[] = {m_currentRoot->item};
+    return itemCommandApplies(core::command::Find, root);
+}
+
+void MainFrame::prepareMenu(ui::MenuHandle menu) {
+    // The file menu: the current root's own entries above its first fixed entry.
+    const int fixed = ui::menuItemPosition(menu, m_app.mode == Mode::Explorer ? command::Receive
+                                                                                : command::Options);
+    if (fixed >= 0 && m_currentRoot && m_currentRoot->item && m_currentRoot->item->folder) {
+        for (int position = 0; position < fixed; ++position)
+            ui::deleteMenu(menu, 0, ui::mf::ByPosition);
+        Pidl* root[] = {m_currentRoot->item};
+        auto operation = core::createItemObject<ZShellFileOperation>(
+            *m_currentRoot->item->folder, m_window, root, shell::object::FileOperation);
+        if (operation)
+            operation->AddMenuItems(menu, 0, core::fileop::BackgroundMenu);
+    }
+    // The edit menu ends with the program's find, or the search of a root that has its own.
+    const int select = ui::menuItemPosition(menu, command::MultiSelect);
+    if (select < 0)
+        return;
+    while (ui::menuItemCount(menu) > select + 1)
+        ui::deleteMenu(menu, static_cast<std::uint32_t>(select + 1), ui::mf::ByPosition);
+    ui::appendMenu(menu, ui::mf::Separator, 0);
+    static constexpr int kRootSearch[] = {command::ModuleFind, command::ModuleFindNext};
+    static constexpr int kProgramFind[] = {command::Find};
+    for (int id : rootSearches() ? std::span<const int>(kRootSearch)
+                                 : std::span<const int>(kProgramFind))
+        ui::appendMenu(menu, ui::mf::String, static_cast<std::uintptr_t>(id),
+                       support::loadText(static_cast<std::uint32_t>(id)));
+}
+
 void MainFrame::onInitMenu(ui::MenuHandle menu) {
+    prepareMenu(menu);
     const int count = ui::menuItemCount(menu);
     for (int position = 0; position < count; ++position) {
         const auto id = static_cast<std::uint32_t>(ui::menuItemId(menu, position));
-        if (id == 0 || id == static_cast<std::uint32_t>(-1))
+        if (id == 0 || id == static_cast<std::uint32_t>(-1) || id == ui::id::Cancel)
             continue;
         ui::enableMenuItem(menu, id,
                            ui::mf::ByCommand | (isCommandEnabled(static_cast<int>(id))
@@ -141,6 +306,10 @@ void MainFrame::onInitMenu(ui::MenuHandle menu) {
     check(command::ShowTree, m_options.view.showTree != 0);
     check(command::ShowHeader, m_options.view.hideHeader == 0);
     check(command::AutoArrange, m_options.view.autoArrange != 0);
+    const auto modes =
+        static_cast<std::uint32_t>(ui::sendMessage(m_listWindow, lv::msg::GetExtendedStyle));
+    check(command::MultiSelect, (modes & core::shelllist::mode::TapToggles) != 0);
+    check(command::DragMode, (modes & core::shelllist::mode::DragReports) != 0);
     ui::checkMenuRadioItem(menu, command::ViewDetails, command::ViewList,
                            command::ViewDetails + m_options.view.columnStyle,
                            ui::mf::ByCommand);
@@ -194,31 +363,70 @@ void MainFrame::onInitMenu(ui::MenuHandle menu) {
 }
 
 bool MainFrame::onKey(std::uint32_t key) {
+    if (key == ui::vk::Escape && m_drag) {
+        endDrag();
+        return true;
+    }
+    const auto find = [key](std::span<const KeyCommand> table) -> int {
+        for (const KeyCommand& entry : table) {
+            if (entry.key == key)
+                return entry.command;
+        }
+        return 0;
+    };
     if (ui::isKeyDown(ui::vk::Control)) {
-        for (const KeyCommand& entry : kControlKeys) {
-            if (entry.key == key) {
-                if (isCommandEnabled(entry.command))
-                    runCommand(entry.command);
-                return true;
-            }
+        if (const int id = find(kControlKeys))
+            runKeyCommand(id == command::Find && rootSearches() ? command::ModuleFind : id);
+        else if (key == 'L' && m_options.view.showDirLine)
+            ui::setFocus(m_bar);
+        return true;
+    }
+    if (ui::isKeyDown(ui::vk::Menu)) {
+        if (const int id = find(kAltKeys)) {
+            runKeyCommand(id);
+            return true;
+        }
+        return false;
+    }
+    if (key == ui::vk::Tab) {
+        if (m_layout.split)
+            ui::setFocus(ui::getFocus() == m_treeWindow ? m_listWindow : m_treeWindow);
+        return true;
+    }
+    // Shift+Delete destroys instead of recycling, after the same question.
+    if (key == ui::vk::Delete && ui::isKeyDown(ui::vk::Shift)) {
+        if (isCommandEnabled(command::Delete)) {
+            const auto items = selectedItems();
+            runItemCommand(core::command::Delete, items, nullptr, true,
+                           core::fileop::PermanentDelete);
+        } else {
+            ui::beep();
         }
         return true;
     }
-    switch (key) {
-        case ui::vk::Tab:
-            if (m_layout.split)
-                ui::setFocus(ui::getFocus() == m_treeWindow ? m_listWindow : m_treeWindow);
-            return true;
-        case ui::vk::Delete:
-            if (isCommandEnabled(command::Delete))
-                runCommand(command::Delete);
-            return true;
-        default:
-            return false;
+    // The list and the tree edit their labels on F2 themselves.
+    const ui::WindowHandle focus = ui::getFocus();
+    if (key == ui::vk::F2 && (focus == m_listWindow || focus == m_treeWindow))
+        return false;
+    if (const int id = find(kPlainKeys)) {
+        runKeyCommand(id);
+        return true;
     }
+    return false;
+}
+
+void MainFrame::runKeyCommand(int command) {
+    if (isCommandEnabled(command))
+        runCommand(command);
+    else
+        ui::beep();
 }
 
 void MainFrame::runCommand(int command) {
+    if (command == command::Exit) {
+        exitNow();
+        return;
+    }
     if (!isCommandEnabled(command))
         return;
     const int column = command - command::FirstColumn;
@@ -233,7 +441,8 @@ void MainFrame::runCommand(int command) {
         if (m_columnProvider && m_columnProvider->GetColumn(arrange, &info) == 0) {
             ui::sendMessage(m_listWindow, core::shelllist::msg::SortBy,
                             static_cast<ui::WParam>(info.order), 0);
-            m_columns.sortColumn = static_cast<std::uint32_t>(arrange);
+            m_columns.sortColumn = static_cast<std::uint32_t>(
+                ui::sendMessage(m_listWindow, core::shelllist::msg::GetSortColumn));
         }
         return;
     }
@@ -241,6 +450,7 @@ void MainFrame::runCommand(int command) {
         case command::SecondToolbar:
             m_options.view.secondToolbar = !m_options.view.secondToolbar;
             relayout();
+            updateCommandStates();
             break;
         case command::ViewDetails:
         case command::ViewSmallIcons:
@@ -272,17 +482,33 @@ void MainFrame::runCommand(int command) {
                             reinterpret_cast<ui::LParam>(&state));
             break;
         }
+        case command::InvertSelection:
+            invertSelection();
+            break;
         case command::SysInfo: {
             const BusyScope busy(*this);
             ZShellGetSysInfoDialog(m_window);
             break;
         }
         case command::Refresh:
-            ui::sendMessage(m_treeWindow, core::shellTree::msg::Refresh, 0, 0);
+            refreshTree(tv::kNoItem);
             fillList();
             break;
         case command::Up:
             goUp();
+            break;
+        case command::Back:
+        case command::Forward:
+            goBackOrForward(command == command::Back);
+            break;
+        case command::Open:
+            openItem(selectedItems().front());
+            break;
+        case command::View:
+            viewItem(selectedItems().front());
+            break;
+        case command::Rename:
+            startRename();
             break;
         case command::Options:
             showOptions();
@@ -295,10 +521,46 @@ void MainFrame::runCommand(int command) {
             m_options.view.showTree = !m_options.view.showTree;
             relayout();
             break;
-        case command::Delete:
-        case command::Properties:
-        case command::NewFolder:
-            runItemCommand(static_cast<std::uint32_t>(command));
+        case command::MultiSelect:
+        case command::DragMode: {
+            const std::uint32_t bit = command == command::MultiSelect
+                                          ? core::shelllist::mode::TapToggles
+                                          : core::shelllist::mode::DragReports;
+            const auto modes = static_cast<std::uint32_t>(
+                ui::sendMessage(m_listWindow, lv::msg::GetExtendedStyle));
+            ui::sendMessage(m_listWindow, lv::msg::SetExtendedStyle, bit, (modes & bit) ^ bit);
+            break;
+        }
+        case command::NewFolder: {
+            Pidl* folder[] = {m_currentFolder};
+            runItemCommand(core::command::NewFolder, folder);
+            break;
+        }
+        case command::Copy:
+        case command::Cut:
+            putOnClipboard(command == command::Copy);
+            break;
+        case command::Paste:
+        case command::PasteShortcut:
+            paste(command == command::PasteShortcut);
+            break;
+        case command::CopyTo:
+        case command::MoveTo:
+            copyOrMoveTo(command == command::MoveTo);
+            break;
+        case command::Receive:
+            // The platform here has no document-list control to receive with.
+            ui::messageBox(m_window, support::loadText(strings::ReceiveUnavailable),
+                           support::loadText(m_app.titleId),
+                           ui::mb::Ok | ui::mb::IconAsterisk | ui::mb::Topmost);
+            break;
+        case command::About:
+            ui::messageBox(m_window,
+                           support::formatText(strings::AboutText, support::loadText(m_app.titleId),
+                                               static_cast<int>(kVersion / 100),
+                                               static_cast<int>(kVersion % 100)),
+                           support::loadText(strings::AboutCaption),
+                           ui::mb::Ok | ui::mb::IconAsterisk);
             break;
         case command::Help:
             support::showHelp(m_window, {},
@@ -306,12 +568,39 @@ void MainFrame::runCommand(int command) {
                                   ? std::optional<WStringView>(kRegistryHelpTopic)
                                   : std::nullopt);
             break;
-        case command::Exit:
-            exitNow();
-            break;
         default:
+            if (isItemCommand(command)) {
+                const auto items = selectedItems();
+                runItemCommand(static_cast<std::uint32_t>(command), items);
+            }
             break;
     }
+}
+
+void MainFrame::invertSelection() {
+    const auto count = static_cast<int>(ui::sendMessage(m_listWindow, lv::msg::GetItemCount));
+    for (int index = 0; index < count; ++index) {
+        if (const Pidl* item = m_list->GetItem(index); item && (item->attributes & pidl::ParentItem))
+            continue;
+        const auto state = static_cast<std::uint32_t>(ui::sendMessage(
+            m_listWindow, lv::msg::GetItemState, static_cast<ui::WParam>(index), lv::lvis::Selected));
+        lv::Item change;
+        change.stateMask = lv::lvis::Selected;
+        change.state = (state & lv::lvis::Selected) ^ lv::lvis::Selected;
+        ui::sendMessage(m_listWindow, lv::msg::SetItemState, static_cast<ui::WParam>(index),
+                        reinterpret_cast<ui::LParam>(&change));
+    }
+}
+
+void MainFrame::goBackOrForward(bool back) {
+    const auto open = [this](const NavigationHistory::Entry& entry) {
+        return openHistoryEntry(entry);
+    };
+    if (back)
+        m_history.goBack(open);
+    else
+        m_history.goForward(open);
+    updateCommandStates();
 }
 
 void MainFrame::toggleColumn(std::size_t column) {
@@ -325,42 +614,13 @@ void MainFrame::goUp() {
     const auto node = selectedNode();
     const auto parent = ui::sendMessage(m_treeWindow, tv::msg::GetNextItem, tv::tvgn::Parent,
                                         static_cast<ui::LParam>(node));
-    if (parent != 0)
-        ui::sendMessage(m_treeWindow, tv::msg::SelectItem, tv::tvgn::Caret, parent);
-}
-
-void MainFrame::runItemCommand(std::uint32_t command) {
-    if (!m_currentFolder || !m_currentFolder->folder)
+    if (parent == 0)
         return;
-    std::vector<Pidl*> items;
-    if (command != core::command::NewFolder) {
-        for (int index = -1;;) {
-            index = static_cast<int>(ui::sendMessage(m_listWindow, lv::msg::GetNextItem,
-                                                     static_cast<ui::WParam>(index),
-                                                     lv::lvni::Selected));
-            if (index < 0)
-                break;
-            if (Pidl* item = m_list->GetItem(index);
-                item && !(item->attributes & pidl::ParentItem))
-                items.push_back(item);
-        }
-        if (items.empty())
-            return;
-    }
-    // The command pumps messages while it runs (questions, progress): the list's items stay
-    // alive until it ends, whatever the user does meanwhile.
-    const BusyScope busy(*this);
-    ZShellFolder& folder = command == core::command::NewFolder ? *m_currentFolder->folder
-                                                              : *items.front()->folder;
-    std::span<Pidl* const> selection(items);
-    if (command == core::command::NewFolder)
-        selection = std::span<Pidl* const>(&m_currentFolder, 1);
-    auto operation = core::createItemObject<ZShellFileOperation>(folder, m_window, selection,
-                                                                 shell::object::FileOperation);
-    if (!operation || operation->QueryCommand(command) != 0)
-        return;
-    (void)operation->InvokeCommand(command, m_currentFolder, 0);
-    m_refillPending = true;
+    // The folder just left is selected in the parent's list.
+    m_pendingSelection = itemText(m_currentFolder, shell::itemText::NameWithExtension);
+    ui::sendMessage(m_treeWindow, tv::msg::SelectItem, tv::tvgn::Caret, parent);
+    ui::pumpPendingMessages();
+    m_pendingSelection.clear();
 }
 
 void MainFrame::exitNow() {

@@ -196,6 +196,10 @@ bool MainFrame::onPenDown(ui::Point point) {
 }
 
 void MainFrame::onPenMove(ui::Point point) {
+    if (m_drag) {
+        dragOver(ui::clientToScreen(m_window, point));
+        return;
+    }
     if (!m_dragging)
         return;
     // The panes follow the pen as it goes, within the positions they allow.
@@ -207,6 +211,10 @@ void MainFrame::onPenMove(ui::Point point) {
 }
 
 void MainFrame::onPenUp(ui::Point point) {
+    if (m_drag) {
+        drop(ui::clientToScreen(m_window, point));
+        return;
+    }
     if (!m_dragging)
         return;
     m_dragging = false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ExplorerIds.h"
+#include "ItemText.h"
 #include "MainFrame.h"
 #include "core/ColumnProvider.h"
 #include "core/CoreExports.h"
@@ -11,9 +12,13 @@
 #include "core/ObjectPtr.h"
 #include "core/ShellMalloc.h"
 #include "platform/text/Case.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Gesture.h"
+#include "platform/ui/InputPanel.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/SystemMetrics.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/Timer.h"
 #include "platform/fs/Attributes.h"
 #include "support/Texts.h"
@@ -25,15 +30,7 @@ namespace tv = ui::treeview;
 
 namespace {
 
-constexpr std::size_t kTextRoom = 1024;
 constexpr int kColumnTextRoom = 64;
-
-WString itemText(const Pidl* item, std::uint32_t type) {
-    char16_t buffer[kTextRoom] = {};
-    const char16_t* text =
-        item && item->folder ? item->folder->GetItemText(item, type, buffer, kTextRoom) : nullptr;
-    return text ? WString(text) : WString();
-}
 
 }  // namespace
 
@@ -123,6 +120,8 @@ void MainFrame::destroyViews() {
     if (!m_list && !m_tree)
         return;
     ui::killTimer(m_window, timer::Refresh);
+    endDrag();
+    stopWatching();
     m_options.openFolder = m_currentPath.empty() ? m_options.openFolder : m_currentPath;
     m_options.view.splitterPos = m_layout.split ? m_layout.fraction : m_options.view.splitterPos;
     saveColumns();
@@ -159,7 +158,7 @@ RootEntry* MainFrame::rootOfNode(tv::TreeItem node) {
 }
 
 bool MainFrame::openPath(WStringView path, WStringView selectName) {
-    if (path.empty())
+    if (path.empty() || isBusy())
         return false;
     const WString text(path);
     m_pendingSelection = WString(selectName);
@@ -191,7 +190,10 @@ void MainFrame::onTreeSelection(Pidl* folder) {
     ui::sendMessage(m_bar, core::folderBar::msg::SetItem, 0, reinterpret_cast<ui::LParam>(folder));
     ui::setWindowText(m_window, m_currentPath.empty() ? support::loadText(m_app.titleId)
                                                       : m_currentPath);
+    m_history.add({m_currentPath, static_cast<std::uint16_t>(folder->kind & pidl::NamespaceMask)});
     fillList();
+    watchShownFolders();
+    updateCommandStates();
 }
 
 void MainFrame::fillList() {
@@ -297,18 +299,65 @@ void MainFrame::saveColumns() {
         saveColumnSettings(m_app.settingsKey, registryRoot, m_orientation, now);
 }
 
+void MainFrame::noteLabelEdit(bool began, bool ended) {
+    // A label is typed on the input panel: it is up while one is edited.
+    if (began || ended)
+        ui::showInputPanel(began);
+}
+
 ui::LResult MainFrame::onNotify(ui::NotifyHeader* header) {
     ui::LResult result = 0;
+    if (header->code == ui::tbn::GetInfoTip &&
+        (header->from == m_menuBar || header->from == m_secondToolbar)) {
+        // A held button's tip is the text of its command's number.
+        auto& tip = *reinterpret_cast<ui::ToolbarTipNotify*>(header);
+        const WString text = support::loadText(static_cast<std::uint32_t>(tip.item));
+        const std::size_t length = std::min(text.size(), static_cast<std::size_t>(tip.textMax - 1));
+        std::copy_n(text.begin(), length, tip.text);
+        tip.text[length] = u'\0';
+        return 0;
+    }
     if (header->from == m_treeWindow) {
-        if (m_tree->OnNotify(control::Tree, header, &result))
+        // A tap on another node while an item command runs would free the list's items.
+        if (header->code == tv::tvn::SelChanging && isBusy()) {
+            ui::beep();
+            return 1;
+        }
+        if (m_tree->OnNotify(control::Tree, header, &result)) {
+            noteLabelEdit(header->code == tv::tvn::BeginLabelEdit && result == 0,
+                          header->code == tv::tvn::EndLabelEdit);
             return result;
+        }
         switch (header->code) {
             case core::shellTree::notify::SelChanged:
                 onTreeSelection(reinterpret_cast<Pidl*>(
                     reinterpret_cast<const tv::TreeNotify*>(header)->itemNew.lParam));
                 break;
+            case core::shellTree::notify::RenameItem: {
+                const auto& info = *reinterpret_cast<const tv::DispInfoNotify*>(header);
+                if (!info.item.text ||
+                    !renameItem(reinterpret_cast<Pidl*>(info.item.lParam), info.item.text))
+                    return 0;
+                ui::postMessage(m_window, msg::OpenTreeSelection);
+                return 1;
+            }
             case core::shellTree::notify::GotFocus:
                 m_treeHadFocus = true;
+                break;
+            case tv::tvn::ItemExpanded:
+                watchShownFolders();
+                break;
+            case tv::tvn::BeginDrag: {
+                const auto modes = static_cast<std::uint32_t>(
+                    ui::sendMessage(m_listWindow, lv::msg::GetExtendedStyle));
+                Pidl* item = nodeItem(reinterpret_cast<const tv::TreeNotify*>(header)->itemNew.item);
+                if ((modes & core::shelllist::mode::DragReports) && item)
+                    beginDrag({item}, true);
+                break;
+            }
+            case ui::gn::ContextMenu:
+                onContextRequest(m_treeWindow,
+                                 reinterpret_cast<const ui::GestureNotify*>(header)->point);
                 break;
             default:
                 break;
@@ -316,22 +365,55 @@ ui::LResult MainFrame::onNotify(ui::NotifyHeader* header) {
         return 0;
     }
     if (header->from == m_listWindow) {
-        if (m_list->OnNotify(control::List, header, &result))
+        if (m_list->OnNotify(control::List, header, &result)) {
+            noteLabelEdit(header->code == lv::lvn::BeginLabelEdit && result == 0,
+                          header->code == lv::lvn::EndLabelEdit);
+            if (header->code == lv::lvn::ColumnClick)
+                m_columns.sortColumn = static_cast<std::uint32_t>(
+                    ui::sendMessage(m_listWindow, core::shelllist::msg::GetSortColumn));
             return result;
+        }
         switch (header->code) {
             case core::shelllist::notify::ItemTapped: {
                 m_treeHadFocus = false;
-                const auto* item = reinterpret_cast<const Pidl*>(
+                auto* item = reinterpret_cast<Pidl*>(
                     reinterpret_cast<const lv::ListNotify*>(header)->lParam);
-                if (!item)
-                    break;
-                if (item->attributes & pidl::ParentItem)
-                    goUp();
-                // A zip file is an archive item only while archives open as folders.
-                else if (item->attributes & (fs::attr::Directory | pidl::ArchiveItem))
-                    openPath(itemText(item, shell::itemText::FullPath));
+                if (item) {
+                    Pidl* items[] = {item};
+                    runItemCommand(static_cast<std::uint32_t>(command::OpenItem), items);
+                }
                 break;
             }
+            case core::shelllist::notify::RenameItem: {
+                const auto& info = *reinterpret_cast<const lv::DispInfo*>(header);
+                auto* item = reinterpret_cast<Pidl*>(info.item.lParam);
+                if (!info.item.text || !renameItem(item, info.item.text))
+                    return 0;
+                if (item->attributes & fs::attr::Directory)
+                    ui::sendMessage(m_treeWindow, core::shellTree::msg::Refresh, 0,
+                                    static_cast<ui::LParam>(selectedNode()));
+                return 1;
+            }
+            case core::shelllist::notify::ContextMenu: {
+                m_treeHadFocus = false;
+                // The list names the row that was held; the menu opens over it.
+                const int row = reinterpret_cast<const lv::ListNotify*>(header)->item;
+                ui::Rect rect{lv::lvir::Label, 0, 0, 0};
+                const bool onRow = row >= 0 && ui::sendMessage(m_listWindow, lv::msg::GetItemRect,
+                                                               static_cast<ui::WParam>(row),
+                                                               reinterpret_cast<ui::LParam>(&rect));
+                const ui::Rect area = onRow ? rect : ui::clientRect(m_listWindow);
+                showContextMenu(ui::clientToScreen(m_listWindow, {(area.left + area.right) / 2,
+                                                                  (area.top + area.bottom) / 2}),
+                                onRow ? selectedItems() : std::vector<Pidl*>{}, false);
+                break;
+            }
+            case core::shelllist::notify::ItemChanged:
+                updateCommandStates();
+                break;
+            case lv::lvn::BeginDrag:
+                beginDrag(selectedItems(), false);
+                break;
             case core::shelllist::notify::GotFocus:
                 m_treeHadFocus = false;
                 break;

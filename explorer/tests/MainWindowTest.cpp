@@ -7,6 +7,7 @@
 
 #include "AppDescriptor.h"
 #include "ExplorerIds.h"
+#include "FrameFixture.h"
 #include "MainFrame.h"
 #include "core/InstalledModules.h"
 #include "platform/fs/MountTable.h"
@@ -27,79 +28,12 @@ namespace zavro::explorer {
 namespace {
 
 namespace lv = ui::listview;
-using testing::TestDevice;
-
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public FrameFixture {
 protected:
     void SetUp() override {
         TestDevice::writeHostFile(device.store() / "Temp" / "notes.txt", "notes");
         TestDevice::writeHostFile(device.store() / "Temp" / ".secret", "hidden");
     }
-    void TearDown() override {
-        for (ui::WindowHandle window : ui::topLevelWindows())
-            ui::destroyWindow(window);
-    }
-
-    MainFrame& start(Mode mode = Mode::Explorer, WString path = {}) {
-        const ui::WindowHandle window = MainFrame::create(descriptorFor(mode), std::move(path));
-        EXPECT_NE(window, ui::kNoWindow);
-        driver.waitForIdle();
-        return *MainFrame::of(window);
-    }
-
-    // Closes the window as the Exit command does.
-    void close(MainFrame& frame) {
-        const ui::WindowHandle window = frame.window();
-        frame.runCommand(command::Exit);
-        driver.waitForIdle();
-        EXPECT_FALSE(ui::isWindow(window));
-    }
-
-    // With ZAVRO_SCREENSHOT_DIR set, the screen as it is now is kept there under the name.
-    static void keepScreenshot(const std::string& name) {
-        if (const char* folder = std::getenv("ZAVRO_SCREENSHOT_DIR"))
-            (void)ui::saveScreenshot(std::string(folder) + "/" + name + ".png");
-    }
-
-    static std::vector<WString> listNames(const MainFrame& frame) {
-        std::vector<WString> names;
-        const ui::WindowHandle list = frame.listWindow();
-        const auto count = ui::sendMessage(list, lv::msg::GetItemCount);
-        for (int index = 0; index < count; ++index) {
-            char16_t text[260] = {};
-            lv::Item item;
-            item.text = text;
-            item.textMax = 260;
-            ui::sendMessage(list, lv::msg::GetItemText, static_cast<ui::WParam>(index),
-                            reinterpret_cast<ui::LParam>(&item));
-            names.emplace_back(text);
-        }
-        return names;
-    }
-
-    // Taps a row's text as a stylus would, and waits until the tap's work is done.
-    void tapRow(const MainFrame& frame, WStringView name) {
-        const int row = rowOf(frame, name);
-        ASSERT_GE(row, 0) << testing::utf8(name);
-        ui::Rect rect{lv::lvir::Bounds, 0, 0, 0};
-        ui::sendMessage(frame.listWindow(), lv::msg::GetItemRect, static_cast<ui::WParam>(row),
-                        reinterpret_cast<ui::LParam>(&rect));
-        driver.tap(frame.listWindow(), {rect.left + 40, (rect.top + rect.bottom) / 2});
-        driver.advanceTime(600);
-        driver.waitForIdle();
-    }
-
-    static int rowOf(const MainFrame& frame, WStringView name) {
-        const auto names = listNames(frame);
-        for (std::size_t index = 0; index < names.size(); ++index) {
-            if (names[index] == name)
-                return static_cast<int>(index);
-        }
-        return -1;
-    }
-
-    TestDevice device;
-    ui::TestDriver driver;
 };
 
 TEST_F(MainWindowTest, AFreshDeviceOpensAtItsRootAndATapOpensAFolder) {

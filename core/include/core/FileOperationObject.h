@@ -70,6 +70,8 @@ namespace fileop {
 inline constexpr std::uint32_t NoProgress = 0x1;
 inline constexpr std::uint32_t NoNotifications = 0x2;
 inline constexpr std::uint32_t AnswerYes = 0x4;
+// Deletions destroy files instead of recycling them (the desktop's Shift+Delete).
+inline constexpr std::uint32_t PermanentDelete = 0x8;
 // AddMenuItems: the menu of the folder's background (no item under the pen).
 inline constexpr std::uint32_t BackgroundMenu = 0x20000;
 inline constexpr std::int32_t Failed = static_cast<std::int32_t>(0x80004005);

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "WindowSystem.h"
+
 namespace zavro::ui {
 
 namespace {
@@ -9,8 +11,9 @@ std::atomic<std::size_t> g_beeps{0};
 }  // namespace
 
 void beep() noexcept {
-    // FIXME: no sound output yet; the count is what tests observe.
+    // The count is what tests observe; the screen's backend makes the sound where it can.
     g_beeps.fetch_add(1, std::memory_order_relaxed);
+    detail::system().backend().beep();
 }
 
 std::size_t beepCount() noexcept {

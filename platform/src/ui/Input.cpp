@@ -122,6 +122,16 @@ void wheel(Point screenPoint, int notches) {
         post(target, msg::VScroll, line, 0);
 }
 
+// A desktop's secondary click: the window under the pointer is asked for its context menu
+// (msg::ContextMenu, wParam the window, lParam the screen point); windows that have none pass it
+// to their parents.
+void contextClick(Point screenPoint) {
+    const WindowHandle target = penTarget(screenPoint);
+    if (target == kNoWindow || !isEnabled(target))
+        return;
+    post(target, msg::ContextMenu, static_cast<WParam>(target), lParamFromPoint(screenPoint));
+}
+
 WindowHandle keyTarget() {
     if (const WindowHandle menu = detail::menuKeyTarget(); menu != kNoWindow)
         return menu;
@@ -182,6 +192,9 @@ void handleInput(const InputEvent& event) {
             break;
         case Kind::Wheel:
             wheel(event.point, static_cast<int>(event.key));
+            break;
+        case Kind::ContextClick:
+            contextClick(event.point);
             break;
     }
 }

@@ -217,6 +217,15 @@ int menuItemId(MenuHandle menu, int position) noexcept {
     return (item.flags & mf::Popup) ? -1 : static_cast<int>(item.id);
 }
 
+int menuItemPosition(MenuHandle menu, std::uint32_t id) noexcept {
+    const int count = menuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        if (menuItemId(menu, position) == static_cast<int>(id))
+            return position;
+    }
+    return -1;
+}
+
 MenuHandle subMenu(MenuHandle menu, int position) noexcept {
     const MenuData* data = detail::menuData(menu);
     if (!data || position < 0 || static_cast<std::size_t>(position) >= data->items.size())

@@ -1,6 +1,8 @@
 #include "platform/ui/MessageQueue.h"
 
+#include <algorithm>
 #include <chrono>
+#include <poll.h>
 
 #include "WindowSystem.h"
 #include "platform/ui/Messages.h"
@@ -11,6 +13,42 @@ using detail::system;
 
 namespace {
 
+// How long a thread that watches descriptors sleeps at most before it looks at them again.
+constexpr int kDescriptorPollMs = 100;
+
+// Queues the message of every watched descriptor that has input and none waiting yet; true when
+// one was queued.
+bool announceDescriptors(detail::ThreadQueue& queue) {
+    if (queue.descriptors.empty())
+        return false;
+    std::vector<pollfd> fds;
+    for (const detail::DescriptorWatch& watch : queue.descriptors)
+        fds.push_back({watch.fd, POLLIN, 0});
+    if (poll(fds.data(), fds.size(), 0) <= 0)
+        return false;
+    bool queued = false;
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        detail::DescriptorWatch& watch = queue.descriptors[i];
+        if (!(fds[i].revents & POLLIN) || watch.pending)
+            continue;
+        watch.pending = true;
+        const std::lock_guard lock(queue.mutex);
+        queue.posted.push_back({watch.window, watch.message, static_cast<WParam>(watch.fd), 0,
+                                static_cast<std::uint32_t>(system().now())});
+        queued = true;
+    }
+    return queued;
+}
+
+// A descriptor's message taken from the queue: the next input may announce itself again.
+void noteTaken(detail::ThreadQueue& queue, const Message& message) {
+    for (detail::DescriptorWatch& watch : queue.descriptors) {
+        if (watch.window == message.window && watch.message == message.message &&
+            static_cast<WParam>(watch.fd) == message.wParam)
+            watch.pending = false;
+    }
+}
+
 // The next message in the platform's order; paint and timer messages are made on demand.
 bool takeMessage(Message& out, bool remove) {
     auto& s = system();
@@ -18,14 +56,19 @@ bool takeMessage(Message& out, bool remove) {
     for (;;) {
         detail::serveSentMessages(*queue);
         {
-            const std::lock_guard lock(queue->mutex);
+            std::unique_lock lock(queue->mutex);
             if (!queue->posted.empty()) {
                 out = queue->posted.front();
-                if (remove)
+                if (remove) {
                     queue->posted.pop_front();
+                    lock.unlock();
+                    noteTaken(*queue, out);
+                }
                 return true;
             }
         }
+        if (announceDescriptors(*queue))
+            continue;
         if (queue->usesScreen) {
             s.backend().pump();
             detail::InputEvent event;
@@ -74,10 +117,12 @@ void waitForMessages() {
     auto& s = system();
     const auto queue = s.currentQueue();
     const int timer = detail::timeToNextTimer();
-    const bool poll = queue->usesScreen && s.backend().needsPolling();
+    const bool polling = queue->usesScreen && s.backend().needsPolling();
     int timeout = timer;
-    if (poll)
+    if (polling)
         timeout = timeout < 0 ? 10 : std::min(timeout, 10);
+    if (!queue->descriptors.empty())
+        timeout = timeout < 0 ? kDescriptorPollMs : std::min(timeout, kDescriptorPollMs);
     std::unique_lock lock(queue->mutex);
     auto ready = [&] { return !queue->posted.empty() || !queue->sent.empty() || queue->quit; };
     if (timeout < 0)
@@ -160,6 +205,16 @@ bool pumpPendingMessages() noexcept {
     detail::paintDesktop();
     system().present();
     return true;
+}
+
+void watchDescriptor(int fd, WindowHandle window, std::uint32_t message) noexcept {
+    unwatchDescriptor(fd);
+    system().currentQueue()->descriptors.push_back({fd, window, message, false});
+}
+
+void unwatchDescriptor(int fd) noexcept {
+    auto& descriptors = system().currentQueue()->descriptors;
+    std::erase_if(descriptors, [fd](const detail::DescriptorWatch& watch) { return watch.fd == fd; });
 }
 
 void whenIdle(std::function<void()> action) {

@@ -54,6 +54,11 @@ void TestDriver::tap(Point p) {
     waitForIdle();
 }
 
+void TestDriver::secondaryClick(Point screenPoint) {
+    push(InputEvent::Kind::ContextClick, screenPoint);
+    waitForIdle();
+}
+
 void TestDriver::tap(WindowHandle window) {
     tap(centreOf(window));
 }
@@ -88,6 +93,12 @@ void TestDriver::drag(Point from, Point to, int steps) {
         push(InputEvent::Kind::PenMove,
              {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
     push(InputEvent::Kind::PenUp, to);
+    waitForIdle();
+}
+
+void TestDriver::holdDown(Point p, std::uint32_t ms) {
+    push(InputEvent::Kind::PenDown, p);
+    push(InputEvent::Kind::Elapse, {}, ms);
     waitForIdle();
 }
 

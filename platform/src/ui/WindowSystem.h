@@ -65,6 +65,14 @@ struct SentMessage {
     std::shared_ptr<struct ThreadQueue> sender;
 };
 
+// A descriptor whose input is announced to a window by a posted message (watchDescriptor).
+struct DescriptorWatch {
+    int fd = -1;
+    WindowHandle window{};
+    std::uint32_t message = 0;
+    bool pending = false;  // the message is queued and not yet taken
+};
+
 struct ThreadQueue {
     std::mutex mutex;
     std::condition_variable wake;
@@ -74,6 +82,7 @@ struct ThreadQueue {
     int quitCode = 0;
     std::vector<std::function<void()>> idleActions;
     bool usesScreen = false;  // the thread that takes input and waits on the backend
+    std::vector<DescriptorWatch> descriptors;  // only this queue's thread touches them
 };
 
 struct TimerRecord {

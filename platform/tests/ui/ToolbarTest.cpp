@@ -101,6 +101,36 @@ TEST_F(ToolbarTest, DropDownButtonsTellWhereTheyAre) {
     EXPECT_TRUE(commands.empty());
 }
 
+// A button held still shows its tip (the parent's, else its text) until the pen lifts, and sends
+// nothing.
+TEST_F(ToolbarTest, AHeldButtonShowsItsTipInsteadOfActing) {
+    const WindowHandle bar = makeToolbar();
+    int asked = 0;
+    reply = [&](NotifyHeader& h) -> LResult {
+        auto& tip = reinterpret_cast<ToolbarTipNotify&>(h);
+        if (h.code == tbn::GetInfoTip && tip.item == kPlain) {
+            ++asked;
+            std::u16string(u"Plain").copy(tip.text, 5);
+        }
+        return 0;
+    };
+    for (const int command : {kPlain, kText}) {
+        const Rect r = buttonRect(bar, command);
+        const Point centre = clientToScreen(bar, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        driver.holdDown(centre);
+        const WindowHandle tip = findWindow(u"ZFloatingPicture");
+        ASSERT_NE(tip, kNoWindow) << command;
+        EXPECT_TRUE(isVisible(tip));
+        EXPECT_FALSE(windowRect(tip).contains(centre));
+        driver.penUp(centre);
+        EXPECT_EQ(findWindow(u"ZFloatingPicture"), kNoWindow);
+    }
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(commands.empty());
+    tapButton(bar, kPlain);
+    EXPECT_EQ(commands, (std::vector<int>{kPlain}));
+}
+
 TEST_F(ToolbarTest, TheCommandBarDropsItsMenuBelowItself) {
     const WindowHandle bar = makeToolbar();
     const MenuTemplateItem menuItems[] = {

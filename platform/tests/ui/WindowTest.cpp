@@ -1,10 +1,13 @@
+#include <fcntl.h>
 #include <numeric>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/ui/DeviceContext.h"
+#include "platform/ui/FloatingPicture.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Screen.h"
@@ -19,6 +22,7 @@ namespace {
 
 constexpr std::uint32_t kPing = msg::User + 1;
 constexpr std::uint32_t kNested = msg::User + 2;
+constexpr std::uint32_t kDrain = msg::User + 3;
 
 // Records what the test window receives.
 struct Journal {
@@ -61,6 +65,14 @@ LResult recordingProc(WindowHandle w, std::uint32_t message, WParam wParam,
             g_journal->sizes.push_back(
                 {loWord(static_cast<WParam>(lParam)), hiWord(static_cast<WParam>(lParam))});
             return 0;
+        case kDrain: {
+            // Reads what the descriptor in wParam holds, as a watcher of it must.
+            char bytes[64];
+            while (read(static_cast<int>(wParam), bytes, sizeof bytes) > 0) {
+            }
+            g_journal->add(message, wParam);
+            return 0;
+        }
         case kNested: {
             // Posts first, then sends: the send must overtake the post.
             postMessage(w, kPing, 1);
@@ -177,6 +189,66 @@ TEST_F(WindowTest, TheWheelScrollsTheWindowUnderThePointer) {
     std::vector<WParam> expected = up;
     expected.insert(expected.end(), 6, scrollbar::sb::LineDown);
     EXPECT_EQ(journal.of(msg::VScroll), expected);
+}
+
+// The secondary button asks the window under the pointer for its context menu; a control without
+// one passes the request up, still naming itself.
+TEST_F(WindowTest, ASecondaryClickAsksForTheContextMenuOfWhatLiesUnderIt) {
+    const WindowHandle main = makeWindow({0, 0, 480, 600});
+    const WindowHandle label = createWindow(
+        {u"Static", u"Label", style::Visible | style::Child, 0, {0, 0, 100, 100}, main});
+    driver.secondaryClick({50, 50});
+    driver.secondaryClick({300, 300});
+    EXPECT_EQ(journal.of(msg::ContextMenu), (std::vector<WParam>{toWParam(label), toWParam(main)}));
+    EXPECT_TRUE(journal.of(msg::LButtonDown).empty());
+}
+
+// Input on a watched descriptor comes as one posted message until the window reads it.
+TEST_F(WindowTest, AWatchedDescriptorAnnouncesItsInputThroughTheQueue) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC), 0);
+    const WindowHandle w = makeWindow();
+    watchDescriptor(pipeEnds[0], w, kDrain);
+    driver.waitForIdle();
+    EXPECT_TRUE(journal.of(kDrain).empty());
+    ASSERT_EQ(write(pipeEnds[1], "abc", 3), 3);
+    ASSERT_EQ(write(pipeEnds[1], "de", 2), 2);
+    driver.waitForIdle();
+    EXPECT_EQ(journal.of(kDrain), (std::vector<WParam>{static_cast<WParam>(pipeEnds[0])}));
+    ASSERT_EQ(write(pipeEnds[1], "f", 1), 1);
+    driver.waitForIdle();
+    EXPECT_EQ(journal.of(kDrain).size(), 2u);
+    unwatchDescriptor(pipeEnds[0]);
+    ASSERT_EQ(write(pipeEnds[1], "g", 1), 1);
+    driver.waitForIdle();
+    EXPECT_EQ(journal.of(kDrain).size(), 2u);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+}
+
+// A floating picture (a drag's image) shows beside the pen, above the windows, and takes no input.
+TEST_F(WindowTest, AFloatingPictureFollowsThePenWithoutTakingIt) {
+    const WindowHandle main = makeWindow({0, 0, 480, 600});
+    setActiveWindow(main);
+    Bitmap picture = Bitmap::create(20, 10);
+    {
+        DeviceContext dc(picture);
+        dc.fillSolidRect({0, 0, 20, 10}, rgb(200, 0, 0));
+    }
+    {
+        FloatingPicture image(std::move(picture), {-8, -8});
+        EXPECT_FALSE(isVisible(image.window()));
+        image.moveTo({100, 100});
+        driver.waitForIdle();
+        EXPECT_EQ(windowRect(image.window()), (Rect{108, 108, 128, 118}));
+        EXPECT_EQ(driver.pixel({110, 110}), rgb(200, 0, 0));
+        EXPECT_EQ(getActiveWindow(), main);
+        driver.tap({100, 100});
+        driver.tap({110, 110});
+        EXPECT_EQ(journal.of(msg::LButtonDown).size(), 1u);
+    }
+    driver.waitForIdle();
+    EXPECT_NE(driver.pixel({110, 110}), rgb(200, 0, 0));
 }
 
 // Another program of the device asks a window to come forward; here the request is the message

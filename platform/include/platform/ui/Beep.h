@@ -6,7 +6,7 @@
 namespace zavro::ui {
 
 void beep() noexcept;
-// How many times the program has beeped, for tests: there is no sound device behind it yet.
+// How many times the program has beeped, for tests (the headless screen makes no sound).
 [[nodiscard]] std::size_t beepCount() noexcept;
 
 }  // namespace zavro::ui

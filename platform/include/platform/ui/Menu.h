@@ -71,6 +71,8 @@ bool setMenuItemData(MenuHandle menu, std::uint32_t item, std::uint32_t flags,
 
 [[nodiscard]] int menuItemCount(MenuHandle menu) noexcept;
 [[nodiscard]] int menuItemId(MenuHandle menu, int position) noexcept;  // -1 for a sub-menu
+// The position of the item with the command id in this menu (not its sub-menus), or -1.
+[[nodiscard]] int menuItemPosition(MenuHandle menu, std::uint32_t id) noexcept;
 [[nodiscard]] MenuHandle subMenu(MenuHandle menu, int position) noexcept;
 // The item's flags (mf::), or -1 when there is no such item.
 [[nodiscard]] int menuState(MenuHandle menu, std::uint32_t item, std::uint32_t flags) noexcept;

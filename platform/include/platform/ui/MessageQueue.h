@@ -37,6 +37,13 @@ int runMessageLoop() noexcept;
 // with this). False when the quit message was seen; it stays queued for the outer loop.
 bool pumpPendingMessages() noexcept;
 
+// Announces input on a descriptor (a socket, an inotify descriptor) to a window of this thread:
+// the message is posted, with the descriptor in wParam, whenever the descriptor has something to
+// read and no such message waits yet. The window reads it; the loop never does. The descriptor is
+// looked at whenever the queue is read, and at least every 100 ms while the thread waits.
+void watchDescriptor(int fd, WindowHandle window, std::uint32_t message) noexcept;
+void unwatchDescriptor(int fd) noexcept;
+
 // Runs the action once, the next time this thread's queue has nothing left to do (inside any
 // loop, modal ones included).
 void whenIdle(std::function<void()> action);

@@ -147,6 +147,7 @@ inline constexpr std::uint32_t Add = 0x6B;
 inline constexpr std::uint32_t Subtract = 0x6D;
 inline constexpr std::uint32_t F1 = 0x70;
 inline constexpr std::uint32_t F2 = 0x71;
+inline constexpr std::uint32_t F5 = 0x74;
 inline constexpr std::uint32_t F9 = 0x78;
 }  // namespace vk
 

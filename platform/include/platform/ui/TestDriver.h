@@ -32,6 +32,8 @@ public:
     void penMove(Point screenPoint);
     void penUp(Point screenPoint);
     void drag(Point from, Point to, int steps = 4);
+    // Pen down and held still for the time; it stays down.
+    void holdDown(Point screenPoint, std::uint32_t ms = kHoldMs + 50);
     // Pen down, held still for the time, pen up.
     void tapAndHold(Point screenPoint, std::uint32_t ms = kHoldMs + 50);
     // Characters as typed on the soft keyboard.
@@ -43,6 +45,8 @@ public:
     void rotate();
     // Closes the program as the desktop's close button does.
     void closeFromDesktop();
+    // A desktop mouse's secondary (right) button pressed over a point.
+    void secondaryClick(Point screenPoint);
     // Turns a desktop mouse's wheel by `notches` (positive away from the user) over a point.
     void wheel(Point screenPoint, int notches);
     // Moves the clock on and handles what became due (timers fire once per pass).

@@ -79,6 +79,9 @@ inline constexpr std::uint32_t HitTest = msg::User + 69;  // lParam Point*; inde
 
 namespace tbn {
 inline constexpr std::uint32_t DropDown = static_cast<std::uint32_t>(-710);
+// A button is held: the parent may write its tip (a ToolbarTipNotify); without one the
+// button's text is the tip.
+inline constexpr std::uint32_t GetInfoTip = static_cast<std::uint32_t>(-720);
 }  // namespace tbn
 
 struct ToolbarButton {
@@ -96,6 +99,13 @@ struct AddBitmap {
     const res::ResourceModule* module = nullptr;
     std::uint32_t id = 0;
     BitmapHandle bitmap = kNoBitmap;
+};
+
+struct ToolbarTipNotify {
+    NotifyHeader header;
+    char16_t* text = nullptr;
+    int textMax = 0;
+    int item = 0;  // the command of the button
 };
 
 struct ToolbarNotify {

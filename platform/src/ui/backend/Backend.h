@@ -26,7 +26,8 @@ struct InputEvent {
         Resize,
         Quit,
         Elapse,
-        Wheel
+        Wheel,
+        ContextClick
     };
     Kind kind = Kind::PenMove;
     Point point;            // screen coordinates of pen events; the new size for Resize
@@ -49,6 +50,8 @@ public:
     virtual void setTitle(const std::string& /*utf8*/) {}
     // Brings the screen in front of the desktop's other windows.
     virtual void raise() {}
+    // Sounds the warning for refused input, where the backend can make a sound.
+    virtual void beep() {}
 };
 
 std::unique_ptr<Backend> makeHeadlessBackend();

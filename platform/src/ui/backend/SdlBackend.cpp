@@ -1,7 +1,9 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "../WindowSystem.h"
 #include "Backend.h"
@@ -75,6 +77,11 @@ std::uint32_t virtualKeyOf(SDL_Keycode key) {
     return 0;
 }
 
+constexpr int kBeepRate = 22050;
+constexpr int kBeepHz = 880;
+constexpr int kBeepMs = 120;
+constexpr std::int16_t kBeepLevel = 3000;
+
 // A desktop window that shows the device screen scaled to fit, with mouse and touch as the pen.
 // F9 turns the screen between portrait and landscape; resizing the window resizes the screen at
 // the same scale, so a larger window shows more of the device.
@@ -108,6 +115,10 @@ public:
     }
 
     ~SdlBackend() override {
+        if (m_audio != 0) {
+            SDL_CloseAudioDevice(m_audio);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
         m_texture.reset();
         m_renderer.reset();
         m_window.reset();
@@ -126,6 +137,33 @@ public:
         SDL_SetWindowTitle(m_window.get(), utf8.c_str());
     }
 
+    // A short, quiet tone; a desktop without sound stays silent.
+    void beep() override {
+        if (!m_audioTried) {
+            m_audioTried = true;
+            SDL_AudioSpec wanted{};
+            wanted.freq = kBeepRate;
+            wanted.format = AUDIO_S16SYS;
+            wanted.channels = 1;
+            wanted.samples = 512;
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+                m_audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+                if (m_audio == 0)
+                    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+        }
+        if (m_audio == 0)
+            return;
+        constexpr int kSamples = kBeepRate * kBeepMs / 1000;
+        constexpr int kHalfWave = kBeepRate / kBeepHz / 2;
+        std::vector<std::int16_t> tone(kSamples);
+        for (int i = 0; i < kSamples; ++i)
+            tone[static_cast<std::size_t>(i)] = (i / kHalfWave) % 2 ? kBeepLevel : -kBeepLevel;
+        SDL_ClearQueuedAudio(m_audio);
+        SDL_QueueAudio(m_audio, tone.data(), static_cast<Uint32>(tone.size() * sizeof(tone[0])));
+        SDL_PauseAudioDevice(m_audio, 0);
+    }
+
     void raise() override {
         SDL_RestoreWindow(m_window.get());
         SDL_RaiseWindow(m_window.get());
@@ -142,6 +180,13 @@ public:
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
+                    // The desktop's secondary button asks for a context menu, as a held pen does.
+                    if (event.button.button == SDL_BUTTON_RIGHT &&
+                        event.type == SDL_MOUSEBUTTONDOWN) {
+                        input.kind = InputEvent::Kind::ContextClick;
+                        input.point = {event.button.x, event.button.y};
+                        break;
+                    }
                     if (event.button.button != SDL_BUTTON_LEFT)
                         continue;
                     input.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PenDown
@@ -255,6 +300,8 @@ private:
     std::unique_ptr<SDL_Window, SdlWindowDeleter> m_window;
     std::unique_ptr<SDL_Renderer, SdlRendererDeleter> m_renderer;
     std::unique_ptr<SDL_Texture, SdlTextureDeleter> m_texture;
+    SDL_AudioDeviceID m_audio = 0;
+    bool m_audioTried = false;
 };
 
 }  // namespace

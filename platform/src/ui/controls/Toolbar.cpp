@@ -7,6 +7,7 @@
 #include "ControlSupport.h"
 #include "ToolbarState.h"
 #include "platform/ui/DeviceContext.h"
+#include "platform/ui/Gesture.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/Screen.h"
 
@@ -166,6 +167,30 @@ void activate(WindowHandle w, ToolbarState& s, int index) {
     sendCommand(w, b.command);
 }
 
+constexpr int kTipRoom = 128;
+constexpr int kTipMaxWidth = 400;
+
+// The tip of a held button, above it (below it at the top of the screen), inside the screen.
+void showTip(WindowHandle w, ToolbarState& s, int index) {
+    const ToolbarItem& item = s.items[static_cast<std::size_t>(index)];
+    char16_t text[kTipRoom] = {};
+    ToolbarTipNotify notice;
+    notice.text = text;
+    notice.textMax = kTipRoom;
+    notice.item = item.button.command;
+    sendNotify(w, tbn::GetInfoTip, notice.header);
+    const WString tip = text[0] ? WString(text) : item.text;
+    if (tip.empty())
+        return;
+    Bitmap picture = labelPicture(tip, kTipMaxWidth);
+    const Point corner = clientToScreen(w, {item.rect.left, item.rect.top});
+    const int left = std::clamp(corner.x, 0, std::max(0, screenSize().cx - picture.width()));
+    const int height = picture.height();
+    s.tip.emplace(std::move(picture), Point{0, 0});
+    const int above = corner.y - height - scaled(2);
+    s.tip->moveTo({left, above >= 0 ? above : corner.y + item.rect.height() + scaled(2)});
+}
+
 void penDown(WindowHandle w, ToolbarState& s, Point p) {
     const int index = indexAt(s, p);
     if (index < 0)
@@ -190,9 +215,19 @@ void penDown(WindowHandle w, ToolbarState& s, Point p) {
     s.pressed = index;
     setCapture(w);
     invalidateRect(w, nullptr, false);
+    // A button held still shows its tip until the pen lifts, and is not pressed then.
+    if (recognizeGesture({w, p, rg::ReturnCommand}) == gn::ContextMenu && s.pressed == index)
+        showTip(w, s, index);
 }
 
 void penUp(WindowHandle w, ToolbarState& s, Point p) {
+    if (s.tip) {
+        s.tip.reset();
+        s.pressed = -1;
+        releaseCapture();
+        invalidateRect(w, nullptr, false);
+        return;
+    }
     if (s.pressed < 0)
         return;
     const int index = std::exchange(s.pressed, -1);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/FloatingPicture.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Menu.h"
@@ -27,6 +29,7 @@ struct ToolbarState final : WindowState {
     std::vector<ToolbarItem> items;
     MenuHandle menu = kNoMenu;  // the command bar's menu, owned
     int pressed = -1;
+    std::optional<FloatingPicture> tip;  // the held button's tip, until the pen lifts
     int fixedHeight = 0;         // 0: from the images and the font
     bool followsScreen = false;  // the menu bar: stays along the bottom of the screen
 
