@@ -93,12 +93,18 @@ bool MainFrame::runItemCommand(std::uint32_t command, std::span<Pidl* const> ite
                                const void* target, bool refresh, std::uint32_t options) {
     if (isBusy())
         return false;
-    if (command == static_cast<std::uint32_t>(command::OpenItem) && !items.empty() && pidl::isFileSystem(*items.front())) {
-        if (!(items.front()->attributes & pidl::RecycleItem)) {
-            openItem(items.front());
+    if (command == static_cast<std::uint32_t>(command::OpenItem) && !items.empty()) {
+        Pidl* item = items.front();
+        // Folders of every namespace (an archive's too) open in the window; a recycled file
+        // shows its properties.
+        const bool opensHere = pidl::isFileSystem(*item) || isFolderItem(item) ||
+                               (item->attributes & pidl::ParentItem);
+        if (opensHere && !(item->attributes & pidl::RecycleItem)) {
+            openItem(item);
             return true;
         }
-        command = core::command::Properties;
+        if (item->attributes & pidl::RecycleItem)
+            command = core::command::Properties;
     }
     ZShellFolder* folder = servingFolder(command, items);
     if (!folder)
