@@ -58,7 +58,7 @@ constexpr int kAvailable[] = {
     command::SelectAll,     command::SysInfo,     command::Refresh,        command::Up,
     command::Options,       command::Open,        command::ShowFolderBar,  command::ShowTree,
     command::Delete,        command::Properties,  command::NewFolder,      command::Exit,
-    command::Help,          command::DateAndTime,
+    command::Help,          command::DateAndTime, command::Find,
 };
 
 ui::Bitmap buttonImage(const ui::Bitmap& strip, int index, int side) {
@@ -286,6 +286,9 @@ void MainFrame::runCommand(int command) {
             break;
         case command::Options:
             showOptions();
+            break;
+        case command::Find:
+            showFind();
             break;
         case command::ShowFolderBar:
             m_options.view.showDirLine = !m_options.view.showDirLine;

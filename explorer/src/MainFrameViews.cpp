@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ExplorerIds.h"
+#include "ItemText.h"
 #include "MainFrame.h"
 #include "core/ColumnProvider.h"
 #include "core/CoreExports.h"
@@ -25,15 +26,7 @@ namespace tv = ui::treeview;
 
 namespace {
 
-constexpr std::size_t kTextRoom = 1024;
 constexpr int kColumnTextRoom = 64;
-
-WString itemText(const Pidl* item, std::uint32_t type) {
-    char16_t buffer[kTextRoom] = {};
-    const char16_t* text =
-        item && item->folder ? item->folder->GetItemText(item, type, buffer, kTextRoom) : nullptr;
-    return text ? WString(text) : WString();
-}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "OptionsPages.h"
 
+#include "CheckBoxes.h"
 #include "ExplorerIds.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/Button.h"
@@ -26,14 +27,6 @@ constexpr std::uint32_t kFontSizes[] = {strings::FontSmall, strings::FontNormal,
 
 SheetState& stateOf(ui::WindowHandle page) {
     return *reinterpret_cast<SheetState*>(ui::getWindowLong(page, ui::wl::DialogUser));
-}
-
-void setCheck(ui::WindowHandle page, int id, bool on) {
-    ui::checkDialogButton(page, id, on ? ui::button::kChecked : ui::button::kUnchecked);
-}
-
-bool checked(ui::WindowHandle page, int id) {
-    return ui::isDialogButtonChecked(page, id) == ui::button::kChecked;
 }
 
 std::uint32_t flag(ui::WindowHandle page, int id) {
