@@ -7,6 +7,8 @@
 #include "core/FolderBar.h"
 #include "platform/fs/Attributes.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/PropertySheet.h"
@@ -18,6 +20,29 @@ namespace {
 
 namespace lv = ui::listview;
 using namespace findui;
+
+// The edit class's own procedure, the same for every edit field.
+ui::WindowProc g_editProc = nullptr;
+
+// Enter in the filter box presses Find, where the sheet would take it for "ok".
+ui::LResult filterEditProc(ui::WindowHandle edit, std::uint32_t message, ui::WParam wParam,
+                           ui::LParam lParam) {
+    const bool enter = wParam == ui::vk::Return;
+    if (message == ui::msg::GetDialogCode && enter && lParam != 0) {
+        const auto* key = reinterpret_cast<const ui::Message*>(lParam);
+        if (key->message == ui::msg::KeyDown || key->message == ui::msg::Char)
+            return ui::dlgc::WantAllKeys;
+    }
+    if (message == ui::msg::KeyDown && enter) {
+        const ui::WindowHandle page = ui::getParent(ui::getParent(edit));
+        ui::postMessage(page, ui::msg::Command,
+                        static_cast<ui::WParam>(ctl::Find) | ui::button::notify::Clicked << 16);
+        return 0;
+    }
+    if (message == ui::msg::Char && wParam == u'\r')
+        return 0;
+    return ui::callWindowProc(g_editProc, edit, message, wParam, lParam);
+}
 
 bool onListNotify(ui::WindowHandle page, FindSession& session, ui::NotifyHeader* header) {
     ui::LResult result = 0;
@@ -75,6 +100,10 @@ ui::LResult searchPageProc(ui::WindowHandle page, std::uint32_t message, ui::WPa
             FindSession& session = sessionOf(page);
             session.sheet = ui::getParent(page);
             (void)session.attachResults(page);
+            const ui::WindowHandle edit =
+                ui::getDialogItem(ui::getDialogItem(page, ctl::Filter), ui::combobox::kEditId);
+            if (edit != ui::kNoWindow)
+                g_editProc = ui::subclassWindow(edit, &filterEditProc);
             return 1;
         }
         case ui::msg::Destroy:

@@ -167,15 +167,28 @@ TEST_F(FindDialogTest, NamePatternsSearchTheTreeOfTheCurrentFolder) {
         search(sheet, u"*.txt");
         keepScreenshot("find-search");
     });
+    // Enter in the filter box searches too; the sheet's own loop takes the key.
+    inSheet(frame, [&](ui::WindowHandle sheet) {
+        const ui::WindowHandle filter = ui::getDialogItem(page(sheet, 0), ctl::Filter);
+        ui::setWindowText(filter, u"deep");
+        ui::setFocus(filter);
+        driver.key(ui::vk::Return);
+        ui::whenIdle([sheet] {
+            EXPECT_EQ(hits(sheet), std::vector<WString>{u"deep.txt"});
+            ui::sendMessage(sheet, ui::psm::PressButton, ui::psbtn::Cancel);
+        });
+    }, true);
     // The filter and the history were stored; the history keeps the newest first, once.
     EXPECT_EQ(registry::readString(registry::RootKey::LocalMachine, kSettingsKey, u"Filter"),
-              WString(u"*.txt"));
+              WString(u"deep"));
     EXPECT_EQ(registry::readString(registry::RootKey::LocalMachine, kSettingsKey, u"SearchPath"),
               WString(u"\\My Documents"));
     const WString searches = u"Software\\ZAVRO\\Explorer\\FileSearches";
     EXPECT_EQ(registry::readString(registry::RootKey::LocalMachine, searches, u"0"),
-              WString(u"*.txt"));
+              WString(u"deep"));
     EXPECT_EQ(registry::readString(registry::RootKey::LocalMachine, searches, u"1"),
+              WString(u"*.txt"));
+    EXPECT_EQ(registry::readString(registry::RootKey::LocalMachine, searches, u"2"),
               WString(u"su;*.bin"));
 }
 
