@@ -76,6 +76,8 @@ bool FindSession::attachResults(ui::WindowHandle page) {
 }
 
 void FindSession::detachResults() noexcept {
+    // A walk still running has nowhere left to put its hits.
+    m_stop = true;
     m_list.reset();
     m_listWindow = ui::kNoWindow;
 }
@@ -160,6 +162,8 @@ void FindSession::run() {
 }
 
 void FindSession::addHit(const WString& path) {
+    if (m_listWindow == ui::kNoWindow)
+        return;
     core::ItemPtr item = core::itemOfPath(path);
     if (!item)
         return;

@@ -274,6 +274,19 @@ TEST_F(FindDialogTest, StopAndClosingDuringASearchEndTheWalkFirst) {
     EXPECT_FALSE(frame.isBusy());
 }
 
+TEST_F(FindDialogTest, TheMainWindowClosedDuringASearchGoesOnlyAfterTheSheet) {
+    MainFrame& frame = start();
+    const ui::WindowHandle window = frame.window();
+    inSheet(frame, [&](ui::WindowHandle sheet) {
+        ui::postMessage(window, ui::msg::Close);
+        search(sheet, u"*.log");
+        EXPECT_TRUE(ui::isWindow(window));
+        EXPECT_EQ(hits(sheet).size(), 40u);
+    });
+    driver.waitForIdle();
+    EXPECT_FALSE(ui::isWindow(window));
+}
+
 TEST_F(FindDialogTest, TappingAHitOpensItInTheMainWindow) {
     struct Case {
         WStringView filter;
