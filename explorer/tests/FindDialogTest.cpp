@@ -238,6 +238,11 @@ TEST_F(FindDialogTest, TheAdvancedPageTestsSizesAndMakesNumbersPositive) {
         EXPECT_EQ(std::count(found.begin(), found.end(), u"big.bin"), 0);
         EXPECT_EQ(std::count(found.begin(), found.end(), u"Sub"), 0);
         EXPECT_EQ(std::count(found.begin(), found.end(), u"Document.txt"), 1);
+        // A field that holds no number keeps the value it had.
+        ui::setDialogItemText(advanced, ctl::SizeCount, u"много");
+        click(advanced, ctl::AdvancedFind);
+        EXPECT_EQ(ui::getDialogItemText(advanced, ctl::SizeCount), u"2");
+        EXPECT_EQ(hits(sheet), found);
 
         // Switching the date range on switches "modified within" off.
         click(advanced, ctl::Within);
