@@ -1,16 +1,17 @@
 // The Find sheet's "Поиск" page: the filter, the folder, the hits and the buttons.
 
+#include <algorithm>
+
 #include "FindIds.h"
 #include "FindPages.h"
 #include "FindSession.h"
 #include "ItemText.h"
-#include "core/FolderBar.h"
 #include "platform/fs/Attributes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
-#include "platform/ui/MessageQueue.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/Window.h"
 
@@ -42,6 +43,36 @@ ui::LResult filterEditProc(ui::WindowHandle edit, std::uint32_t message, ui::WPa
     if (message == ui::msg::Char && wParam == u'\r')
         return 0;
     return ui::callWindowProc(g_editProc, edit, message, wParam, lParam);
+}
+
+ui::Rect placeOf(ui::WindowHandle page, int id) {
+    const ui::Rect screen = ui::windowRect(ui::getDialogItem(page, id));
+    const ui::Point topLeft = ui::screenToClient(page, {screen.left, screen.top});
+    return {topLeft.x, topLeft.y, topLeft.x + screen.right - screen.left,
+            topLeft.y + screen.bottom - screen.top};
+}
+
+// The controls under the hits keep to the page's bottom and the hits take the height between,
+// so that Find stays on the page however short the screen is.
+void layoutSearchPage(ui::WindowHandle page) {
+    constexpr int kBelow[] = {ctl::Status, ctl::Find, ctl::FindText, ctl::ShowInPanel};
+    const ui::Rect client = ui::clientRect(page);
+    const ui::Rect units = ui::dialogUnitsToPixels(page, {0, 0, 4, 30});
+    const ui::Rect list = placeOf(page, ctl::Results);
+    const ui::Rect first = placeOf(page, kBelow[0]);
+    const int gap = first.top - list.bottom;
+    const int groupBottom = placeOf(page, kBelow[std::size(kBelow) - 1]).bottom;
+    const int lowest = list.top + units.bottom;  // the hits keep a few rows at least
+    const int shift = std::max(client.bottom - units.right - groupBottom, lowest + gap - first.top);
+    if (shift == 0)
+        return;
+    for (int id : kBelow) {
+        const ui::Rect place = placeOf(page, id);
+        ui::moveWindow(ui::getDialogItem(page, id),
+                       {place.left, place.top + shift, place.right, place.bottom + shift});
+    }
+    ui::moveWindow(ui::getDialogItem(page, ctl::Results),
+                   {list.left, list.top, list.right, first.top + shift - gap});
 }
 
 bool onListNotify(ui::WindowHandle page, FindSession& session, ui::NotifyHeader* header) {
@@ -106,6 +137,9 @@ ui::LResult searchPageProc(ui::WindowHandle page, std::uint32_t message, ui::WPa
                 g_editProc = ui::subclassWindow(edit, &filterEditProc);
             return 1;
         }
+        case ui::msg::Size:
+            layoutSearchPage(page);
+            return 0;
         case ui::msg::Destroy:
             sessionOf(page).detachResults();
             return 0;

@@ -12,7 +12,6 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/PropertyPage.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/SystemMetrics.h"
 #include "support/Texts.h"
 
@@ -62,8 +61,9 @@ bool FindSession::attachResults(ui::WindowHandle page) {
     ui::sendMessage(m_listWindow, core::shelllist::msg::SetDeviceImages);
     ui::sendMessage(m_listWindow, lv::msg::SetExtendedStyle, lv::lvsex::FullRowSelect,
                     lv::lvsex::FullRowSelect);
-    // Each column half of the screen, less ten borders and the scroll bar.
-    const int width = (ui::screenSize().cx - 10 * ui::systemMetric(ui::Metric::BorderWidth) -
+    // Each column half of the list, less its borders and the scroll bar.
+    const ui::Rect client = ui::clientRect(m_listWindow);
+    const int width = (client.right - client.left - 2 * ui::systemMetric(ui::Metric::BorderWidth) -
                        ui::systemMetric(ui::Metric::ScrollBarWidth)) /
                       2;
     const WString name = support::loadText(strings::ColumnName);

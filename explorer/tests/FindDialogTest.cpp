@@ -279,6 +279,30 @@ TEST_F(FindDialogTest, StopAndClosingDuringASearchEndTheWalkFirst) {
     EXPECT_FALSE(frame.isBusy());
 }
 
+TEST_F(FindDialogTest, InLandscapeEveryButtonStaysOnItsPage) {
+    MainFrame& frame = start();
+    driver.rotate();
+    driver.waitForIdle();
+    inSheet(frame, [&](ui::WindowHandle sheet) {
+        search(sheet, u"*.*");
+        struct Case {
+            int page;
+            int button;
+        };
+        for (const Case c : {Case{0, ctl::Find}, {0, ctl::FindText}, {0, ctl::ShowInPanel},
+                             {1, ctl::AdvancedFind}}) {
+            const ui::WindowHandle shown = page(sheet, c.page);
+            const ui::Rect area = ui::windowRect(shown);
+            const ui::Rect button = ui::windowRect(ui::getDialogItem(shown, c.button));
+            EXPECT_GE(button.top, area.top) << c.button;
+            EXPECT_LE(button.bottom, area.bottom) << c.button;
+        }
+        const ui::WindowHandle list = ui::getDialogItem(page(sheet, 0), ctl::Results);
+        EXPECT_GT(ui::sendMessage(list, lv::msg::GetCountPerPage), 0);
+        keepScreenshot("find-search-landscape");
+    });
+}
+
 TEST_F(FindDialogTest, TheMainWindowClosedDuringASearchGoesOnlyAfterTheSheet) {
     MainFrame& frame = start();
     const ui::WindowHandle window = frame.window();
