@@ -2,25 +2,15 @@
 
 #include "FindIds.h"
 #include "FindPages.h"
+#include "SheetPage.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/ui/PropertySheet.h"
-#include "support/LanguageModule.h"
 #include "support/Texts.h"
 
 namespace zavro::explorer {
 
 namespace {
-
-ui::PropertySheetPage pageOf(std::uint32_t templateId, ui::DialogProc proc,
-                             FindSession& session) {
-    ui::PropertySheetPage page;
-    page.module = &support::textModule();
-    page.templateId = templateId;
-    page.proc = proc;
-    page.lParam = reinterpret_cast<ui::LParam>(&session);
-    return page;
-}
 
 bool isFolder(WStringView path) {
     const auto attributes = fs::getAttributes(path);
@@ -45,8 +35,8 @@ std::optional<FindOutcome> runFindSheet(ui::WindowHandle owner, WStringView sett
     ui::PropertySheetHeader header;
     header.owner = owner;
     header.caption = support::loadText(findui::strings::SheetTitle);
-    header.pages = {pageOf(findui::dialog::SearchPage, &searchPageProc, session),
-                    pageOf(findui::dialog::AdvancedPage, &advancedPageProc, session)};
+    header.pages = {sheetPage(findui::dialog::SearchPage, &searchPageProc, &session),
+                    sheetPage(findui::dialog::AdvancedPage, &advancedPageProc, &session)};
     (void)ui::propertySheet(header);
     return session.outcome();
 }

@@ -2,6 +2,7 @@
 
 #include "CheckBoxes.h"
 #include "ExplorerIds.h"
+#include "SheetPage.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
@@ -254,12 +255,7 @@ bool addInCommand(ui::WindowHandle page, SheetState& state, int id) {
 }
 
 ui::PropertySheetPage pageOf(std::uint32_t templateId, ui::DialogProc proc, SheetState& state) {
-    ui::PropertySheetPage sheetPage;
-    sheetPage.module = &support::textModule();
-    sheetPage.templateId = templateId;
-    sheetPage.proc = proc;
-    sheetPage.lParam = reinterpret_cast<ui::LParam>(&state);
-    return sheetPage;
+    return sheetPage(templateId, proc, &state);
 }
 
 }  // namespace
