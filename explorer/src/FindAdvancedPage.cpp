@@ -101,8 +101,9 @@ void show(ui::WindowHandle page, FindSession& session) {
     setPickerDay(page, ctl::DateFrom, record.dateFrom);
     setPickerDay(page, ctl::DateTo, record.dateTo);
     setCheck(page, ctl::Size, on.size);
-    ui::sendDialogItemMessage(page, ctl::SizeOperator, ui::combobox::msg::SetCurSel,
-                              static_cast<ui::WParam>(static_cast<std::int32_t>(record.sizeOperand) + 1));
+    ui::sendDialogItemMessage(
+        page, ctl::SizeOperator, ui::combobox::msg::SetCurSel,
+        static_cast<ui::WParam>(static_cast<std::int32_t>(record.sizeOperand) + 1));
     ui::setDialogItemInt(page, ctl::SizeCount, static_cast<int>(record.fileSize));
     ui::sendDialogItemMessage(page, ctl::SizeUnit, ui::combobox::msg::SetCurSel, record.sizeUnit);
     setCheck(page, ctl::Attributes, on.attributes);
@@ -145,8 +146,8 @@ void takeAdvancedPage(ui::WindowHandle page, FindSession& session) {
 
     on.dateRange = checked(page, ctl::DateRange);
     if (on.dateRange) {
-        const DateRange range = wholeDays(pickerDay(page, ctl::DateFrom),
-                                          pickerDay(page, ctl::DateTo));
+        const DateRange range =
+            wholeDays(pickerDay(page, ctl::DateFrom), pickerDay(page, ctl::DateTo));
         record.dateFrom = range.from;
         record.dateTo = range.to;
     } else {

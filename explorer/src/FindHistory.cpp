@@ -32,7 +32,8 @@ std::vector<WString> loadFilterHistory(WStringView settingsKey) {
     std::vector<WString> history;
     if (const auto key = openSettings(settingsKey, kFileSearches)) {
         for (std::size_t index = 0; index < kHistoryLength; ++index) {
-            if (auto filter = registry::readString(*key, valueName(index)); filter && !filter->empty())
+            if (auto filter = registry::readString(*key, valueName(index));
+                filter && !filter->empty())
                 history.push_back(std::move(*filter));
         }
     }

@@ -10,14 +10,10 @@ constexpr WStringView kFindFile = u"FindFile";
 constexpr std::uint32_t kOperandLess = 0xFFFFFFFF;
 
 constexpr DwordField<FindRecord> kFindDwords[] = {
-    {u"Attribs", &FindRecord::attribs},
-    {u"SearchSubdirs", &FindRecord::searchSubdirs},
-    {u"WholeWords", &FindRecord::wholeWords},
-    {u"CaseSensitive", &FindRecord::caseSensitive},
-    {u"OlderThan", &FindRecord::olderThan},
-    {u"TimeUnits", &FindRecord::timeUnits},
-    {u"FileSize", &FindRecord::fileSize},
-    {u"SizeUnit", &FindRecord::sizeUnit},
+    {u"Attribs", &FindRecord::attribs},         {u"SearchSubdirs", &FindRecord::searchSubdirs},
+    {u"WholeWords", &FindRecord::wholeWords},   {u"CaseSensitive", &FindRecord::caseSensitive},
+    {u"OlderThan", &FindRecord::olderThan},     {u"TimeUnits", &FindRecord::timeUnits},
+    {u"FileSize", &FindRecord::fileSize},       {u"SizeUnit", &FindRecord::sizeUnit},
     {u"SizeOperand", &FindRecord::sizeOperand},
 };
 
@@ -108,8 +104,8 @@ find::FindCriteria criteriaFor(const FindRecord& record, const FindSwitches& on,
         criteria.dateTo = record.dateTo;
     }
     if (on.modifiedWithin)
-        criteria.modifiedSince = find::modifiedSinceThreshold(now, record.olderThan,
-                                                              record.timeUnits);
+        criteria.modifiedSince =
+            find::modifiedSinceThreshold(now, record.olderThan, record.timeUnits);
     if (on.size) {
         find::SizeTest size;
         size.op = static_cast<find::SizeOperator>(static_cast<std::int32_t>(record.sizeOperand));
@@ -118,8 +114,7 @@ find::FindCriteria criteriaFor(const FindRecord& record, const FindSwitches& on,
         criteria.size = size;
     }
     if (on.text && !record.searchText.empty())
-        criteria.text.emplace(record.searchText, record.wholeWords != 0,
-                              record.caseSensitive != 0);
+        criteria.text.emplace(record.searchText, record.wholeWords != 0, record.caseSensitive != 0);
     return criteria;
 }
 

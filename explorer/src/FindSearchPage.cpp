@@ -108,9 +108,9 @@ bool answerSheetNotify(ui::WindowHandle page, FindSession& session, ui::LParam l
             // then.
             if (session.searching())
                 session.requestClose(std::nullopt);
-            ui::setWindowLong(page, ui::wl::MessageResult,
-                              session.searching() ? ui::pspret::InvalidNoChangePage
-                                                  : ui::pspret::NoError);
+            ui::setWindowLong(
+                page, ui::wl::MessageResult,
+                session.searching() ? ui::pspret::InvalidNoChangePage : ui::pspret::NoError);
             return true;
         case ui::psn::QueryCancel:
             if (session.searching())

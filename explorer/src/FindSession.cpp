@@ -70,8 +70,7 @@ bool FindSession::attachResults(ui::WindowHandle page) {
     const WString folder = support::loadText(strings::ColumnFolder);
     list->InsertColumn(0, shell::itemText::NameWithExtension, lv::lvcfmt::Left, width,
                        name.c_str());
-    list->InsertColumn(1, shell::itemText::ParentPath, lv::lvcfmt::Left, width,
-                       folder.c_str());
+    list->InsertColumn(1, shell::itemText::ParentPath, lv::lvcfmt::Left, width, folder.c_str());
     return true;
 }
 
@@ -129,8 +128,7 @@ void FindSession::run() {
 
     (void)m_list->Fill(nullptr, 0, 0, nullptr, nullptr);
     ui::setDialogItemText(searchPage, ctl::Status, {});
-    const find::FindCriteria criteria =
-        criteriaFor(m_record, m_switches, sys::currentFileTime());
+    const find::FindCriteria criteria = criteriaFor(m_record, m_switches, sys::currentFileTime());
     find::SearchCallbacks callbacks;
     callbacks.hit = [this](const WString& path, const fs::FindData&) {
         addHit(path);
@@ -188,8 +186,8 @@ bool FindSession::keepGoing() {
 
 void FindSession::setSearchingLook(bool searching) {
     const WString label = support::loadText(searching ? strings::Stop : strings::FindButton);
-    for (const auto& [page, button] : {std::pair{searchPage, ctl::Find},
-                                       std::pair{advancedPage, ctl::AdvancedFind}}) {
+    for (const auto& [page, button] :
+         {std::pair{searchPage, ctl::Find}, std::pair{advancedPage, ctl::AdvancedFind}}) {
         if (page != ui::kNoWindow)
             ui::setDialogItemText(page, button, label);
     }

@@ -1,7 +1,7 @@
 // "Найти Файлы содержащие Текст": the text to look for, with its history and options.
 
-#include "FindHistory.h"
 #include "CheckBoxes.h"
+#include "FindHistory.h"
 #include "FindIds.h"
 #include "FindPages.h"
 #include "FindSession.h"

@@ -147,7 +147,8 @@ TEST_F(FindDialogTest, NamePatternsSearchTheTreeOfTheCurrentFolder) {
         std::vector<WString> folders;
     };
     const Case cases[] = {
-        {u"*.txt", {u"Document.txt", u"deep.txt", u"notes.txt"},
+        {u"*.txt",
+         {u"Document.txt", u"deep.txt", u"notes.txt"},
          {u"\\My Documents", u"\\My Documents", u"\\My Documents\\Sub"}},
         // A part without wildcards is looked for inside names, folders included.
         {u"doc", {u"Document.txt"}, {u"\\My Documents"}},
@@ -168,16 +169,19 @@ TEST_F(FindDialogTest, NamePatternsSearchTheTreeOfTheCurrentFolder) {
         keepScreenshot("find-search");
     });
     // Enter in the filter box searches too; the sheet's own loop takes the key.
-    inSheet(frame, [&](ui::WindowHandle sheet) {
-        const ui::WindowHandle filter = ui::getDialogItem(page(sheet, 0), ctl::Filter);
-        ui::setWindowText(filter, u"deep");
-        ui::setFocus(filter);
-        driver.key(ui::vk::Return);
-        ui::whenIdle([sheet] {
-            EXPECT_EQ(hits(sheet), std::vector<WString>{u"deep.txt"});
-            ui::sendMessage(sheet, ui::psm::PressButton, ui::psbtn::Cancel);
-        });
-    }, true);
+    inSheet(
+        frame,
+        [&](ui::WindowHandle sheet) {
+            const ui::WindowHandle filter = ui::getDialogItem(page(sheet, 0), ctl::Filter);
+            ui::setWindowText(filter, u"deep");
+            ui::setFocus(filter);
+            driver.key(ui::vk::Return);
+            ui::whenIdle([sheet] {
+                EXPECT_EQ(hits(sheet), std::vector<WString>{u"deep.txt"});
+                ui::sendMessage(sheet, ui::psm::PressButton, ui::psbtn::Cancel);
+            });
+        },
+        true);
     // The filter and the history were stored; the history keeps the newest first, once.
     EXPECT_EQ(registry::readString(registry::RootKey::LocalMachine, kSettingsKey, u"Filter"),
               WString(u"deep"));
@@ -258,23 +262,26 @@ TEST_F(FindDialogTest, TheAdvancedPageTestsSizesAndMakesNumbersPositive) {
 
 TEST_F(FindDialogTest, StopAndClosingDuringASearchEndTheWalkFirst) {
     MainFrame& frame = start();
-    inSheet(frame, [&](ui::WindowHandle sheet) {
-        const ui::WindowHandle searchPage = page(sheet, 0);
-        // Stop is pressed while the walk lets the window's messages through.
-        ui::postMessage(searchPage, ui::msg::Command,
-                        static_cast<ui::WParam>(ctl::Find) | ui::button::notify::Clicked << 16);
-        search(sheet, u"*.log");
-        EXPECT_LT(hits(sheet).size(), 40u);
-        EXPECT_EQ(ui::getDialogItemText(searchPage, ctl::Find), u"Найти");
-        search(sheet, u"*.log");
-        EXPECT_EQ(hits(sheet).size(), 40u);
-        EXPECT_EQ(status(sheet), foundText(40));
+    inSheet(
+        frame,
+        [&](ui::WindowHandle sheet) {
+            const ui::WindowHandle searchPage = page(sheet, 0);
+            // Stop is pressed while the walk lets the window's messages through.
+            ui::postMessage(searchPage, ui::msg::Command,
+                            static_cast<ui::WParam>(ctl::Find) | ui::button::notify::Clicked << 16);
+            search(sheet, u"*.log");
+            EXPECT_LT(hits(sheet).size(), 40u);
+            EXPECT_EQ(ui::getDialogItemText(searchPage, ctl::Find), u"Найти");
+            search(sheet, u"*.log");
+            EXPECT_EQ(hits(sheet).size(), 40u);
+            EXPECT_EQ(status(sheet), foundText(40));
 
-        // Cancelled during the walk: the sheet stays until the walk has unwound, then goes.
-        ui::postMessage(sheet, ui::psm::PressButton, ui::psbtn::Cancel);
-        search(sheet, u"*.log");
-        EXPECT_TRUE(ui::isWindow(searchPage));
-    }, true);
+            // Cancelled during the walk: the sheet stays until the walk has unwound, then goes.
+            ui::postMessage(sheet, ui::psm::PressButton, ui::psbtn::Cancel);
+            search(sheet, u"*.log");
+            EXPECT_TRUE(ui::isWindow(searchPage));
+        },
+        true);
     EXPECT_TRUE(ui::isWindow(frame.window()));
     EXPECT_FALSE(frame.isBusy());
 }
@@ -289,7 +296,9 @@ TEST_F(FindDialogTest, InLandscapeEveryButtonStaysOnItsPage) {
             int page;
             int button;
         };
-        for (const Case c : {Case{0, ctl::Find}, {0, ctl::FindText}, {0, ctl::ShowInPanel},
+        for (const Case c : {Case{0, ctl::Find},
+                             {0, ctl::FindText},
+                             {0, ctl::ShowInPanel},
                              {1, ctl::AdvancedFind}}) {
             const ui::WindowHandle shown = page(sheet, c.page);
             const ui::Rect area = ui::windowRect(shown);
@@ -325,15 +334,18 @@ TEST_F(FindDialogTest, TappingAHitOpensItInTheMainWindow) {
     MainFrame& frame = start(u"\\");
     for (const Case& c : cases) {
         ASSERT_TRUE(frame.openPath(u"\\My Documents"));
-        inSheet(frame, [&](ui::WindowHandle sheet) {
-            search(sheet, c.filter);
-            const ui::WindowHandle list = ui::getDialogItem(page(sheet, 0), ctl::Results);
-            ui::Rect rect{lv::lvir::Bounds, 0, 0, 0};
-            ui::sendMessage(list, lv::msg::GetItemRect, 0, reinterpret_cast<ui::LParam>(&rect));
-            driver.tap(list, {rect.left + 20, (rect.top + rect.bottom) / 2});
-            driver.advanceTime(600);
-            ui::pumpPendingMessages();
-        }, true);
+        inSheet(
+            frame,
+            [&](ui::WindowHandle sheet) {
+                search(sheet, c.filter);
+                const ui::WindowHandle list = ui::getDialogItem(page(sheet, 0), ctl::Results);
+                ui::Rect rect{lv::lvir::Bounds, 0, 0, 0};
+                ui::sendMessage(list, lv::msg::GetItemRect, 0, reinterpret_cast<ui::LParam>(&rect));
+                driver.tap(list, {rect.left + 20, (rect.top + rect.bottom) / 2});
+                driver.advanceTime(600);
+                ui::pumpPendingMessages();
+            },
+            true);
         EXPECT_EQ(frame.currentPath(), c.path) << testing::utf8(c.filter);
     }
 }

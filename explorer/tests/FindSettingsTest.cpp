@@ -52,11 +52,8 @@ TEST_F(FindSettingsTest, StoredValuesOutOfRangeFallBackOrAreCut) {
         std::uint32_t sizeUnit, sizeOperand, wantUnit, wantOperand;
     };
     const Case cases[] = {
-        {0, 1, 0, 1},
-        {2, 0xFFFFFFFF, 2, 0xFFFFFFFF},
-        {3, 2, 1, 0},
-        {40, 0xFFFFFFFE, 1, 0},
-        {0xFFFFFFFF, 0x80000000, 1, 0},
+        {0, 1, 0, 1},           {2, 0xFFFFFFFF, 2, 0xFFFFFFFF}, {3, 2, 1, 0},
+        {40, 0xFFFFFFFE, 1, 0}, {0xFFFFFFFF, 0x80000000, 1, 0},
     };
     for (const Case& c : cases) {
         (void)registry::writeDword(kLm, kFindKey, u"SizeUnit", c.sizeUnit);

@@ -123,8 +123,7 @@ bool TextSearch::foundIn(std::span<const std::byte> block, bool atEnd) const {
     return foundNarrow(block, atEnd) || foundWide(block, atEnd);
 }
 
-bool TextSearch::fileContains(WStringView devicePath,
-                              const std::function<bool()>& stopped) const {
+bool TextSearch::fileContains(WStringView devicePath, const std::function<bool()>& stopped) const {
     if (empty())
         return false;
     auto file = fs::File::open(devicePath, fs::access::Read, fs::share::Read | fs::share::Write,
