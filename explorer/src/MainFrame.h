@@ -76,6 +76,8 @@ public:
     [[nodiscard]] const NavigationHistory& history() const noexcept { return m_history; }
     // The options sheet, applied to the frame when closed with OK.
     void showOptions();
+    // The Find sheet from the nearest existing folder of the current path; a tapped hit opens.
+    void showFind();
 
     // While something pumps messages on behalf of the frame (an item command, a modal dialog),
     // closing and refilling wait until it ends, so the items it works on stay alive.

@@ -73,10 +73,9 @@ struct CommandRange {
     int last;
 };
 
-// Commands whose subsystems the program does not have yet (find, file types, bookmarks,
-// sending, the network, printing, updates): greyed in menus, a beep from keys.
+// Commands whose subsystems the program does not have yet (file types, bookmarks, sending, the
+// network, printing, updates): greyed in menus, a beep from keys.
 constexpr CommandRange kNotYetThere[] = {
-    {command::Find, command::Find},
     {command::Run, command::Run},
     {command::OpenWith, command::OpenWith},
     {command::FirstOpenWith, command::LastOpenWith},
@@ -512,6 +511,9 @@ void MainFrame::runCommand(int command) {
             break;
         case command::Options:
             showOptions();
+            break;
+        case command::Find:
+            showFind();
             break;
         case command::ShowFolderBar:
             m_options.view.showDirLine = !m_options.view.showDirLine;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "SettingsRecord.h"
 #include "platform/registry/Settings.h"
 #include "platform/sys/Locale.h"
 #include "platform/sys/SystemStatus.h"
@@ -19,12 +20,6 @@ constexpr WStringView kFileConfirm = u"FileConfirm";
 constexpr WStringView kFileFilter = u"FileFilter";
 constexpr std::uint32_t kLastFontSize = 3;
 constexpr std::uint32_t kLastColumnStyle = 3;
-
-template <class Record>
-struct DwordField {
-    WStringView name;
-    std::uint32_t Record::*member;
-};
 
 constexpr DwordField<Options> kOptionDwords[] = {
     {u"InternalZip", &Options::internalZip},
@@ -69,44 +64,6 @@ constexpr DwordField<FileFilter> kFilterDwords[] = {
     {u"HideROM", &FileFilter::hideRom},
 };
 
-WString orientedName(WStringView name, ui::Orientation orientation) {
-    return (orientation == ui::Orientation::Landscape ? WString(u"L") : WString()) + WString(name);
-}
-
-template <class Record, std::size_t N>
-void readDwords(const registry::Key& key, Record& record, const DwordField<Record> (&fields)[N],
-                ui::Orientation orientation = ui::Orientation::Portrait) {
-    for (const auto& field : fields) {
-        if (auto value = registry::readDword(key, orientedName(field.name, orientation)))
-            record.*field.member = *value;
-    }
-}
-
-template <class Record, std::size_t N>
-void writeDwords(const registry::Key& key, const Record& record,
-                 const DwordField<Record> (&fields)[N],
-                 ui::Orientation orientation = ui::Orientation::Portrait) {
-    // A failed write is ignored: the record in memory stays what the user chose.
-    for (const auto& field : fields)
-        (void)registry::writeDword(key, orientedName(field.name, orientation),
-                                   record.*field.member);
-}
-
-std::optional<registry::Key> openSettings(WStringView settingsKey, WStringView subkey) {
-    auto key = registry::openKey(registry::RootKey::LocalMachine, settingsPath(settingsKey, subkey));
-    if (!key)
-        return std::nullopt;
-    return std::move(*key);
-}
-
-std::optional<registry::Key> createSettings(WStringView settingsKey, WStringView subkey) {
-    auto created =
-        registry::createKey(registry::RootKey::LocalMachine, settingsPath(settingsKey, subkey));
-    if (!created)
-        return std::nullopt;
-    return std::move(created->key);
-}
-
 void readView(const registry::Key& key, ViewOptions& view, ui::Orientation orientation) {
     readDwords(key, view, kViewDwords, orientation);
     if (auto stored = key.queryValue(orientedName(kSplitterPos, orientation));
@@ -126,6 +83,25 @@ void writeView(const registry::Key& key, const ViewOptions& view, ui::Orientatio
 }
 
 }  // namespace
+
+WString orientedName(WStringView name, ui::Orientation orientation) {
+    return (orientation == ui::Orientation::Landscape ? WString(u"L") : WString()) + WString(name);
+}
+
+std::optional<registry::Key> openSettings(WStringView settingsKey, WStringView subkey) {
+    auto key = registry::openKey(registry::RootKey::LocalMachine, settingsPath(settingsKey, subkey));
+    if (!key)
+        return std::nullopt;
+    return std::move(*key);
+}
+
+std::optional<registry::Key> createSettings(WStringView settingsKey, WStringView subkey) {
+    auto created =
+        registry::createKey(registry::RootKey::LocalMachine, settingsPath(settingsKey, subkey));
+    if (!created)
+        return std::nullopt;
+    return std::move(created->key);
+}
 
 bool platformHasObex() noexcept {
     const sys::PlatformVersion version = sys::platformVersion();

@@ -1,6 +1,8 @@
 #include "OptionsPages.h"
 
+#include "CheckBoxes.h"
 #include "ExplorerIds.h"
+#include "SheetPage.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
@@ -26,14 +28,6 @@ constexpr std::uint32_t kFontSizes[] = {strings::FontSmall, strings::FontNormal,
 
 SheetState& stateOf(ui::WindowHandle page) {
     return *reinterpret_cast<SheetState*>(ui::getWindowLong(page, ui::wl::DialogUser));
-}
-
-void setCheck(ui::WindowHandle page, int id, bool on) {
-    ui::checkDialogButton(page, id, on ? ui::button::kChecked : ui::button::kUnchecked);
-}
-
-bool checked(ui::WindowHandle page, int id) {
-    return ui::isDialogButtonChecked(page, id) == ui::button::kChecked;
 }
 
 std::uint32_t flag(ui::WindowHandle page, int id) {
@@ -261,12 +255,7 @@ bool addInCommand(ui::WindowHandle page, SheetState& state, int id) {
 }
 
 ui::PropertySheetPage pageOf(std::uint32_t templateId, ui::DialogProc proc, SheetState& state) {
-    ui::PropertySheetPage sheetPage;
-    sheetPage.module = &support::textModule();
-    sheetPage.templateId = templateId;
-    sheetPage.proc = proc;
-    sheetPage.lParam = reinterpret_cast<ui::LParam>(&state);
-    return sheetPage;
+    return sheetPage(templateId, proc, &state);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ public:
             if (data &&
                 m_criteria.passesFileTests(data->name, data->attributes, data->lastWriteTime,
                                            data->size) &&
-                (!m_criteria.text || m_criteria.text->fileContains(child)) &&
+                (!m_criteria.text || m_criteria.text->fileContains(child, m_callbacks.stopped)) &&
                 !report(child, *data)) {
                 return false;
             }

@@ -123,7 +123,7 @@ bool TextSearch::foundIn(std::span<const std::byte> block, bool atEnd) const {
     return foundNarrow(block, atEnd) || foundWide(block, atEnd);
 }
 
-bool TextSearch::fileContains(WStringView devicePath) const {
+bool TextSearch::fileContains(WStringView devicePath, const std::function<bool()>& stopped) const {
     if (empty())
         return false;
     auto file = fs::File::open(devicePath, fs::access::Read, fs::share::Read | fs::share::Write,
@@ -132,7 +132,9 @@ bool TextSearch::fileContains(WStringView devicePath) const {
         return false;
     std::vector<std::byte> buffer(m_carry + kBlock);
     std::size_t kept = 0;
-    for (;;) {
+    for (bool first = true;; first = false) {
+        if (!first && stopped && stopped())
+            return false;
         const auto read = file->read(std::span(buffer).subspan(kept, kBlock));
         if (!read)
             return false;

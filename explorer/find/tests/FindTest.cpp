@@ -196,5 +196,18 @@ TEST_F(FindTest, StoppingEndsTheWalk) {
     EXPECT_EQ(hits, 3u);
 }
 
+TEST_F(FindTest, StoppingEndsTheReadingOfALargeFile) {
+    // Far more blocks than the stop lets through; the text lies at the very end.
+    write("Docs/large.bin", std::string(4 * 1024 * 1024, 'x') + "needle");
+    int asked = 0;
+    std::uint64_t hits = searchFolder(u"\\Docs", containing(u"needle"),
+                                      {[](const WString&, const fs::FindData&) { return true; },
+                                       {},
+                                       [&] { return ++asked > 3; }});
+    EXPECT_EQ(hits, 0u);
+    EXPECT_EQ(asked, 4);
+    EXPECT_EQ(find(containing(u"needle")), std::vector<std::string>{"\\Docs\\large.bin"});
+}
+
 }  // namespace
 }  // namespace zavro::find

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,8 +25,10 @@ public:
     // the border is found (with the character before it, for whole words).
     [[nodiscard]] std::size_t carry() const noexcept { return m_carry; }
     // Whether a regular file holds the text. Anything else (a folder, a pipe, a device) and a
-    // file that cannot be read do not.
-    [[nodiscard]] bool fileContains(WStringView devicePath) const;
+    // file that cannot be read do not. `stopped` is asked between blocks, so that a large file
+    // does not hold a stop up; a file left unread does not hold the text.
+    [[nodiscard]] bool fileContains(WStringView devicePath,
+                                    const std::function<bool()>& stopped = {}) const;
 
     [[nodiscard]] bool empty() const noexcept { return m_wide.empty(); }
 
