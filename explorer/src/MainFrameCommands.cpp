@@ -217,6 +217,7 @@ bool MainFrame::isCommandEnabled(int command) const {
         case command::DropMove:
         case command::About:
         case command::Help:
+        case command::Find:
             return true;
         default:
             break;

@@ -130,7 +130,7 @@ TEST_F(CommandsTest, CommandsOfMissingPartsAreGreyedAndBeepFromKeys) {
         bool enabled;
     };
     const Case cases[] = {
-        {command::Find, false},          {command::Run, false},
+        {command::Find, true},           {command::Run, false},
         {command::EditBookmarks, false}, {command::FirstBookmark, false},
         {command::SelectAll, true},      {command::InvertSelection, true},
         {command::Refresh, true},        {command::NewFolder, true},
@@ -138,8 +138,9 @@ TEST_F(CommandsTest, CommandsOfMissingPartsAreGreyedAndBeepFromKeys) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(menuEnables(frame, c.id), c.enabled) << c.id;
+    // A key whose command cannot run now beeps (nothing on the clipboard to paste).
     const std::size_t beeps = ui::beepCount();
-    driver.key('F', false, true);
+    driver.key('V', false, true);
     EXPECT_EQ(ui::beepCount(), beeps + 1);
     driver.key('A', false, true);
     EXPECT_EQ(ui::beepCount(), beeps + 1);

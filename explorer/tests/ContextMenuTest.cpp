@@ -214,7 +214,7 @@ TEST_F(ContextMenuTest, TheMenuBarsEditMenuGreysWhatCannotRunNow) {
     driver.waitForIdle();
     ASSERT_FALSE(g_dropped.empty());
     EXPECT_EQ(g_dropped.front(), (DroppedItem{command::Paste, false}));
-    EXPECT_FALSE(offers(command::Find));
+    EXPECT_TRUE(offers(command::Find));
     EXPECT_TRUE(offers(command::SelectAll));
     EXPECT_TRUE(offers(command::DragMode));
 }
