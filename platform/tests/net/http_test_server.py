@@ -9,6 +9,7 @@ Prints the port on its first line, then serves until it is stopped:
   /agent       the request's User-Agent as the body
   /redirect/N  a redirection to /bytes/N
   /files/NAME  the file NAME of the folder given as the first argument
+  /ppc/update/NAME  the same, where the update server keeps its lists
 """
 
 import os
@@ -43,7 +44,10 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.write(data)
 
     def do_GET(self):
-        parts = self.path.split("/", 2)
+        path = self.path
+        if path.startswith("/ppc/update/"):
+            path = "/files/" + path[len("/ppc/update/"):]
+        parts = path.split("/", 2)
         route = parts[1] if len(parts) > 1 else ""
         arg = parts[2] if len(parts) > 2 else ""
         if route == "bytes":
