@@ -1,8 +1,11 @@
 #include "InstallerWindow.h"
 
 #include <algorithm>
+#include <fstream>
 
+#include "installer/SelfUpdate.h"
 #include "installer/UpdateServer.h"
+#include "platform/sys/Process.h"
 #include "platform/image/Picture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ListView.h"
@@ -12,7 +15,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/WindowClass.h"
+#include "platform/text/Case.h"
 #include "support/LanguageModule.h"
+#include "support/Links.h"
 #include "support/Messages.h"
 #include "support/Texts.h"
 
@@ -22,6 +27,8 @@ namespace {
 
 namespace ids {
 inline constexpr std::uint32_t Title = 100;
+inline constexpr std::uint32_t DownloadFailed = 40010;
+inline constexpr std::uint32_t SelfUpdateQuestion = 40023;
 inline constexpr std::uint32_t Menu = 40000;
 inline constexpr std::uint32_t ListFailed = 40100;
 inline constexpr std::uint32_t NewVersion = 40101;
@@ -99,6 +106,40 @@ void setCell(ui::WindowHandle list, int row, int column, WStringView value) {
                     reinterpret_cast<ui::LParam>(&item));
 }
 
+std::vector<std::byte> headOf(const std::filesystem::path& file) {
+    std::vector<std::byte> head(64);
+    std::ifstream in(file, std::ios::binary);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return head;
+}
+
+// Offers the server's newer copy of this program. True when the copy was started to take this
+// program's place, so this one ends.
+bool offerSelfUpdate(const GeneralEntry& general) {
+    if (general.version <= kOwnVersion || general.selfUpdateAddress.empty())
+        return false;
+    if (support::showMessage(ui::kNoWindow, ui::mb::IconQuestion | ui::mb::YesNo, 0,
+                             ids::SelfUpdateQuestion) != ui::id::Yes)
+        return false;
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return false;
+    const std::filesystem::path copy = newCopyPath(self);
+    const WString address = resolveAddress(updateBaseAddress(), general.selfUpdateAddress);
+    const bool arrived = downloadPackage(address, copy).ok();
+    // A program built for another processor could never start here.
+    if (!arrived || !builtForThisMachine(headOf(copy), headOf(self))) {
+        std::filesystem::remove(copy, error);
+        const WString name = copy.filename().u16string();
+        support::showMessage(ui::kNoWindow, ui::mb::IconHand | ui::mb::Ok, 0, ids::DownloadFailed,
+                             WStringView(name));
+        return false;
+    }
+    return sys::Process::startHost(copy, {"/update"}).ok();
+}
+
 }  // namespace
 
 InstallerWindow::InstallerWindow(ui::WindowHandle window, const InstallerCommandLine& command)
@@ -112,6 +153,8 @@ ui::WindowHandle InstallerWindow::create(const InstallerCommandLine& command) {
         support::showMessage(ui::kNoWindow, ui::mb::IconHand | ui::mb::Ok, 0, ids::ListFailed);
         return ui::kNoWindow;
     }
+    if (offerSelfUpdate(readGeneral(*list)))
+        return ui::kNoWindow;
     if (!ui::isClassRegistered(kWindowClass))
         ui::registerClass({WString(kWindowClass), &procedure, 0, 0, ui::Brush::solid(kWhite)});
     const ui::WindowHandle window =
@@ -229,9 +272,40 @@ bool InstallerWindow::showUpdateWindow(const UpdateList& list) {
             m_checks.push_back(check);
         }
     }
-    m_description = child(m_window, ui::staticctl::kClassName, support::loadText(ids::NoDescription),
-                          0);
+    showDescription(record);
     return true;
+}
+
+void InstallerWindow::showDescription(const ApplicationRecord& record) {
+    // Who has an older version reads what changed; a newcomer reads what the program is.
+    const WString& address =
+        record.installed.version > 100 ? record.entry.history : record.entry.description;
+    auto page = address.empty()
+                    ? Result<std::string>(Failure{err::FileNotFound})
+                    : fetchSmallFile(resolveAddress(updateBaseAddress(), address));
+    if (page && m_html.load()) {
+        m_description = child(m_window, ui::htmlview::kClassName, {}, 0);
+        ui::sendMessage(m_description, ui::htmlview::msg::AddText, 0,
+                        reinterpret_cast<ui::LParam>(page->c_str()));
+        ui::sendMessage(m_description, ui::htmlview::msg::EndOfSource);
+        return;
+    }
+    m_description =
+        child(m_window, ui::staticctl::kClassName, support::loadText(ids::NoDescription), 0);
+}
+
+void InstallerWindow::onHtmlNotify(const ui::htmlview::Notification& notification) {
+    if (notification.header.code == ui::htmlview::notify::InlineImage) {
+        // A downloaded page gets nothing of the device: no pictures are loaded for it.
+        ui::sendMessage(m_description, ui::htmlview::msg::ImageFail, notification.cookie);
+        return;
+    }
+    if (notification.header.code == ui::htmlview::notify::Hotspot && notification.target != nullptr) {
+        const WStringView target(notification.target);
+        // Only web links leave the page; "file:" and the like would open the device's files.
+        if (text::startsWithNoCase(target, u"http://") || text::startsWithNoCase(target, u"https://"))
+            support::openLink(target);
+    }
 }
 
 void InstallerWindow::layout() {
@@ -271,6 +345,12 @@ ui::LResult InstallerWindow::procedure(ui::WindowHandle window, std::uint32_t me
         case ui::msg::Size:
             self->layout();
             return 0;
+        case ui::msg::Notify: {
+            const auto* header = reinterpret_cast<const ui::NotifyHeader*>(lParam);
+            if (header->from == self->m_description)
+                self->onHtmlNotify(*reinterpret_cast<const ui::htmlview::Notification*>(lParam));
+            return 0;
+        }
         case ui::msg::Command:
             if ((wParam & 0xFFFF) == command::Close) {
                 ui::destroyWindow(window);

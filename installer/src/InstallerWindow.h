@@ -4,7 +4,9 @@
 
 #include "installer/ApplicationRecord.h"
 #include "installer/InstallerCommandLine.h"
+#include "platform/ui/HtmlView.h"
 #include "platform/ui/ImageList.h"
+#include "support/ControlLibrary.h"
 #include "platform/ui/Window.h"
 
 namespace zavro::installer {
@@ -34,6 +36,8 @@ private:
     void showApplicationList();
     bool showUpdateWindow(const UpdateList& list);
     void layout();
+    void showDescription(const ApplicationRecord& record);
+    void onHtmlNotify(const ui::htmlview::Notification& notification);
 
     ui::WindowHandle m_window;
     InstallerCommandLine m_command;
@@ -47,6 +51,7 @@ private:
     ui::WindowHandle m_versions = ui::kNoWindow;
     std::vector<ui::WindowHandle> m_checks;
     ui::WindowHandle m_description = ui::kNoWindow;
+    support::ControlLibrary m_html{u"htmlview.dll", "InitHTMLControl"};
 };
 
 }  // namespace zavro::installer
