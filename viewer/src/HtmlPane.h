@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "ControlLibrary.h"
+#include "support/ControlLibrary.h"
 #include "platform/ui/HtmlView.h"
 #include "platform/ui/Types.h"
 
@@ -24,7 +24,7 @@ public:
     [[nodiscard]] ui::WindowHandle control() const noexcept { return m_control; }
 
 private:
-    ControlLibrary m_library{u"htmlview.dll", "InitHTMLControl"};
+    support::ControlLibrary m_library{u"htmlview.dll", "InitHTMLControl"};
     ui::WindowHandle m_control = ui::kNoWindow;
     WString m_folder;
 };

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "ControlLibrary.h"
+#include "support/ControlLibrary.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Types.h"
 
@@ -31,7 +31,7 @@ public:
     [[nodiscard]] ui::WindowHandle control() const noexcept { return m_control; }
 
 private:
-    ControlLibrary m_library{u"richink.dll", "InitRichInkDLL"};
+    support::ControlLibrary m_library{u"richink.dll", "InitRichInkDLL"};
     ui::WindowHandle m_control = ui::kNoWindow;
 };
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ServerProcess.h"
+#include "testing/ServerProcess.h"
 #include "testing/RunProgram.h"
 #include "testing/TempDir.h"
 #include "testing/TestDevice.h"
@@ -15,7 +15,7 @@ namespace zavro::ftp {
 namespace {
 
 namespace fsys = std::filesystem;
-using testing::ServerProcess;
+using zavro::testing::ServerProcess;
 using zavro::testing::TestDevice;
 
 constexpr const char* kPyftpdlibServer = R"(
@@ -73,7 +73,7 @@ public:
     Vsftpd() {
         fsys::create_directories(m_root);
         fsys::create_directories(m_dir / "empty");
-        m_port = testing::freeLoopbackPort();
+        m_port = zavro::testing::freeLoopbackPort();
         // Unprivileged, vsftpd does not change its root: URLs name the folder absolutely.
         m_urlRoot = m_root.string();
         TestDevice::writeHostFile(
@@ -91,7 +91,7 @@ public:
                 "\nxferlog_enable=NO\nvsftpd_log_file=" + (m_dir / "vsftpd.log").string() + "\n");
         m_process = std::make_unique<ServerProcess>(
             std::vector<std::string>{"/usr/sbin/vsftpd", (m_dir / "vsftpd.conf").string()});
-        testing::waitForListener(m_port);
+        zavro::testing::waitForListener(m_port);
     }
 };
 
@@ -245,7 +245,7 @@ TEST(FtpCommandLineTest, RefusesBadUrlsAndReportsUnreachableServers) {
     EXPECT_EQ(run({"ls", "ftp://127.0.0.1/", "--type", "ebcdic"}).exitCode, 2);
 
     const auto refused =
-        run({"ls", "ftp://127.0.0.1:" + std::to_string(testing::freeLoopbackPort()) + "/"});
+        run({"ls", "ftp://127.0.0.1:" + std::to_string(zavro::testing::freeLoopbackPort()) + "/"});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find("В соединении отказано."), std::string::npos) << refused.err;
 }

@@ -100,6 +100,15 @@ constexpr Message kMessages[] = {
      u"No connection could be made because the target machine actively refused it."},
     {err::WsaEhostunreach, u"A socket operation was attempted to an unreachable host."},
     {err::WsaHostNotFound, u"No such host is known."},
+    {err::InternetTimeout, u"The operation timed out."},
+    {err::InternetInternalError, u"An internal error occurred."},
+    {err::InternetUnrecognizedScheme, u"The URL does not use a recognized protocol."},
+    {err::InternetNameNotResolved, u"The server name or address could not be resolved."},
+    {err::InternetOperationCancelled, u"The operation was canceled."},
+    {err::InternetCannotConnect, u"A connection with the server could not be established."},
+    {err::InternetConnectionAborted, u"The connection with the server was terminated abnormally."},
+    {err::InternetConnectionReset, u"The connection with the server was reset."},
+    {err::HttpInvalidServerResponse, u"The server response could not be parsed."},
 };
 
 }  // namespace

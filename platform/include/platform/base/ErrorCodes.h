@@ -129,6 +129,17 @@ inline constexpr ErrorCode WsaHostNotFound = 11001;
 inline constexpr ErrorCode WsaTryAgain = 11002;
 inline constexpr ErrorCode WsaNoRecovery = 11003;
 inline constexpr ErrorCode WsaNoData = 11004;
+
+// Internet and HTTP transfers.
+inline constexpr ErrorCode InternetTimeout = 12002;
+inline constexpr ErrorCode InternetInternalError = 12004;
+inline constexpr ErrorCode InternetUnrecognizedScheme = 12006;
+inline constexpr ErrorCode InternetNameNotResolved = 12007;
+inline constexpr ErrorCode InternetOperationCancelled = 12017;
+inline constexpr ErrorCode InternetCannotConnect = 12029;
+inline constexpr ErrorCode InternetConnectionAborted = 12030;
+inline constexpr ErrorCode InternetConnectionReset = 12031;
+inline constexpr ErrorCode HttpInvalidServerResponse = 12152;
 }  // namespace err
 
 // Maps a host errno value to the platform's number for a file-system or general call.

@@ -1,4 +1,4 @@
-#include "ServerProcess.h"
+#include "testing/ServerProcess.h"
 
 #include <chrono>
 #include <csignal>
@@ -9,7 +9,7 @@
 
 #include "platform/net/Socket.h"
 
-namespace zavro::ftp::testing {
+namespace zavro::testing {
 
 ServerProcess::ServerProcess(const std::vector<std::string>& argv) {
     int pipeEnds[2];
@@ -64,4 +64,4 @@ bool waitForListener(unsigned short port) {
     return false;
 }
 
-}  // namespace zavro::ftp::testing
+}  // namespace zavro::testing

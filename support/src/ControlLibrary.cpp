@@ -1,6 +1,6 @@
-#include "ControlLibrary.h"
+#include "support/ControlLibrary.h"
 
-namespace zavro::viewer {
+namespace zavro::support {
 
 namespace {
 
@@ -22,4 +22,4 @@ bool ControlLibrary::load() {
     return true;
 }
 
-}  // namespace zavro::viewer
+}  // namespace zavro::support

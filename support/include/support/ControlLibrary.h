@@ -7,7 +7,7 @@
 
 // A platform library whose entry registers a control's class: loaded and its entry called once,
 // on first need; a failure is remembered and not tried again.
-namespace zavro::viewer {
+namespace zavro::support {
 
 class ControlLibrary {
 public:
@@ -24,4 +24,4 @@ private:
     bool m_failed = false;
 };
 
-}  // namespace zavro::viewer
+}  // namespace zavro::support

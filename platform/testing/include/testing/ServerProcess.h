@@ -4,7 +4,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace zavro::ftp::testing {
+namespace zavro::testing {
 
 // A server program run for a test: started with its output on a pipe, stopped (SIGTERM) when
 // the object goes away.
@@ -29,4 +29,4 @@ unsigned short freeLoopbackPort();
 // Waits until something accepts connections on the loopback port.
 bool waitForListener(unsigned short port);
 
-}  // namespace zavro::ftp::testing
+}  // namespace zavro::testing

@@ -1,0 +1,366 @@
+#include "InstallerWindow.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "installer/SelfUpdate.h"
+#include "installer/UpdateServer.h"
+#include "platform/sys/Process.h"
+#include "platform/image/Picture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuBar.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Static.h"
+#include "platform/ui/WindowClass.h"
+#include "platform/text/Case.h"
+#include "support/LanguageModule.h"
+#include "support/Links.h"
+#include "support/Messages.h"
+#include "support/Texts.h"
+
+namespace zavro::installer {
+
+namespace {
+
+namespace ids {
+inline constexpr std::uint32_t Title = 100;
+inline constexpr std::uint32_t DownloadFailed = 40010;
+inline constexpr std::uint32_t SelfUpdateQuestion = 40023;
+inline constexpr std::uint32_t Menu = 40000;
+inline constexpr std::uint32_t ListFailed = 40100;
+inline constexpr std::uint32_t NewVersion = 40101;
+inline constexpr std::uint32_t TapToInstall = 40102;
+inline constexpr std::uint32_t NoUpdates = 40103;
+inline constexpr std::uint32_t PopularHeader = 40104;
+inline constexpr std::uint32_t ModificationsHeader = 40105;
+inline constexpr std::uint32_t NoModifications = 40107;
+inline constexpr std::uint32_t InstalledVersion = 40108;
+inline constexpr std::uint32_t AvailableVersion = 40109;
+inline constexpr std::uint32_t None = 40110;
+inline constexpr std::uint32_t OrLater = 40111;
+inline constexpr std::uint32_t NoDescription = 40112;
+inline constexpr std::uint32_t ProductList = 40113;
+}  // namespace ids
+
+constexpr int kIconSize = 32;
+constexpr int kMargin = 8;
+constexpr int kLineHeight = 20;
+constexpr int kFirstCheckId = 1000;
+// Icons on screens of this logical width and more come from "IconVGA".
+constexpr int kHighResolutionWidth = 480;
+
+constexpr ui::Color kWhite = ui::rgb(255, 255, 255);
+
+bool highResolution() { return ui::screenSize().cx >= kHighResolutionWidth; }
+
+std::uint32_t stateTextId(ApplicationState state) {
+    switch (state) {
+        case ApplicationState::NewVersion:
+            return ids::NewVersion;
+        case ApplicationState::NotInstalled:
+            return ids::TapToInstall;
+        case ApplicationState::Current:
+            return ids::NoUpdates;
+    }
+    return ids::NoUpdates;
+}
+
+ui::WindowHandle child(ui::WindowHandle parent, WStringView className, WStringView text,
+                       std::uint32_t style, int id = 0) {
+    return ui::createWindow({.className = className,
+                             .text = text,
+                             .style = ui::style::Child | ui::style::Visible | style,
+                             .exStyle = 0,
+                             .rect = {},
+                             .parent = parent,
+                             .id = id});
+}
+
+void insertColumn(ui::WindowHandle list, int index, WStringView title, int width) {
+    WString text(title);
+    ui::listview::Column column{.mask = ui::listview::lvcf::Text | ui::listview::lvcf::Width,
+                                .width = width,
+                                .text = text.data()};
+    ui::sendMessage(list, ui::listview::msg::InsertColumn, static_cast<ui::WParam>(index),
+                    reinterpret_cast<ui::LParam>(&column));
+}
+
+int insertRow(ui::WindowHandle list, WStringView name, int image) {
+    WString text(name);
+    ui::listview::Item item{.mask = ui::listview::lvif::Text | ui::listview::lvif::Image,
+                            .item = static_cast<int>(
+                                ui::sendMessage(list, ui::listview::msg::GetItemCount)),
+                            .text = text.data(),
+                            .image = image};
+    return static_cast<int>(ui::sendMessage(list, ui::listview::msg::InsertItem, 0,
+                                            reinterpret_cast<ui::LParam>(&item)));
+}
+
+void setCell(ui::WindowHandle list, int row, int column, WStringView value) {
+    WString text(value);
+    ui::listview::Item item{.mask = ui::listview::lvif::Text, .subItem = column, .text = text.data()};
+    ui::sendMessage(list, ui::listview::msg::SetItemText, static_cast<ui::WParam>(row),
+                    reinterpret_cast<ui::LParam>(&item));
+}
+
+std::vector<std::byte> headOf(const std::filesystem::path& file) {
+    std::vector<std::byte> head(64);
+    std::ifstream in(file, std::ios::binary);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return head;
+}
+
+// Offers the server's newer copy of this program. True when the copy was started to take this
+// program's place, so this one ends.
+bool offerSelfUpdate(const GeneralEntry& general) {
+    if (general.version <= kOwnVersion || general.selfUpdateAddress.empty())
+        return false;
+    if (support::showMessage(ui::kNoWindow, ui::mb::IconQuestion | ui::mb::YesNo, 0,
+                             ids::SelfUpdateQuestion) != ui::id::Yes)
+        return false;
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return false;
+    const std::filesystem::path copy = newCopyPath(self);
+    const WString address = resolveAddress(updateBaseAddress(), general.selfUpdateAddress);
+    const bool arrived = downloadPackage(address, copy).ok();
+    // A program built for another processor could never start here.
+    if (!arrived || !builtForThisMachine(headOf(copy), headOf(self))) {
+        std::filesystem::remove(copy, error);
+        const WString name = copy.filename().u16string();
+        support::showMessage(ui::kNoWindow, ui::mb::IconHand | ui::mb::Ok, 0, ids::DownloadFailed,
+                             WStringView(name));
+        return false;
+    }
+    return sys::Process::startHost(copy, {"/update"}).ok();
+}
+
+}  // namespace
+
+InstallerWindow::InstallerWindow(ui::WindowHandle window, const InstallerCommandLine& command)
+    : m_window(window), m_command(command) {}
+
+ui::WindowHandle InstallerWindow::create(const InstallerCommandLine& command) {
+    // The list comes first: without it there is nothing to show.
+    const WString listName(command.face() == Face::SkinList ? kSkinListName : kUpdateListName);
+    auto list = fetchUpdateList(updateBaseAddress() + listName);
+    if (!list) {
+        support::showMessage(ui::kNoWindow, ui::mb::IconHand | ui::mb::Ok, 0, ids::ListFailed);
+        return ui::kNoWindow;
+    }
+    if (offerSelfUpdate(readGeneral(*list)))
+        return ui::kNoWindow;
+    if (!ui::isClassRegistered(kWindowClass))
+        ui::registerClass({WString(kWindowClass), &procedure, 0, 0, ui::Brush::solid(kWhite)});
+    const ui::WindowHandle window =
+        ui::createWindow({.className = kWindowClass,
+                          .text = support::loadText(ids::Title),
+                          .style = ui::style::Overlapped | ui::style::Visible,
+                          .rect = ui::workArea(),
+                          .param = const_cast<InstallerCommandLine*>(&command)});
+    auto* self = ui::stateOf<InstallerWindow>(window);
+    if (self == nullptr)
+        return ui::kNoWindow;
+    self->m_menuBar = ui::createMenuBar(
+        {window, ui::loadMenu(support::textModule(), ids::Menu), {}});
+    if (!self->load(*list)) {
+        ui::destroyWindow(window);
+        return ui::kNoWindow;
+    }
+    self->layout();
+    return window;
+}
+
+bool InstallerWindow::load(const UpdateList& list) {
+    m_records = readApplicationRecords(list, m_command);
+    loadIcons();
+    if (m_command.face() == Face::UpdateWindow)
+        return showUpdateWindow(list);
+    showApplicationList();
+    return true;
+}
+
+void InstallerWindow::loadIcons() {
+    m_icons = ui::ImageList::create({ui::scaled(kIconSize), ui::scaled(kIconSize)});
+    for (ApplicationRecord& record : m_records) {
+        const WString& address =
+            highResolution() && !record.entry.iconVga.empty() ? record.entry.iconVga
+                                                              : record.entry.icon;
+        if (address.empty())
+            continue;
+        const auto bytes = fetchSmallFile(resolveAddress(updateBaseAddress(), address));
+        if (!bytes || !looksLikeIcon(*bytes))
+            continue;
+        auto picture = image::decode(std::as_bytes(std::span(bytes->data(), bytes->size())));
+        if (picture)
+            record.iconIndex = m_icons.add(image::toBitmap(*picture));
+    }
+}
+
+void InstallerWindow::showApplicationList() {
+    m_list = child(m_window, ui::listview::kClassName, support::loadText(ids::ProductList),
+                   ui::listview::style::Report | ui::listview::style::SingleSel |
+                       ui::listview::style::ShareImageLists | ui::listview::style::NoColumnHeader);
+    ui::sendMessage(m_list, ui::listview::msg::SetImageList, ui::listview::lvsil::Small,
+                    static_cast<ui::LParam>(m_icons.handle()));
+    for (int column = 0; column < 3; ++column)
+        insertColumn(m_list, column, {}, 0);
+    // Installed applications first, under their header; the others under theirs.
+    for (const bool installed : {true, false}) {
+        bool headed = false;
+        for (const ApplicationRecord& record : m_records) {
+            if ((record.installed.version >= 1) != installed)
+                continue;
+            if (!headed) {
+                insertRow(m_list,
+                          support::loadText(installed ? ids::ModificationsHeader : ids::PopularHeader),
+                          -1);
+                headed = true;
+            }
+            const int row = insertRow(m_list, record.entry.name, record.iconIndex);
+            setCell(m_list, row, 1, u"v " + versionText(record.entry.version));
+            setCell(m_list, row, 2, support::loadText(stateTextId(record.state())));
+        }
+    }
+    if (m_records.empty())
+        insertRow(m_list, support::loadText(ids::NoModifications), -1);
+    // The name and the version keep their whole text where they can; the state takes the rest.
+    const int width = ui::clientRect(m_window).width();
+    for (const ui::WParam column : {0, 1})
+        ui::sendMessage(m_list, ui::listview::msg::SetColumnWidth, column, ui::listview::lvscw::AutoSize);
+    const auto nameWidth = std::min<ui::LResult>(
+        ui::sendMessage(m_list, ui::listview::msg::GetColumnWidth, 0), width * 45 / 100);
+    ui::sendMessage(m_list, ui::listview::msg::SetColumnWidth, 0, nameWidth);
+    const auto used = nameWidth + ui::sendMessage(m_list, ui::listview::msg::GetColumnWidth, 1);
+    ui::sendMessage(m_list, ui::listview::msg::SetColumnWidth, 2,
+                    std::max<ui::LResult>(width - used, ui::scaled(kIconSize)));
+}
+
+bool InstallerWindow::showUpdateWindow(const UpdateList& list) {
+    if (m_records.empty() || m_records.front().state() == ApplicationState::Current) {
+        const WString caption = m_records.empty() ? support::loadText(ids::Title)
+                                                  : m_records.front().entry.name;
+        ui::messageBox(m_window, support::loadText(ids::NoModifications), caption,
+                       ui::mb::IconAsterisk | ui::mb::Ok);
+        return false;
+    }
+    const ApplicationRecord& record = m_records.front();
+    m_icon = child(m_window, ui::staticctl::kClassName, {}, ui::staticctl::style::Icon);
+    if (record.iconIndex >= 0) {
+        m_iconBitmap = m_icons.image(record.iconIndex);
+        ui::sendMessage(m_icon, ui::staticctl::msg::SetImage, ui::image::Bitmap,
+                        static_cast<ui::LParam>(m_iconBitmap.handle()));
+    }
+    m_name = child(m_window, ui::staticctl::kClassName, record.entry.name, 0);
+    const VersionTexts texts{support::loadText(ids::InstalledVersion),
+                             support::loadText(ids::AvailableVersion), support::loadText(ids::None),
+                             support::loadText(ids::OrLater)};
+    m_versions = child(m_window, ui::staticctl::kClassName, versionSummary(record, texts), 0);
+    // One package needs no choice.
+    if (record.entry.packages.size() > 1) {
+        int id = kFirstCheckId;
+        for (const WString& package : record.entry.packages) {
+            const ui::WindowHandle check =
+                child(m_window, ui::button::kClassName, list.text(package, u"Name", kNameCapacity),
+                      ui::button::style::AutoCheckBox, id++);
+            ui::sendMessage(check, ui::button::msg::SetCheck, ui::button::kChecked);
+            m_checks.push_back(check);
+        }
+    }
+    showDescription(record);
+    return true;
+}
+
+void InstallerWindow::showDescription(const ApplicationRecord& record) {
+    // Who has an older version reads what changed; a newcomer reads what the program is.
+    const WString& address =
+        record.installed.version > 100 ? record.entry.history : record.entry.description;
+    auto page = address.empty()
+                    ? Result<std::string>(Failure{err::FileNotFound})
+                    : fetchSmallFile(resolveAddress(updateBaseAddress(), address));
+    if (page && m_html.load()) {
+        m_description = child(m_window, ui::htmlview::kClassName, {}, 0);
+        ui::sendMessage(m_description, ui::htmlview::msg::AddText, 0,
+                        reinterpret_cast<ui::LParam>(page->c_str()));
+        ui::sendMessage(m_description, ui::htmlview::msg::EndOfSource);
+        return;
+    }
+    m_description =
+        child(m_window, ui::staticctl::kClassName, support::loadText(ids::NoDescription), 0);
+}
+
+void InstallerWindow::onHtmlNotify(const ui::htmlview::Notification& notification) {
+    if (notification.header.code == ui::htmlview::notify::InlineImage) {
+        // A downloaded page gets nothing of the device: no pictures are loaded for it.
+        ui::sendMessage(m_description, ui::htmlview::msg::ImageFail, notification.cookie);
+        return;
+    }
+    if (notification.header.code == ui::htmlview::notify::Hotspot && notification.target != nullptr) {
+        const WStringView target(notification.target);
+        // Only web links leave the page; "file:" and the like would open the device's files.
+        if (text::startsWithNoCase(target, u"http://") || text::startsWithNoCase(target, u"https://"))
+            support::openLink(target);
+    }
+}
+
+void InstallerWindow::layout() {
+    const ui::Rect client = ui::clientRect(m_window);
+    if (m_list != ui::kNoWindow) {
+        ui::moveWindow(m_list, client);
+        return;
+    }
+    const int margin = ui::scaled(kMargin);
+    const int icon = ui::scaled(kIconSize);
+    const int line = ui::scaled(kLineHeight);
+    int y = margin;
+    ui::moveWindow(m_icon, {margin, y, margin + icon, y + icon});
+    ui::moveWindow(m_name, {2 * margin + icon, y, client.right - margin, y + icon});
+    y += icon + margin;
+    ui::moveWindow(m_versions, {margin, y, client.right - margin, y + 2 * line});
+    y += 2 * line + margin;
+    for (const ui::WindowHandle check : m_checks) {
+        ui::moveWindow(check, {margin, y, client.right - margin, y + line});
+        y += line;
+    }
+    ui::moveWindow(m_description, {margin, y + margin, client.right - margin, client.bottom - margin});
+}
+
+ui::LResult InstallerWindow::procedure(ui::WindowHandle window, std::uint32_t message,
+                                       ui::WParam wParam, ui::LParam lParam) noexcept {
+    if (message == ui::msg::Create) {
+        const auto* record = reinterpret_cast<const ui::CreateRecord*>(lParam);
+        const auto* command = static_cast<const InstallerCommandLine*>(record->param);
+        ui::setWindowState(window, std::make_unique<InstallerWindow>(window, *command));
+        return 0;
+    }
+    auto* self = ui::stateOf<InstallerWindow>(window);
+    if (self == nullptr)
+        return ui::defWindowProc(window, message, wParam, lParam);
+    switch (message) {
+        case ui::msg::Size:
+            self->layout();
+            return 0;
+        case ui::msg::Notify: {
+            const auto* header = reinterpret_cast<const ui::NotifyHeader*>(lParam);
+            if (header->from == self->m_description)
+                self->onHtmlNotify(*reinterpret_cast<const ui::htmlview::Notification*>(lParam));
+            return 0;
+        }
+        case ui::msg::Command:
+            if ((wParam & 0xFFFF) == command::Close) {
+                ui::destroyWindow(window);
+                return 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return ui::defWindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace zavro::installer

@@ -1,0 +1,99 @@
+// The window against a list on a loopback HTTP server, on the headless screen.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+
+#include "../src/InstallerWindow.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/TestDriver.h"
+#include "testing/HttpTestServer.h"
+#include "testing/TempDir.h"
+#include "testing/TestDevice.h"
+
+namespace zavro::installer {
+namespace {
+
+constexpr const char* kList =
+    "[General]\r\nApplications=[Explorer],[Today]\r\n"
+    "[Explorer]\r\nName=Zavro Explorer\r\nVersion=125\r\nInstallName=Zavro Explorer\r\n"
+    "Icon=error.png\r\nIconVGA=error.png\r\nCABs=[Core],[Help]\r\n"
+    "[Core]\r\nName=Core files\r\nInstallName=Core\r\nCAB=core.cab\r\n"
+    "[Help]\r\nName=Help files\r\nInstallName=Help\r\nCAB=help.cab\r\n"
+    "[Today]\r\nName=Zavro Today\r\nVersion=110\r\nInstallName=Zavro Today\r\n";
+
+class InstallerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::ofstream(m_files / "webinstaller.txt", std::ios::binary) << kList;
+        // A server's error page where the icon should be.
+        std::ofstream(m_files / "error.png") << "<html><body>" << std::string(300, ' ') << "</body></html>";
+        ASSERT_TRUE(m_server.running());
+        ::setenv("ZAVRO_UPDATE_SERVER", m_server.url("/").c_str(), 1);
+    }
+    void TearDown() override { ::unsetenv("ZAVRO_UPDATE_SERVER"); }
+
+    static WString rowText(ui::WindowHandle list, int row, int column) {
+        std::array<char16_t, 128> buffer{};
+        ui::listview::Item item{.mask = ui::listview::lvif::Text, .subItem = column,
+                                .text = buffer.data(), .textMax = static_cast<int>(buffer.size())};
+        ui::sendMessage(list, ui::listview::msg::GetItemText, static_cast<ui::WParam>(row),
+                        reinterpret_cast<ui::LParam>(&item));
+        return buffer.data();
+    }
+    static int rowImage(ui::WindowHandle list, int row) {
+        ui::listview::Item item{.mask = ui::listview::lvif::Image, .item = row};
+        ui::sendMessage(list, ui::listview::msg::GetItem, 0, reinterpret_cast<ui::LParam>(&item));
+        return item.image;
+    }
+
+    zavro::testing::TestDevice m_device;
+    ui::TestDriver m_driver;
+    zavro::testing::TempDir m_files;
+    zavro::testing::HttpTestServer m_server{m_files.path()};
+};
+
+TEST_F(InstallerWindowTest, ApplicationListGroupsInstalledApplications) {
+    const ui::WindowHandle window =
+        InstallerWindow::create(parseInstallerCommandLine(u"-showall"));
+    ASSERT_NE(window, ui::kNoWindow);
+    m_driver.waitForIdle();
+    EXPECT_EQ(ui::getClassName(window), kWindowClass);
+    EXPECT_EQ(ui::getWindowText(window), u"Zavro Update");
+    // The report list is called "Product List".
+    const ui::WindowHandle list = m_driver.findByText(window, u"Product List");
+    ASSERT_NE(list, ui::kNoWindow);
+    EXPECT_EQ(ui::getClassName(list), ui::listview::kClassName);
+    ASSERT_EQ(ui::sendMessage(list, ui::listview::msg::GetItemCount), 3);
+    EXPECT_EQ(rowText(list, 0, 0), u"Популярные Zavro Приложения");
+    EXPECT_EQ(rowText(list, 1, 0), u"Zavro Explorer");
+    EXPECT_EQ(rowText(list, 1, 1), u"v 1.25");
+    EXPECT_EQ(rowText(list, 1, 2), u"Нажми для Установки");
+    // The error page is no icon.
+    EXPECT_EQ(rowImage(list, 1), -1);
+    EXPECT_EQ(rowText(list, 2, 0), u"Zavro Today");
+    ui::destroyWindow(window);
+}
+
+TEST_F(InstallerWindowTest, UpdateWindowShowsVersionsAndOneCheckBoxPerPackage) {
+    const ui::WindowHandle window =
+        InstallerWindow::create(parseInstallerCommandLine(u"-app=Explorer -version=110"));
+    ASSERT_NE(window, ui::kNoWindow);
+    m_driver.waitForIdle();
+    EXPECT_NE(m_driver.findByText(window, u"Установленная версия: \t1.10 \nДоступная версия: \t1.25"),
+              ui::kNoWindow);
+    for (const WStringView package : {u"Core files", u"Help files"}) {
+        const ui::WindowHandle check = m_driver.findByText(window, package);
+        ASSERT_NE(check, ui::kNoWindow);
+        EXPECT_EQ(ui::sendMessage(check, ui::button::msg::GetCheck), ui::button::kChecked);
+    }
+    // Neither description nor history is offered.
+    EXPECT_NE(m_driver.findByText(window, u"Описание программы, не найденное. "), ui::kNoWindow);
+    ui::destroyWindow(window);
+}
+
+}  // namespace
+}  // namespace zavro::installer
