@@ -8,6 +8,7 @@
 #include "SingleInstance.h"
 #include "core/CoreExports.h"
 #include "core/FileOperationObject.h"
+#include "core/InstalledModules.h"
 #include "core/ObjectPtr.h"
 #include "core/SysInfoDialog.h"
 #include "platform/base/ErrorMessages.h"
@@ -84,6 +85,7 @@ int importRegistryFile(ui::WindowHandle running, WStringView path) {
 
 Start startExplorer(WStringView line) {
     recordVersion();
+    core::registerInstalledModules();
     const CommandLine command = parseCommandLine(line);
     if (command.sysInfo) {
         ZShellGetSysInfoDialog(ui::kNoWindow);

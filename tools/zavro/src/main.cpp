@@ -6,6 +6,7 @@
 
 #include "CliTexts.h"
 #include "Command.h"
+#include "core/InstalledModules.h"
 #include "support/Deliverable.h"
 #include "support/LanguageChoice.h"
 
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
                 std::fputs(usageOf(name).c_str(), stdout);
                 return 0;
             }
+            zavro::core::registerInstalledModules();
             return command.run(rest);
         }
     }

@@ -28,11 +28,6 @@ protected:
              (store() / "work").string()});
         ASSERT_EQ(made.exitCode, 0) << made.err;
         std::filesystem::remove_all(store() / "work");
-        // The installed module, registered as the installer registers it.
-        ASSERT_EQ(run({"reg", "set", "HKLM\\Software\\Zavro\\Explorer\\Modules\\ZIPShell",
-                       "Library", "--type", "REG_SZ", "--data", "\\Windows\\ArchiveFolders.dll"})
-                      .exitCode,
-                  0);
     }
     std::filesystem::path store() const { return m_dir / "device" / "store"; }
     zavro::testing::ProgramOutput run(const std::vector<std::string>& args) {
@@ -69,6 +64,31 @@ TEST_F(ZipFolderCliTest, FileCommandsReachInsideArchives) {
     EXPECT_TRUE(std::filesystem::exists(store() / "d.txt"));
     EXPECT_TRUE(std::filesystem::exists(store() / "new.txt"));
     EXPECT_EQ(run({"ls", "\\a.zip\\nothing"}).exitCode, 1);
+}
+
+// The device is fresh: nothing was registered on it before zavro's first command.
+TEST_F(ZipFolderCliTest, FreshDeviceFindsInstalledArchiveModule) {
+    struct Step {
+        std::vector<std::string> args;
+        int lsExit;  // of ls inside the archive afterwards
+    };
+    const std::string modules = "HKLM\\Software\\Zavro\\Explorer\\Modules\\ZIPShell";
+    const Step steps[] = {
+        {{"ls", "\\a.zip\\a", "--columns", "name"}, 0},
+        // Removed by the user: the module does not come back at the next start.
+        {{"reg", "delete", modules}, 1},
+        // A device that knew nothing of the module (made before it was installed) finds it.
+        {{"reg", "delete", "HKLM\\Software\\Zavro\\Explorer\\InstalledModules"}, 0},
+    };
+    for (const Step& step : steps) {
+        const auto result = run(step.args);
+        ASSERT_EQ(result.exitCode, 0) << step.args[1] << ": " << result.err;
+        const auto listing = run({"ls", "\\a.zip\\a", "--columns", "name"});
+        EXPECT_EQ(listing.exitCode, step.lsExit) << step.args[1];
+        EXPECT_EQ(listing.out, step.lsExit == 0 ? "b\nd.txt\n" : "") << step.args[1];
+    }
+    const auto library = run({"reg", "query", modules});
+    EXPECT_NE(library.out.find("\\Windows\\ArchiveFolders.dll"), std::string::npos) << library.out;
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+
+// The installation's modules on a device: each registers itself (its own ZShellInstall) the
+// first time a program of the installation runs on a device that has not seen it, so that a
+// fresh device, and one made before the module was installed, finds it as the core expects.
+// A module that the user removed later stays removed.
+namespace zavro::core {
+
+void registerInstalledModules() noexcept;
+
+}  // namespace zavro::core

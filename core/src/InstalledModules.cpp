@@ -1,0 +1,42 @@
+#include "core/InstalledModules.h"
+
+#include "ModuleRegistry.h"
+#include "platform/fs/Attributes.h"
+#include "platform/registry/Settings.h"
+#include "platform/sys/Library.h"
+
+namespace zavro::core {
+
+namespace {
+
+// One DWORD per library, named by its file name: the module registered itself on this device.
+constexpr WStringView kInstalledKey = u"Software\\Zavro\\Explorer\\InstalledModules";
+
+// The modules of the installation that register themselves.
+constexpr WStringView kSelfRegistering[] = {u"ArchiveFolders.dll", u"CipherFiles.dll"};
+
+using Install = int(const char16_t* modulesPath, int install);
+
+bool install(WStringView fileName) {
+    const WString path = u"\\Windows\\" + WString(fileName);
+    if (!fs::getAttributes(path))
+        return false;
+    auto library = sys::Library::load(path);
+    auto* installModule = library ? library->findFunction<Install>("ZShellInstall") : nullptr;
+    const WString modules(kModulesKey);
+    return installModule && installModule(modules.c_str(), 1) == 0;
+}
+
+}  // namespace
+
+void registerInstalledModules() noexcept {
+    const auto root = registry::RootKey::LocalMachine;
+    for (const WStringView fileName : kSelfRegistering) {
+        if (registry::readDword(root, kInstalledKey, fileName).value_or(0) != 0)
+            continue;
+        if (install(fileName))
+            (void)registry::writeDword(root, kInstalledKey, fileName, 1);
+    }
+}
+
+}  // namespace zavro::core
