@@ -65,6 +65,9 @@ const char16_t* RegistryFolder::GetItemText(const Pidl* pidl, std::uint32_t type
     try {
         switch (type) {
             case shell::itemText::StoredName:
+                // The root's own name ("\\") is what paths in the registry's tree start with.
+                return copyOut(kindOf(item) == kind::Root ? nameOf(item) : shownName(item),
+                               buffer, size);
             case shell::itemText::DisplayName:
             case shell::itemText::NameWithExtension:
                 return copyOut(shownName(item), buffer, size);
