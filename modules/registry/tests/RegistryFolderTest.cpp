@@ -112,7 +112,7 @@ TEST_F(RegistryListingTest, KeysAreFoldersAndValuesItemsWithTheDefaultLast) {
     Pidl* root = nullptr;
     ASSERT_EQ(up->folder->MakeFullPathItem(up.get(), &root), 0);
     const core::ItemPtr rootItem(root);
-    EXPECT_EQ(text(*rootItem, shell::itemText::DisplayName), "My Registry");
+    EXPECT_EQ(text(*rootItem, shell::itemText::DisplayName), "Мой Реестр");
     Names rootKeys;
     for (const core::ItemPtr& child : core::collectItems(*rootItem, kListFlags))
         rootKeys.push_back(text(*child, shell::itemText::DisplayName));
@@ -154,7 +154,7 @@ TEST_F(RegistryListingTest, ValuesShowTheirTypeAndData) {
          "HKEY_LOCAL_MACHINE\\Software\\Zavro\\Test\\Big"},
         {u"Empty", "REG_BINARY", "", "HKEY_LOCAL_MACHINE\\Software\\Zavro\\Test\\Empty"},
         // A key without an unnamed value shows one that is not set.
-        {u"(Default)", "REG_SZ", "(value not set)",
+        {u"(Default)", "REG_SZ", "(значение не присвоено)",
          "HKEY_LOCAL_MACHINE\\Software\\Zavro\\Test\\(Default)"},
     };
     for (const Case& c : cases) {
@@ -338,7 +338,7 @@ TEST_F(RegistryCommandTest, AKeyIsNeverCopiedIntoItself) {
     for (const Case& c : cases) {
         EXPECT_NE(invokeInto(c.command, {test(u"Src")}, c.target), 0) << text::toUtf8(c.target);
         ASSERT_EQ(m_messages.size(), 1u) << text::toUtf8(c.target);
-        EXPECT_NE(m_messages[0].find(u"Cannot copy \"Src\" into itself."), WString::npos)
+        EXPECT_NE(m_messages[0].find(u"Невозможно копировать \"Src\" в себя."), WString::npos)
             << text::toUtf8(m_messages[0]);
     }
     EXPECT_EQ(storedValueNames(WString(kTest) + u"\\Src\\Inner"), (Names{"v"}));
@@ -407,9 +407,9 @@ TEST_F(RegistryCommandTest, RenamesKeepValuesAndRefuseBadKeyNames) {
     const Case cases[] = {
         // Only the case changes: the value is kept, under the new spelling.
         {test(u"Name"), u"NAME", true, nullptr},
-        {test(u"Count"), u"", false, "The name cannot be empty."},
-        {test(u"a"), u"x\\y", false, "cannot contain"},
-        {test(u"a"), u"b", false, "already exists"},
+        {test(u"Count"), u"", false, "Имя не может быть пустым."},
+        {test(u"a"), u"x\\y", false, "не может содержать"},
+        {test(u"a"), u"b", false, "уже существует"},
         {test(u"a"), u"Renamed", true, nullptr},
         {test(u"Renamed"), u"RENAMED", true, nullptr},
     };
