@@ -274,7 +274,8 @@ int FileOperation::InvokeCommand(std::uint32_t command, const void* target,
                                  std::uint32_t flags) noexcept {
     const auto* targetItem = static_cast<const Pidl*>(
         command == command::Rename ? nullptr : target);
-    if (ZShellFolder* module = moduleNamespace(first()))
+    // Items of a module's namespace, or with none the folder they would go into.
+    if (ZShellFolder* module = moduleNamespace(first() ? first() : targetItem))
         return handOver(*module, command, target, flags);
     if (handedToArchive(command, targetItem)) {
         ZShellFolder* archive = archiveModule().folder();

@@ -6,6 +6,8 @@
 #include "RegistryOptions.h"
 #include "RegistryResources.h"
 #include "RegistryTransfers.h"
+#include "ValueEditors.h"
+#include "platform/ui/Menu.h"
 #include "support/Texts.h"
 
 namespace zavro::registryfolders {
@@ -100,6 +102,13 @@ bool RegistryCommands::applies(std::uint32_t command) const {
             });
         case cmd::Rename:
             return s == Selection::Key || s == Selection::Value;
+        case command::Modify:
+            return s == Selection::Value || s == Selection::DefaultValue;
+        case command::Edit:
+        case command::NewString:
+        case command::NewDword:
+        case command::NewMultiString:
+            return true;
         default:
             return false;
     }
@@ -113,8 +122,36 @@ int RegistryCommands::QueryCommand(std::uint32_t command) noexcept {
     }
 }
 
-int RegistryCommands::AddMenuItems(ui::MenuHandle, std::uint32_t, std::uint32_t) noexcept {
-    return -1;
+int RegistryCommands::AddMenuItems(ui::MenuHandle menu, std::uint32_t position,
+                                   std::uint32_t flags) noexcept {
+    try {
+        std::uint32_t at = position;
+        const auto add = [&](std::uint32_t command) {
+            ui::insertMenu(menu, at++, ui::mf::ByPosition | ui::mf::String, command,
+                           support::loadText(command));
+        };
+        const auto addNewMenu = [&] {
+            const ui::MenuHandle sub = ui::createPopupMenu();
+            for (const std::uint32_t command :
+                 {command::NewString, command::NewMultiString, command::NewDword}) {
+                ui::appendMenu(sub, ui::mf::String, command, support::loadText(command));
+            }
+            ui::insertMenu(menu, at++, ui::mf::ByPosition | ui::mf::Popup,
+                           static_cast<std::uintptr_t>(sub), support::loadText(ids::NewMenu));
+        };
+        const Selection s = selection();
+        if (flags & core::fileop::BackgroundMenu) {
+            addNewMenu();
+            ui::insertMenu(menu, at++, ui::mf::ByPosition | ui::mf::Separator, 0);
+        } else if (s == Selection::Value || s == Selection::DefaultValue) {
+            add(command::Modify);
+        } else if (s == Selection::Key || s == Selection::RootKey) {
+            addNewMenu();
+        }
+        return at == position ? -1 : 0;
+    } catch (...) {
+        return -1;
+    }
 }
 
 int RegistryCommands::InvokeCommand(std::uint32_t command, const void* target,
@@ -147,9 +184,46 @@ bool RegistryCommands::run(std::uint32_t command, const void* target) {
         }
         case cmd::Delete:
             return applies(command) && transfers.deleteItems(m_items);
+        case command::Edit:
+        case command::Modify:
+            return modify();
+        case command::NewString:
+        case command::NewDword:
+        case command::NewMultiString:
+            return makeValue(command, static_cast<const Pidl*>(target));
         default:
             return false;
     }
+}
+
+bool RegistryCommands::modify() {
+    const Selection s = selection();
+    if (s != Selection::Value && s != Selection::DefaultValue)
+        return false;
+    const RegistryItem& value = asRegistry(*m_items.front());
+    if (!modifyValue(m_host.ownerWindow(), value, loadOptions().promptModify))
+        return false;
+    m_host.copyLoop().notify(core::change::ItemChanged, fullPathOf(value));
+    return true;
+}
+
+bool RegistryCommands::makeValue(std::uint32_t command, const Pidl* target) {
+    // The key the list shows, or the one key selected.
+    const Pidl* place = target && isRegistryItem(*target) && isKeyLike(*target)
+                            ? target
+                            : (m_items.size() == 1 ? m_items.front() : nullptr);
+    if (!place || !isRegistryItem(*place) || !isKeyLike(*place))
+        return false;
+    auto key = openKeyOf(asRegistry(*place));
+    if (!key)
+        return false;
+    const ValueKind kind = command == command::NewDword         ? ValueKind::Dword
+                           : command == command::NewMultiString ? ValueKind::MultiString
+                                                                : ValueKind::String;
+    if (!newValue(m_host.ownerWindow(), *key, kind))
+        return false;
+    m_host.copyLoop().notify(core::change::FolderContentsChanged, fullPathOf(asRegistry(*place)));
+    return true;
 }
 
 int RegistryCommands::Release() noexcept {

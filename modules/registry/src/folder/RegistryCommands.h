@@ -46,6 +46,8 @@ private:
     [[nodiscard]] Selection selection() const;
     [[nodiscard]] bool applies(std::uint32_t command) const;
     bool run(std::uint32_t command, const void* target);
+    bool modify();
+    bool makeValue(std::uint32_t command, const Pidl* target);
 
     std::unique_ptr<core::CommandHost> m_ownHost;
     core::CommandHost& m_host;

@@ -49,4 +49,31 @@ inline constexpr std::uint32_t EmptyName = 10167;
 inline constexpr std::uint32_t BackslashInKeyName = 10169;
 inline constexpr std::uint32_t KeyNotMovedWhole = 10170;
 
+inline constexpr std::uint32_t NoValueName = 10108;
+inline constexpr std::uint32_t CannotCreateValue = 10109;
+inline constexpr std::uint32_t EmptyLinesRemoved = 10120;
+inline constexpr std::uint32_t InvalidDword = 10121;
+inline constexpr std::uint32_t NewDwordTitle = 10123;
+inline constexpr std::uint32_t NewStringTitle = 10124;
+inline constexpr std::uint32_t NewMultiStringTitle = 10125;
+inline constexpr std::uint32_t ErrorTitle = 10126;
+inline constexpr std::uint32_t ValueNameExists = 10130;
+inline constexpr std::uint32_t ModifyQuestion = 10163;
+inline constexpr std::uint32_t ModifyTitle = 10171;
+inline constexpr std::uint32_t TooLongToEdit = 10172;
+
+// The value dialogs and their controls.
+namespace dialog {
+inline constexpr std::uint32_t String = 10301;
+inline constexpr std::uint32_t Dword = 10302;
+inline constexpr std::uint32_t MultiString = 10303;
+}  // namespace dialog
+
+namespace control {
+inline constexpr int Name = 10310;
+inline constexpr int Data = 10311;
+inline constexpr int Hex = 10312;
+inline constexpr int Dec = 10313;
+}  // namespace control
+
 }  // namespace zavro::registryfolders::ids
