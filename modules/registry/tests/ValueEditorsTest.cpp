@@ -19,6 +19,7 @@ constexpr int kData = 10311;
 constexpr int kDec = 10313;
 constexpr std::uint32_t kModify = 30200;
 constexpr std::uint32_t kNewDword = 30206;
+constexpr std::uint32_t kNewKey = 30203;
 
 std::vector<std::byte> bytes(std::initializer_list<int> values) {
     std::vector<std::byte> result;
@@ -170,6 +171,50 @@ TEST_F(ValueEditorsTest, NewValuesNeedAFreeName) {
         << m_seen[2];
     EXPECT_EQ(data(u"taken2"), bytes({0, 0, 0, 0}));
     EXPECT_EQ(data(u"Taken"), bytes({1, 0, 0, 0}));
+}
+
+TEST_F(ValueEditorsTest, ANewKeyNameWithABackslashIsRefused) {
+    key(WString(kTest) + u"\\Old");
+    const core::ItemPtr folder = item(u"\\HKEY_LOCAL_MACHINE\\" + WString(kTest));
+    ASSERT_TRUE(folder);
+    // "a\b" is refused and the dialog stays; "New" then goes in.
+    ui::whenIdle([this] {
+        const ui::WindowHandle dialog = top();
+        m_seen.push_back(text::toUtf8(ui::getWindowText(dialog)));
+        ui::setDialogItemText(dialog, 10310, u"a\\b");
+        ui::whenIdle([this, dialog] {
+            m_seen.push_back(textsOf(top()));
+            ui::whenIdle([this, dialog] {
+                ui::setDialogItemText(dialog, 10310, u"New");
+                m_driver.key(ui::vk::Return);
+            });
+            m_driver.key(ui::vk::Return);
+        });
+        m_driver.key(ui::vk::Return);
+    });
+    EXPECT_EQ(invoke(kNewKey, {}, folder.get()), 0);
+    m_driver.waitForIdle();
+    ASSERT_EQ(m_seen.size(), 2u);
+    EXPECT_EQ(m_seen[0], "Создать Раздел");
+    EXPECT_NE(m_seen[1].find("не может содержать"), std::string::npos) << m_seen[1];
+    EXPECT_TRUE(registry::openKey(registry::RootKey::LocalMachine, WString(kTest) + u"\\New").ok());
+    EXPECT_FALSE(registry::openKey(registry::RootKey::LocalMachine, WString(kTest) + u"\\a").ok());
+
+    // A key that is there already: said so, and nothing is made.
+    m_seen.clear();
+    ui::whenIdle([this] {
+        ui::setDialogItemText(top(), 10310, u"old");
+        ui::whenIdle([this] {
+            m_seen.push_back(textsOf(top()));
+            m_driver.key(ui::vk::Return);
+        });
+        m_driver.key(ui::vk::Return);
+    });
+    EXPECT_NE(invoke(kNewKey, {}, folder.get()), 0);
+    m_driver.waitForIdle();
+    ASSERT_EQ(m_seen.size(), 1u);
+    EXPECT_NE(m_seen[0].find("Раздел с таким именем уже существует."), std::string::npos)
+        << m_seen[0];
 }
 
 }  // namespace

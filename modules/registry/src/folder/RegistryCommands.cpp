@@ -5,6 +5,7 @@
 #include "RegistryItem.h"
 #include "RegistryOptions.h"
 #include "RegistryResources.h"
+#include "NewKeyDialog.h"
 #include "RegistryTransfers.h"
 #include "ValueEditors.h"
 #include "platform/ui/Menu.h"
@@ -105,6 +106,8 @@ bool RegistryCommands::applies(std::uint32_t command) const {
         case command::Modify:
             return s == Selection::Value || s == Selection::DefaultValue;
         case command::Edit:
+        case command::NewKey:
+        case cmd::NewFolder:
         case command::NewString:
         case command::NewDword:
         case command::NewMultiString:
@@ -132,6 +135,8 @@ int RegistryCommands::AddMenuItems(ui::MenuHandle menu, std::uint32_t position,
         };
         const auto addNewMenu = [&] {
             const ui::MenuHandle sub = ui::createPopupMenu();
+            ui::appendMenu(sub, ui::mf::String, command::NewKey, support::loadText(command::NewKey));
+            ui::appendMenu(sub, ui::mf::Separator, 0, {});
             for (const std::uint32_t command :
                  {command::NewString, command::NewMultiString, command::NewDword}) {
                 ui::appendMenu(sub, ui::mf::String, command, support::loadText(command));
@@ -190,7 +195,9 @@ bool RegistryCommands::run(std::uint32_t command, const void* target) {
         case command::NewString:
         case command::NewDword:
         case command::NewMultiString:
-            return makeValue(command, static_cast<const Pidl*>(target));
+        case command::NewKey:
+        case cmd::NewFolder:
+            return makeNew(command, static_cast<const Pidl*>(target));
         default:
             return false;
     }
@@ -207,7 +214,7 @@ bool RegistryCommands::modify() {
     return true;
 }
 
-bool RegistryCommands::makeValue(std::uint32_t command, const Pidl* target) {
+bool RegistryCommands::makeNew(std::uint32_t command, const Pidl* target) {
     // The key the list shows, or the one key selected.
     const Pidl* place = target && isRegistryItem(*target) && isKeyLike(*target)
                             ? target
@@ -217,12 +224,21 @@ bool RegistryCommands::makeValue(std::uint32_t command, const Pidl* target) {
     auto key = openKeyOf(asRegistry(*place));
     if (!key)
         return false;
+    const WString path = fullPathOf(asRegistry(*place));
+    if (command == command::NewKey || command == cmd::NewFolder) {
+        const auto made = newKey(m_host.ownerWindow(), *key);
+        if (!made)
+            return false;
+        m_host.copyLoop().notify(core::change::FolderContentsChanged, path);
+        m_host.copyLoop().notify(core::change::FolderCreated, path + u'\\' + *made);
+        return true;
+    }
     const ValueKind kind = command == command::NewDword         ? ValueKind::Dword
                            : command == command::NewMultiString ? ValueKind::MultiString
                                                                 : ValueKind::String;
     if (!newValue(m_host.ownerWindow(), *key, kind))
         return false;
-    m_host.copyLoop().notify(core::change::FolderContentsChanged, fullPathOf(asRegistry(*place)));
+    m_host.copyLoop().notify(core::change::FolderContentsChanged, path);
     return true;
 }
 

@@ -47,7 +47,8 @@ private:
     [[nodiscard]] bool applies(std::uint32_t command) const;
     bool run(std::uint32_t command, const void* target);
     bool modify();
-    bool makeValue(std::uint32_t command, const Pidl* target);
+    // A new key or value in the listed key (the target) or the one key selected.
+    bool makeNew(std::uint32_t command, const Pidl* target);
 
     std::unique_ptr<core::CommandHost> m_ownHost;
     core::CommandHost& m_host;

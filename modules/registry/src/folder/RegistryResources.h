@@ -60,6 +60,9 @@ inline constexpr std::uint32_t ErrorTitle = 10126;
 inline constexpr std::uint32_t ValueNameExists = 10130;
 inline constexpr std::uint32_t ModifyQuestion = 10163;
 inline constexpr std::uint32_t ModifyTitle = 10171;
+inline constexpr std::uint32_t NewKeyTitle = 10122;
+inline constexpr std::uint32_t NewKeyFailed = 10128;
+inline constexpr std::uint32_t NewKeyExists = 10129;
 inline constexpr std::uint32_t TooLongToEdit = 10172;
 
 // The value dialogs and their controls.
@@ -67,6 +70,7 @@ namespace dialog {
 inline constexpr std::uint32_t String = 10301;
 inline constexpr std::uint32_t Dword = 10302;
 inline constexpr std::uint32_t MultiString = 10303;
+inline constexpr std::uint32_t NewKey = 10304;
 }  // namespace dialog
 
 namespace control {
