@@ -143,23 +143,31 @@ bool RegistryTransfers::copyContents(const registry::Key& from, const registry::
             complete = false;
             continue;
         }
-        auto created = to.create(name);
-        if (!created) {
-            report(support::formatText(ids::KeyCreateError, joined(toPath, name)),
-                   m_errorCaption);
-            complete = false;
-            continue;
-        }
         const bool whole =
-            copyContents(*source, created->key, joined(fromPath, name), joined(toPath, name), move);
+            copyKey(std::move(*source), to, name, joined(fromPath, name), toPath, move);
         if (m_cancelled)
             return false;
-        source->close();
         if (move && whole && !from.deleteKey(name))
             complete = false;
         complete = complete && whole;
     }
     return complete;
+}
+
+bool RegistryTransfers::copyKey(registry::Key source, const registry::Key& targetParent,
+                                WStringView name, const WString& sourcePath,
+                                const WString& targetParentPath, bool move) {
+    auto created = targetParent.create(name);
+    if (!created) {
+        report(support::formatText(ids::KeyCreateError, joined(targetParentPath, name)),
+               m_errorCaption);
+        return false;
+    }
+    const bool whole = copyContents(source, created->key, sourcePath,
+                                    joined(targetParentPath, name), move);
+    // Closed before the caller deletes the source.
+    source.close();
+    return whole;
 }
 
 bool RegistryTransfers::copyItems(std::span<Pidl* const> items, const RegistryItem& target,
@@ -222,16 +230,8 @@ bool RegistryTransfers::copyItems(std::span<Pidl* const> items, const RegistryIt
             continue;
         }
         const WString name = splitLast(*keyPath).second;
-        auto created = targetKey->create(name);
-        if (!created) {
-            report(support::formatText(ids::KeyCreateError, joined(targetPath, name)),
-                   m_errorCaption);
-            allDone = false;
-            continue;
-        }
         const bool whole =
-            copyContents(*source, created->key, sourcePath, joined(targetPath, name), move);
-        source->close();
+            copyKey(std::move(*source), *targetKey, name, sourcePath, targetPath, move);
         if (move && whole) {
             auto holderKey = registry::openKey(rootOf(item), splitLast(*keyPath).first);
             if (holderKey && holderKey->deleteKey(name))

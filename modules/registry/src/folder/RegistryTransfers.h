@@ -32,6 +32,9 @@ private:
     // came through; a move leaves in `from` only what did not.
     bool copyContents(const registry::Key& from, const registry::Key& to, const WString& fromPath,
                       const WString& toPath, bool move);
+    // A key copied under `name` into `targetParent`: true when all of it came through.
+    bool copyKey(registry::Key source, const registry::Key& targetParent, WStringView name,
+                 const WString& sourcePath, const WString& targetParentPath, bool move);
     // The key `name` of `parent` moved to `newName` beside it: false, the old key kept, when
     // not all of it came through.
     bool moveKey(const registry::Key& parent, const WString& parentPath, WStringView name,
