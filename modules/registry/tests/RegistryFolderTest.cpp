@@ -5,6 +5,7 @@
 #include "core/CollectItems.h"
 #include "core/FileOperationObject.h"
 #include "core/ItemPath.h"
+#include "core/ObjectPtr.h"
 #include "core/ShellFolder.h"
 #include "platform/registry/Settings.h"
 #include "platform/text/Utf.h"
@@ -278,6 +279,41 @@ TEST_F(RegistryListingTest, LongValuesDoNotHideLaterOnes) {
     setString(kTest, u"After", u"y");
     EXPECT_EQ(listing(test(), en::Files),
               (Names{"Name", "Count", "Long", "After", "(Default)"}));
+}
+
+TEST_F(RegistryListingTest, CommandsApplyByWhatIsSelected) {
+    constexpr std::uint32_t kModify = 30200;
+    constexpr std::uint32_t kNewString = 30204;
+    struct Case {
+        std::vector<WString> items;
+        std::vector<std::uint32_t> offered;
+        std::vector<std::uint32_t> refused;
+    };
+    const Case cases[] = {
+        {{u"\\HKEY_LOCAL_MACHINE"}, {kNewString},
+         {cmd::Copy, cmd::Move, cmd::Delete, cmd::Rename, kModify}},
+        {{test(u"a")}, {cmd::Copy, cmd::Move, cmd::Delete, cmd::Rename, kNewString}, {kModify}},
+        {{test(u"Name")}, {cmd::Copy, cmd::Delete, cmd::Rename, kModify}, {}},
+        {{test(u"(Default)")}, {cmd::Delete, kModify}, {cmd::Rename}},
+        {{test(u"a"), test(u"Name")}, {cmd::Copy, cmd::Delete}, {cmd::Rename, kModify}},
+        {{test(u"Name"), test(u"Count")}, {cmd::Move}, {kModify, cmd::Rename}},
+    };
+    for (const Case& c : cases) {
+        std::vector<core::ItemPtr> owned;
+        std::vector<Pidl*> items;
+        for (const WString& path : c.items) {
+            owned.push_back(item(path));
+            ASSERT_TRUE(owned.back()) << text::toUtf8(path);
+            items.push_back(owned.back().get());
+        }
+        const auto operation = core::createItemObject<ZShellFileOperation>(
+            *items.front()->folder, ui::kNoWindow, items, shell::object::FileOperation);
+        ASSERT_TRUE(operation);
+        for (const std::uint32_t command : c.offered)
+            EXPECT_EQ(operation->QueryCommand(command), 0) << text::toUtf8(c.items[0]) << command;
+        for (const std::uint32_t command : c.refused)
+            EXPECT_EQ(operation->QueryCommand(command), -1) << text::toUtf8(c.items[0]) << command;
+    }
 }
 
 using RegistryCommandTest = RegistryListingTest;
