@@ -4,6 +4,7 @@
 
 #include "RegistryFolderFixture.h"
 #include "platform/registry/Settings.h"
+#include "platform/sys/Library.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Keyboard.h"
@@ -215,6 +216,60 @@ TEST_F(ValueEditorsTest, ANewKeyNameWithABackslashIsRefused) {
     ASSERT_EQ(m_seen.size(), 1u);
     EXPECT_NE(m_seen[0].find("Раздел с таким именем уже существует."), std::string::npos)
         << m_seen[0];
+}
+
+// A .reg file opened from the window: asked first, imported, and the result reported.
+TEST_F(ValueEditorsTest, ARegistryFileIsImportedOnlyAfterYes) {
+    zavro::testing::TestDevice::writeHostFile(
+        m_device.store() / "in.reg",
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Zavro\\Imported]\r\n\"v\"=\"1\"\r\n");
+    zavro::testing::TestDevice::writeHostFile(m_device.store() / "bad.reg", "not a registry file");
+    auto library = sys::Library::load(u"\\Build\\RegistryFolders.dll");
+    ASSERT_TRUE(library.ok());
+    using Import = int(ui::WindowHandle, const char16_t*);
+    auto* import = library->findFunction<Import>("ZShellImportRegistryFile");
+    ASSERT_NE(import, nullptr);
+    // The question gets the answer; a report that follows is read and closed. The question is
+    // ended, not tapped: the import runs only once its box is gone.
+    const auto answer = [this](int button, bool reportFollows) {
+        ui::whenIdle([this, button, reportFollows] {
+            m_seen.push_back(textsOf(top()));
+            if (reportFollows) {
+                ui::whenIdle([this] {
+                    m_seen.push_back(textsOf(top()));
+                    m_driver.key(ui::vk::Return);
+                });
+            }
+            ui::endDialog(top(), button);
+        });
+    };
+    struct Case {
+        const char16_t* file;
+        int button;
+        int result;
+        std::size_t windows;      // the question, and the report after a yes
+        const char* reportPart;   // of the report
+        bool imported;
+    };
+    const Case cases[] = {
+        {u"\\in.reg", ui::id::No, 0, 1, "", false},
+        {u"\\bad.reg", ui::id::Yes, -1, 2, "не является файлом разделов Реестра", false},
+        {u"\\in.reg", ui::id::Yes, 0, 2, "успешно", true},
+    };
+    for (const Case& c : cases) {
+        m_seen.clear();
+        answer(c.button, c.windows > 1);
+        EXPECT_EQ(import(ui::kNoWindow, c.file), c.result) << text::toUtf8(c.file);
+        m_driver.waitForIdle();
+        ASSERT_EQ(m_seen.size(), c.windows) << text::toUtf8(c.file);
+        EXPECT_NE(m_seen[0].find("импортировать файл разделов Реестра"), std::string::npos)
+            << m_seen[0];
+        if (c.windows > 1) {
+            EXPECT_NE(m_seen[1].find(c.reportPart), std::string::npos) << m_seen[1];
+        }
+        EXPECT_EQ(registry::openKey(registry::RootKey::LocalMachine, u"Software\\Zavro\\Imported").ok(),
+                  c.imported);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
-// The numbers of res/RegistryFolders.rc that the folder loads.
+#include "registry/RegFileStatus.h"
+
+// The numbers of res/RegistryFolders.rc that the folder loads (the .reg reports' own are beside
+// the .reg code).
 namespace zavro::registryfolders::ids {
 
 inline constexpr std::uint32_t MyRegistry = 10100;
@@ -18,16 +21,13 @@ inline constexpr std::uint32_t ValueNotSet = 10127;
 
 inline constexpr std::uint32_t CannotOpenParent = 10131;
 inline constexpr std::uint32_t NoSuchValue = 10132;
-inline constexpr std::uint32_t CannotSetValue = 10133;
 inline constexpr std::uint32_t CopyIntoItself = 10134;
 inline constexpr std::uint32_t CopyIntoHolder = 10135;
 inline constexpr std::uint32_t ValueCopyError = 10136;
-inline constexpr std::uint32_t KeyCreateError = 10137;
 inline constexpr std::uint32_t DeleteValueCaption = 10138;
 inline constexpr std::uint32_t DeleteKeyCaption = 10139;
 inline constexpr std::uint32_t RenameKeyCaption = 10140;
 inline constexpr std::uint32_t RenameValueCaption = 10141;
-inline constexpr std::uint32_t CannotOpenSelected = 10142;
 inline constexpr std::uint32_t CannotCreateNewKey = 10143;
 inline constexpr std::uint32_t KeyNameExists = 10144;
 inline constexpr std::uint32_t ConfirmDeleteCaption = 10145;
@@ -63,6 +63,8 @@ inline constexpr std::uint32_t ModifyTitle = 10171;
 inline constexpr std::uint32_t NewKeyTitle = 10122;
 inline constexpr std::uint32_t NewKeyFailed = 10128;
 inline constexpr std::uint32_t NewKeyExists = 10129;
+inline constexpr std::uint32_t ImportCaption = 10117;
+inline constexpr std::uint32_t ImportQuestion = 10168;
 inline constexpr std::uint32_t TooLongToEdit = 10172;
 
 // The value dialogs and their controls.

@@ -159,7 +159,7 @@ bool RegistryTransfers::copyKey(registry::Key source, const registry::Key& targe
                                 const WString& targetParentPath, bool move) {
     auto created = targetParent.create(name);
     if (!created) {
-        report(support::formatText(ids::KeyCreateError, joined(targetParentPath, name)),
+        report(support::formatText(ids::CannotCreateKey, joined(targetParentPath, name)),
                m_errorCaption);
         return false;
     }
@@ -275,7 +275,7 @@ bool RegistryTransfers::moveKey(const registry::Key& parent, const WString& pare
     }
     auto source = parent.open(name);
     if (!source) {
-        report(support::loadText(ids::CannotOpenSelected), m_errorCaption);
+        report(support::loadText(ids::CannotOpenSelectedKey), m_errorCaption);
         return false;
     }
     const bool whole = copyContents(*source, created->key, joined(parentPath, name),
@@ -300,7 +300,7 @@ bool RegistryTransfers::renameKey(const RegistryItem& item, WStringView newName)
     auto parent = keyPath ? registry::openKey(rootOf(item), parentKeyPath)
                           : Result<registry::Key>(Failure{err::PathNotFound});
     if (!parent) {
-        report(support::loadText(ids::CannotOpenSelected), ids::RenameKeyCaption);
+        report(support::loadText(ids::CannotOpenSelectedKey), ids::RenameKeyCaption);
         return false;
     }
     if (name == newName)
