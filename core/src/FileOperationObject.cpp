@@ -49,6 +49,13 @@ bool isBinRoot(const Pidl* item) {
 bool isFolderItem(const Pidl* item) {
     return item->attributes & fs::attr::Directory;
 }
+// The folder of a module's own namespace (the registry) when an item belongs to one: only that
+// module can act on its items.
+ZShellFolder* moduleNamespace(const Pidl* item) {
+    if (!item || !item->folder || pidl::isFileSystem(*item) || isZipItem(item))
+        return nullptr;
+    return item->folder;
+}
 bool isStorageCard(const Pidl* item) {
     if (!isFileSystemItem(item) || !(item->attributes & fs::attr::Temporary))
         return false;
@@ -78,6 +85,8 @@ private:
     [[nodiscard]] const Pidl* first() const { return m_items.empty() ? nullptr : m_items[0]; }
     bool run(std::uint32_t command, const void* target);
     bool runOperation(std::uint32_t command, const Pidl* target);
+    int handOver(ZShellFolder& folder, std::uint32_t command, const void* target,
+                 std::uint32_t flags);
 
     std::unique_ptr<CommandHost> m_host;
     std::vector<Pidl*> m_items;
@@ -170,6 +179,11 @@ bool FileOperation::applies(std::uint32_t command) {
 }
 
 int FileOperation::QueryCommand(std::uint32_t command) noexcept {
+    if (ZShellFolder* module = moduleNamespace(first())) {
+        const auto operation = createItemObject<ZShellFileOperation>(
+            *module, m_host->ownerWindow(), m_items, shell::object::FileOperation);
+        return operation ? operation->QueryCommand(command) : -1;
+    }
     return applies(command) ? 0 : -1;
 }
 
@@ -260,20 +274,26 @@ int FileOperation::InvokeCommand(std::uint32_t command, const void* target,
                                  std::uint32_t flags) noexcept {
     const auto* targetItem = static_cast<const Pidl*>(
         command == command::Rename ? nullptr : target);
+    // Items of a module's namespace, or with none the folder they would go into.
+    if (ZShellFolder* module = moduleNamespace(first() ? first() : targetItem))
+        return handOver(*module, command, target, flags);
     if (handedToArchive(command, targetItem)) {
         ZShellFolder* archive = archiveModule().folder();
-        if (!archive)
-            return fileop::Failed;
-        HandOver handOver(*m_host);
-        std::uintptr_t options = m_options;
-        const auto operation = createItemObject<ZShellFileOperation>(
-            *archive, m_host->ownerWindow(), m_items, shell::object::FileOperation, &options);
-        if (!operation)
-            return fileop::Failed;
-        const int result = operation->InvokeCommand(command, target, flags);
-        return result != 0 && command == command::Rename ? fileop::Failed : result;
+        return archive ? handOver(*archive, command, target, flags) : fileop::Failed;
     }
     return run(command, target) ? 0 : fileop::Failed;
+}
+
+int FileOperation::handOver(ZShellFolder& folder, std::uint32_t command, const void* target,
+                            std::uint32_t flags) {
+    const HandOver scope(*m_host);
+    std::uintptr_t options = m_options;
+    const auto operation = createItemObject<ZShellFileOperation>(
+        folder, m_host->ownerWindow(), m_items, shell::object::FileOperation, &options);
+    if (!operation)
+        return fileop::Failed;
+    const int result = operation->InvokeCommand(command, target, flags);
+    return result != 0 && command == command::Rename ? fileop::Failed : result;
 }
 
 bool FileOperation::run(std::uint32_t command, const void* target) {

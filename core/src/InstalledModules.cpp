@@ -13,7 +13,8 @@ namespace {
 constexpr WStringView kInstalledKey = u"Software\\Zavro\\Explorer\\InstalledModules";
 
 // The modules of the installation that register themselves.
-constexpr WStringView kSelfRegistering[] = {u"ArchiveFolders.dll", u"CipherFiles.dll"};
+constexpr WStringView kSelfRegistering[] = {u"ArchiveFolders.dll", u"CipherFiles.dll",
+                                            u"RegistryFolders.dll"};
 
 using Install = int(const char16_t* modulesPath, int install);
 

@@ -78,11 +78,15 @@ int ShellList::Fill(Pidl* folder, std::uint32_t flags, std::uint32_t sortType, v
     Pidl* copy = nullptr;
     if (folder && folder->folder && folder->folder->MakeFullPathItem(folder, &copy) == 0 && copy) {
         m_folderItem.reset(copy);
-        char16_t* name = static_cast<FilePidl*>(copy)->name();
-        m_pathEnd = std::char_traits<char16_t>::length(name);
-        if (m_pathEnd > 0 && name[m_pathEnd - 1] != u'\\' && m_pathEnd + 1 < kPathRoom) {
-            name[m_pathEnd++] = u'\\';
-            name[m_pathEnd] = u'\0';
+        // Only a file-system item has the room for its children's names behind its own; other
+        // namespaces lay their items out their own way.
+        if (pidl::isFileSystem(*copy)) {
+            char16_t* name = static_cast<FilePidl*>(copy)->name();
+            m_pathEnd = std::char_traits<char16_t>::length(name);
+            if (m_pathEnd > 0 && name[m_pathEnd - 1] != u'\\' && m_pathEnd + 1 < kPathRoom) {
+                name[m_pathEnd++] = u'\\';
+                name[m_pathEnd] = u'\0';
+            }
         }
         for (ItemPtr& item :
              collectItems(*copy, flags & ~shelllist::fill::ListBits, filter, filterData)) {
@@ -162,7 +166,8 @@ void ShellList::resolveIcons(int from, int to) {
         Pidl* item = m_items[static_cast<std::size_t>(i)].get();
         if (item->iconIndex != pidl::kNoIcon || !item->folder)
             continue;
-        if ((item->kind & pidl::FullPath) || !m_folderItem) {
+        if ((item->kind & pidl::FullPath) || !m_folderItem ||
+            !pidl::isFileSystem(*m_folderItem)) {
             item->folder->ResolveIcon(item, item);
             continue;
         }

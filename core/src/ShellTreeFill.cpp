@@ -118,6 +118,18 @@ bool ShellTree::testChildren(Pidl& item) noexcept {
     const Pidl* parent = item.parent;
     if (!parent || !parent->folder)
         return true;
+    // The quick test below writes the child's name into a file-system item; the items of other
+    // namespaces have layouts of their own, so their folder makes the child's full-path item.
+    if (!pidl::isFileSystem(item)) {
+        Pidl* full = nullptr;
+        if (!item.folder || item.folder->MakeFullPathItem(&item, &full) != 0 || !full)
+            return true;
+        const ItemPtr owned(full);
+        std::uint32_t mask = shell::can::HasSubfolders;
+        const Pidl* items[] = {full};
+        full->folder->GetCapabilities(1, items, &mask);
+        return mask & shell::can::HasSubfolders;
+    }
     const std::uint16_t type = item.kind & pidl::NamespaceMask;
     if (!m_testCopy || m_testParent != parent || m_testType != type) {
         m_testCopy.reset();

@@ -103,7 +103,11 @@ Start startExplorer(WStringView line) {
         return {ui::kNoWindow, importRegistryFile(running, command.argument)};
     WString startPath;
     WString selectName;
-    switch (kind) {
+    // The registry editor's argument names a key ("\HKEY_LOCAL_MACHINE\Software").
+    const bool registryEditor = command.mode == Mode::RegistryEditor;
+    if (registryEditor)
+        startPath = command.argument;
+    switch (registryEditor ? ArgumentKind::None : kind) {
         case ArgumentKind::Folder:
         case ArgumentKind::Archive:
             if (running != ui::kNoWindow) {

@@ -162,8 +162,10 @@ bool MainFrame::openPath(WStringView path, WStringView selectName) {
         return false;
     const WString text(path);
     m_pendingSelection = WString(selectName);
+    const std::uint32_t namespaceType =
+        m_app.mode == Mode::RegistryEditor ? kRegistryRootType : pidl::FileSystem;
     const auto node = ui::sendMessage(m_treeWindow, core::shellTree::msg::SelectPath,
-                                      pidl::FileSystem, reinterpret_cast<ui::LParam>(text.c_str()));
+                                      namespaceType, reinterpret_cast<ui::LParam>(text.c_str()));
     ui::pumpPendingMessages();
     if (node == 0) {
         m_pendingSelection.clear();

@@ -1,0 +1,17 @@
+#pragma once
+
+// The folder's options, HKEY_LOCAL_MACHINE "Software\Zavro\Registry", each 1 unless set. They
+// are read where they are used, so the options page and every program see a change at once.
+namespace zavro::registryfolders {
+
+struct RegistryOptions {
+    bool confirmOverwrite = true;       // "ConfOverwrite"
+    bool confirmDelete = true;          // "ConfDelete"
+    bool confirmDeleteNonEmpty = true;  // "ConfDeleteNonEmpty"
+    bool promptModify = true;           // "PromptModify"
+    bool listShowKeys = true;           // "ListShowKeys"
+};
+
+[[nodiscard]] RegistryOptions loadOptions();
+
+}  // namespace zavro::registryfolders

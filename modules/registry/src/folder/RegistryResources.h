@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+
+#include "registry/RegFileStatus.h"
+
+// The numbers of res/RegistryFolders.rc that the folder loads (the .reg reports' own are beside
+// the .reg code).
+namespace zavro::registryfolders::ids {
+
+inline constexpr std::uint32_t MyRegistry = 10100;
+inline constexpr std::uint32_t SortByName = 10101;
+inline constexpr std::uint32_t SortByValue = 10102;
+inline constexpr std::uint32_t SortLongByName = 10103;
+inline constexpr std::uint32_t SortLongByValue = 10104;
+inline constexpr std::uint32_t ColumnName = 10105;
+inline constexpr std::uint32_t ColumnValue = 10106;
+inline constexpr std::uint32_t NewMenu = 10107;
+inline constexpr std::uint32_t Title = 10111;
+inline constexpr std::uint32_t ValueNotSet = 10127;
+
+inline constexpr std::uint32_t CannotOpenParent = 10131;
+inline constexpr std::uint32_t NoSuchValue = 10132;
+inline constexpr std::uint32_t CopyIntoItself = 10134;
+inline constexpr std::uint32_t CopyIntoHolder = 10135;
+inline constexpr std::uint32_t ValueCopyError = 10136;
+inline constexpr std::uint32_t DeleteValueCaption = 10138;
+inline constexpr std::uint32_t DeleteKeyCaption = 10139;
+inline constexpr std::uint32_t RenameKeyCaption = 10140;
+inline constexpr std::uint32_t RenameValueCaption = 10141;
+inline constexpr std::uint32_t CannotCreateNewKey = 10143;
+inline constexpr std::uint32_t KeyNameExists = 10144;
+inline constexpr std::uint32_t ConfirmDeleteCaption = 10145;
+inline constexpr std::uint32_t DeleteKeyQuestion = 10146;
+inline constexpr std::uint32_t DeleteValueQuestion = 10147;
+inline constexpr std::uint32_t DeleteItemsCaption = 10148;
+inline constexpr std::uint32_t KeyNotDeleted = 10149;
+inline constexpr std::uint32_t ValueNotDeleted = 10150;
+inline constexpr std::uint32_t SomeNotDeleted = 10151;
+inline constexpr std::uint32_t MoveItemsCaption = 10152;
+inline constexpr std::uint32_t CopyItemsCaption = 10154;
+inline constexpr std::uint32_t CannotOpenKey = 10156;
+inline constexpr std::uint32_t KeyCopyError = 10157;
+inline constexpr std::uint32_t OverwriteValueQuestion = 10159;
+inline constexpr std::uint32_t NonEmptyKeyQuestion = 10160;
+inline constexpr std::uint32_t MoveQuestion = 10164;
+inline constexpr std::uint32_t RenameQuestion = 10166;
+inline constexpr std::uint32_t EmptyName = 10167;
+inline constexpr std::uint32_t BackslashInKeyName = 10169;
+inline constexpr std::uint32_t KeyNotMovedWhole = 10170;
+
+inline constexpr std::uint32_t NoValueName = 10108;
+inline constexpr std::uint32_t CannotCreateValue = 10109;
+inline constexpr std::uint32_t EmptyLinesRemoved = 10120;
+inline constexpr std::uint32_t InvalidDword = 10121;
+inline constexpr std::uint32_t NewDwordTitle = 10123;
+inline constexpr std::uint32_t NewStringTitle = 10124;
+inline constexpr std::uint32_t NewMultiStringTitle = 10125;
+inline constexpr std::uint32_t ErrorTitle = 10126;
+inline constexpr std::uint32_t ValueNameExists = 10130;
+inline constexpr std::uint32_t ModifyQuestion = 10163;
+inline constexpr std::uint32_t ModifyTitle = 10171;
+inline constexpr std::uint32_t NewKeyTitle = 10122;
+inline constexpr std::uint32_t NewKeyFailed = 10128;
+inline constexpr std::uint32_t NewKeyExists = 10129;
+inline constexpr std::uint32_t ImportCaption = 10117;
+inline constexpr std::uint32_t ImportQuestion = 10168;
+inline constexpr std::uint32_t TooLongToEdit = 10172;
+
+// The value dialogs and their controls.
+namespace dialog {
+inline constexpr std::uint32_t String = 10301;
+inline constexpr std::uint32_t Dword = 10302;
+inline constexpr std::uint32_t MultiString = 10303;
+inline constexpr std::uint32_t NewKey = 10304;
+}  // namespace dialog
+
+namespace control {
+inline constexpr int Name = 10310;
+inline constexpr int Data = 10311;
+inline constexpr int Hex = 10312;
+inline constexpr int Dec = 10313;
+}  // namespace control
+
+}  // namespace zavro::registryfolders::ids
