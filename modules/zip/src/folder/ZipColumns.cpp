@@ -1,28 +1,14 @@
 #include "ZipColumns.h"
 
-#include <span>
-
 #include "ZipResources.h"
 #include "core/ShellFolder.h"
-#include "platform/ui/SystemMetrics.h"
-#include "support/Texts.h"
+#include "core/TableColumns.h"
 
 namespace zavro::zip {
 
 namespace {
 
-constexpr int kSortTextChars = 64;
-
-struct ColumnSpec {
-    int format;
-    int width;  // in system border widths
-    std::uint32_t textType;
-    std::uint32_t title;
-    std::uint32_t shortSort;
-    std::uint32_t longSort;
-};
-
-constexpr ColumnSpec kColumns[] = {
+constexpr core::ColumnSpec kColumns[] = {
     {listColumn::AlignLeft, 130, shell::itemText::DisplayName, ids::ColumnName, ids::SortByName,
      ids::SortLongByName},
     {listColumn::AlignRight, 51, shell::itemText::Size, ids::ColumnSize, ids::SortBySize,
@@ -30,38 +16,11 @@ constexpr ColumnSpec kColumns[] = {
     {listColumn::AlignRight, 56, shell::itemText::Date, ids::ColumnDate, ids::SortByDate,
      ids::SortLongByDate},
 };
-constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 
 }  // namespace
 
-int ZipColumns::GetColumn(int index, ZListColumn* column) noexcept {
-    if (index < 0 || index >= kColumnCount || !column)
-        return -1;
-    const ColumnSpec& spec = kColumns[index];
-    if (column->mask & listColumn::Format)
-        column->format = spec.format;
-    if (column->mask & listColumn::Width)
-        column->width = spec.width * ui::systemMetric(ui::Metric::BorderWidth);
-    if ((column->mask & listColumn::Text) && column->text && column->textMax > 0) {
-        support::loadText(spec.title,
-                          std::span(column->text, static_cast<std::size_t>(column->textMax)));
-    }
-    if (column->mask & listColumn::Order)
-        column->order = static_cast<int>(spec.textType);
-    return 0;
-}
-
-int ZipColumns::GetColumnSortText(int index, char16_t* buffer, int shortText) noexcept {
-    if (index < 0 || index >= kColumnCount || !buffer)
-        return -1;
-    const ColumnSpec& spec = kColumns[index];
-    support::loadText(shortText ? spec.shortSort : spec.longSort,
-                      std::span(buffer, kSortTextChars));
-    return 0;
-}
-
-ZipColumns& zipColumns() noexcept {
-    static ZipColumns columns;
+ZShellColumnProvider& zipColumns() noexcept {
+    static core::TableColumns columns(kColumns);
     return columns;
 }
 
