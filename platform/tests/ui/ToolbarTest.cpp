@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "NotifyFixture.h"
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/ImageList.h"
@@ -82,6 +84,28 @@ TEST_F(ToolbarTest, ButtonsSendCommandsAndKeepTheirStates) {
     EXPECT_EQ(sendMessage(bar, tb::IsButtonHidden, kPlain), 1);
     EXPECT_LT(buttonRect(bar, kCheck).left, checkLeft);
     EXPECT_EQ(sendMessage(bar, tb::GetState, 999), -1);
+}
+
+TEST_F(ToolbarTest, ARowWiderThanTheBarNarrowsItsImageButtonsToFit) {
+    const WindowHandle bar = createCommandBar(parent, 8);
+    Bitmap strip = Bitmap::create(16, 16);
+    {
+        DeviceContext dc(strip);
+        dc.fillSolidRect({0, 0, 16, 16}, rgb(255, 0, 0));
+    }
+    AddBitmap add;
+    add.bitmap = strip.handle();
+    sendMessage(bar, tb::AddBitmap, 1, toLParam(&add));
+    std::vector<ToolbarButton> buttons;
+    for (int i = 0; i < 20; ++i)
+        buttons.push_back({0, 100 + i});
+    sendMessage(bar, tb::AddButtons, buttons.size(), toLParam(buttons.data()));
+    const int row = clientRect(parent).width();
+    for (int i = 0; i < 20; ++i) {
+        const Rect r = buttonRect(bar, 100 + i);
+        EXPECT_LE(r.right, row) << i;
+        EXPECT_GE(r.width(), 16) << i;  // never narrower than its image
+    }
 }
 
 TEST_F(ToolbarTest, DropDownButtonsTellWhereTheyAre) {

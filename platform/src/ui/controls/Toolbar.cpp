@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <vector>
 
 #include "../Metrics.h"
 #include "ControlSupport.h"
@@ -432,17 +433,31 @@ LResult toolbarProc(WindowHandle w, std::uint32_t message, WParam wParam, LParam
 
 }  // namespace
 
+// The width the bar's row has: the screen's for the menu bar, the parent's for a bar aligned to
+// it, else its own.
+int rowWidth(WindowHandle w, const ToolbarState& s) {
+    const std::uint32_t style = styleOf(w);
+    if (s.followsScreen)
+        return screenSize().cx;
+    if ((style & style::Child) && !(style & (ccs::NoResize | ccs::NoParentAlign)))
+        return clientRect(getParent(w)).width();
+    return windowRect(w).width();
+}
+
 void layoutToolbar(WindowHandle w, ToolbarState& s) {
     const Bitmap scratch = Bitmap::create(1, 1);
     DeviceContext dc(scratch);
     dc.selectFont(s.font);
     const int height = heightOf(s);
-    int x = 0;
-    for (ToolbarItem& item : s.items) {
-        if (item.button.state & tbstate::Hidden) {
-            item.rect = {};
+    // Each item's width, and how much of it an image button can give up: its margins, never its
+    // image, so that a narrow screen still shows every button.
+    std::vector<int> widths(s.items.size(), 0);
+    std::vector<int> slack(s.items.size(), 0);
+    int total = 0;
+    for (std::size_t i = 0; i < s.items.size(); ++i) {
+        const ToolbarItem& item = s.items[i];
+        if (item.button.state & tbstate::Hidden)
             continue;
-        }
         int width = scaled(6);
         if (!(item.button.style & tbstyle::Separator)) {
             const Size image = imageSizeOf(s, item);
@@ -450,11 +465,36 @@ void layoutToolbar(WindowHandle w, ToolbarState& s) {
             width = item.text.empty() ? std::max(height, image.cx + scaled(8))
                     : image.cx > 0    ? image.cx + textWidth + scaled(16)
                                       : textWidth + scaled(16);
+            if (item.text.empty() && image.cx > 0)
+                slack[i] = width - (image.cx + scaled(2));
             if (item.button.style & tbstyle::DropDown)
                 width += scaled(10);
         }
-        item.rect = {x, 0, x + width, height};
-        x += width;
+        widths[i] = width;
+        total += width;
+    }
+    int excess = total - rowWidth(w, s);
+    for (int pass = 0; excess > 0 && pass < 2; ++pass) {
+        const auto givers = std::count_if(slack.begin(), slack.end(), [](int n) { return n > 0; });
+        if (givers == 0)
+            break;
+        const int each = (excess + static_cast<int>(givers) - 1) / static_cast<int>(givers);
+        for (std::size_t i = 0; i < widths.size() && excess > 0; ++i) {
+            const int give = std::min({each, slack[i], excess});
+            widths[i] -= give;
+            slack[i] -= give;
+            excess -= give;
+        }
+    }
+    int x = 0;
+    for (std::size_t i = 0; i < s.items.size(); ++i) {
+        ToolbarItem& item = s.items[i];
+        if (item.button.state & tbstate::Hidden) {
+            item.rect = {};
+            continue;
+        }
+        item.rect = {x, 0, x + widths[i], height};
+        x += widths[i];
     }
     const std::uint32_t style = styleOf(w);
     if (s.followsScreen || !(style & style::Child) || (style & ccs::NoResize))
