@@ -433,13 +433,12 @@ LResult toolbarProc(WindowHandle w, std::uint32_t message, WParam wParam, LParam
 
 }  // namespace
 
-// The width the bar's row has: the screen's for the menu bar, the parent's for a bar aligned to
-// it, else its own.
+// The width the bar's row has: the screen's for the menu bar, the parent's for a bar inside a
+// window (a bar placed by its parent may be sized only after its buttons are laid out).
 int rowWidth(WindowHandle w, const ToolbarState& s) {
-    const std::uint32_t style = styleOf(w);
     if (s.followsScreen)
         return screenSize().cx;
-    if ((style & style::Child) && !(style & (ccs::NoResize | ccs::NoParentAlign)))
+    if (styleOf(w) & style::Child)
         return clientRect(getParent(w)).width();
     return windowRect(w).width();
 }
