@@ -18,24 +18,23 @@ constexpr WStringView kSelfRegistering[] = {u"ArchiveFolders.dll", u"CipherFiles
 
 using Install = int(const char16_t* modulesPath, int install);
 
-bool install(WStringView fileName) {
-    const WString path = u"\\Windows\\" + WString(fileName);
-    if (!fs::getAttributes(path))
-        return false;
-    auto library = sys::Library::load(path);
-    auto* installModule = library ? library->findFunction<Install>("ZShellInstall") : nullptr;
-    const WString modules(kModulesKey);
-    return installModule && installModule(modules.c_str(), 1) == 0;
-}
-
 }  // namespace
+
+bool installModule(WStringView devicePath) noexcept {
+    if (!fs::getAttributes(devicePath))
+        return false;
+    auto library = sys::Library::load(devicePath);
+    auto* install = library ? library->findFunction<Install>("ZShellInstall") : nullptr;
+    const WString modules(kModulesKey);
+    return install && install(modules.c_str(), 1) == 0;
+}
 
 void registerInstalledModules() noexcept {
     const auto root = registry::RootKey::LocalMachine;
     for (const WStringView fileName : kSelfRegistering) {
         if (registry::readDword(root, kInstalledKey, fileName).value_or(0) != 0)
             continue;
-        if (install(fileName))
+        if (installModule(u"\\Windows\\" + WString(fileName)))
             (void)registry::writeDword(root, kInstalledKey, fileName, 1);
     }
 }

@@ -6,13 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/InstalledModules.h"
 #include "core/ItemPath.h"
 #include "core/ShellListView.h"
 #include "platform/device/DeviceFolders.h"
 #include "platform/fs/MountTable.h"
 #include "platform/registry/Settings.h"
 #include "platform/registry/Store.h"
-#include "platform/sys/Library.h"
 #include "platform/text/Format.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TestDriver.h"
@@ -33,12 +33,8 @@ struct BigKey {
     BigKey() {
         device::setDeviceFolder(temp / "device");
         (void)fs::MountTable::addMount({u"\\Build", ZAVRO_INSTALL_DIR, true, false, false});
-        auto library = sys::Library::load(u"\\Build\\RegistryFolders.dll");
-        using Install = int(const char16_t*, int);
-        if (!library || library->findFunction<Install>("ZShellInstall")(
-                            u"Software\\Zavro\\Explorer\\Modules", 1) != 0) {
+        if (!core::installModule(u"\\Build\\RegistryFolders.dll"))
             std::abort();
-        }
         auto store = registry::Store::current();
         auto created = registry::createKey(registry::RootKey::LocalMachine, kKey);
         if (!store || !created)

@@ -4,11 +4,11 @@
 
 #include "core/CollectItems.h"
 #include "core/FileOperationObject.h"
+#include "core/InstalledModules.h"
 #include "core/ItemPath.h"
 #include "core/ObjectPtr.h"
 #include "platform/fs/MountTable.h"
 #include "platform/registry/Settings.h"
-#include "platform/sys/Library.h"
 #include "platform/text/Utf.h"
 
 namespace zavro::registryfolders::testing {
@@ -25,12 +25,7 @@ core::Answer RecordingHost::confirm(std::uint32_t kind, WStringView path, WStrin
 void RegistryFolderTest::SetUp() {
     // The built module, seen on the device as "\Build\RegistryFolders.dll", installs itself.
     ASSERT_TRUE(fs::MountTable::addMount({u"\\Build", ZAVRO_INSTALL_DIR, true, false, false}).ok());
-    auto library = sys::Library::load(u"\\Build\\RegistryFolders.dll");
-    ASSERT_TRUE(library.ok());
-    using Install = int(const char16_t*, int);
-    auto* install = library->findFunction<Install>("ZShellInstall");
-    ASSERT_NE(install, nullptr);
-    ASSERT_EQ(install(u"Software\\Zavro\\Explorer\\Modules", 1), 0);
+    ASSERT_TRUE(core::installModule(u"\\Build\\RegistryFolders.dll"));
 }
 
 registry::Key RegistryFolderTest::key(WStringView path) {

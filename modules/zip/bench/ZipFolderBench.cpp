@@ -10,11 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include "core/CoreExports.h"
+#include "core/InstalledModules.h"
 #include "core/ItemPath.h"
 #include "core/ShellListView.h"
 #include "platform/device/DeviceFolders.h"
 #include "platform/fs/MountTable.h"
-#include "platform/sys/Library.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
@@ -48,12 +48,8 @@ struct BigArchive {
             std::abort();
         device::setDeviceFolder(temp / "device");
         (void)fs::MountTable::addMount({u"\\Build", ZAVRO_INSTALL_DIR, true, false, false});
-        auto library = sys::Library::load(u"\\Build\\ArchiveFolders.dll");
-        using Install = int(const char16_t*, int);
-        if (!library || library->findFunction<Install>("ZShellInstall")(
-                            u"Software\\Zavro\\Explorer\\Modules", 1) != 0) {
+        if (!core::installModule(u"\\Build\\ArchiveFolders.dll"))
             std::abort();
-        }
     }
     testing::TempDir temp;
 };

@@ -6,10 +6,10 @@
 #include "core/CollectItems.h"
 #include "core/ItemPath.h"
 #include "core/FileOperationObject.h"
+#include "core/InstalledModules.h"
 #include "core/ObjectPtr.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/MountTable.h"
-#include "platform/sys/Library.h"
 #include "platform/text/Case.h"
 #include "platform/text/Utf.h"
 #include "testing/RunProgram.h"
@@ -28,12 +28,7 @@ core::Answer RecordingHost::confirm(std::uint32_t, WStringView path, WStringView
 void ZipFolderTest::SetUp() {
     // The built module, seen on the device as "\Build\ArchiveFolders.dll", installs itself.
     ASSERT_TRUE(fs::MountTable::addMount({u"\\Build", ZAVRO_INSTALL_DIR, true, false, false}).ok());
-    auto library = sys::Library::load(u"\\Build\\ArchiveFolders.dll");
-    ASSERT_TRUE(library.ok());
-    using Install = int(const char16_t*, int);
-    auto* install = library->findFunction<Install>("ZShellInstall");
-    ASSERT_NE(install, nullptr);
-    ASSERT_EQ(install(u"Software\\Zavro\\Explorer\\Modules", 1), 0);
+    ASSERT_TRUE(core::installModule(u"\\Build\\ArchiveFolders.dll"));
 }
 
 void ZipFolderTest::makeArchive(const std::string& name,
