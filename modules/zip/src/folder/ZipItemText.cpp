@@ -5,6 +5,7 @@
 
 #include "ZipFolderHandler.h"
 #include "platform/fs/Attributes.h"
+#include "platform/fs/DevicePath.h"
 #include "platform/text/Format.h"
 #include "support/DateFormat.h"
 
@@ -53,11 +54,8 @@ std::optional<WString> textOf(const ZipItem& item, std::uint32_t type) {
                                        : support::formatFileDateTime({item.entryTime});
         case Date:
             return isParentEntry(item) ? WString() : support::formatFileDate({item.entryTime});
-        case ParentPath: {
-            const WString path = fullPathText(item);
-            const std::size_t slash = path.rfind(u'\\');
-            return slash == WString::npos || slash == 0 ? WString(u"\\") : path.substr(0, slash);
-        }
+        case ParentPath:
+            return fs::parentPath(fullPathText(item));
         case FullPath:
             return fullPathText(item);
         case Extension:
