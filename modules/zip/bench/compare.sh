@@ -44,9 +44,10 @@ bench list \
     "unzip -l $work/many.zip" \
     "$zavro zip list $work/many.zip 2>/dev/null"
 # The engine syncs the rewritten archive before it replaces the old one (so that nothing is
-# lost); the fair measure is a copy that is synced too.
-bench delete --prepare "cp $work/big.zip $work/work.zip; rm -f $work/copy.zip" \
-    "cp $work/big.zip $work/copy.zip && sync $work/copy.zip" \
+# lost), and replacing it frees the old archive's blocks; the fair measure is a copy that is
+# synced and then renamed over a file of the same size.
+bench delete --prepare "cp $work/big.zip $work/work.zip; cp $work/big.zip $work/old.zip; rm -f $work/copy.zip; sync" \
+    "cp $work/big.zip $work/copy.zip && sync $work/copy.zip && mv $work/copy.zip $work/old.zip" \
     "$zavro zip delete $work/work.zip f0000 2>/dev/null" \
     "zip -q -d $work/work.zip f0000"
 
