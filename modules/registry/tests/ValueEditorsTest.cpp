@@ -10,7 +10,9 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/TestDriver.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "testing/KeepScreenshot.h"
 
 namespace zavro::registryfolders::testing {
 namespace {
@@ -21,6 +23,7 @@ constexpr int kDec = 10313;
 constexpr std::uint32_t kModify = 30200;
 constexpr std::uint32_t kNewDword = 30206;
 constexpr std::uint32_t kNewKey = 30203;
+constexpr std::uint32_t kNewBinary = 30205;
 
 std::vector<std::byte> bytes(std::initializer_list<int> values) {
     std::vector<std::byte> result;
@@ -128,13 +131,74 @@ TEST_F(ValueEditorsTest, MultiStringsAreLinesAndEmptyLinesGo) {
     EXPECT_EQ(data(u"Multi"), bytes({'x', 0, 0, 0, 'y', 0, 0, 0, 0, 0}));
 }
 
-TEST_F(ValueEditorsTest, BinaryValuesAreNeverRewrittenAsText) {
-    ASSERT_TRUE(key(kTest).setValue(u"Blob", registry::type::Binary, bytes({1, 2, 3})).ok());
+TEST_F(ValueEditorsTest, TypesOfTheirOwnAreEditedAsBytesAndKeepTheirType) {
     ASSERT_TRUE(key(kTest).setValue(u"Wide", registry::type::Qword, bytes({1, 2, 3, 4, 5, 6, 7, 8})).ok());
-    EXPECT_NE(invoke(kModify, {test(u"Blob")}, nullptr), 0);
-    EXPECT_NE(invoke(kModify, {test(u"Wide")}, nullptr), 0);
-    EXPECT_EQ(data(u"Blob"), bytes({1, 2, 3}));
-    EXPECT_EQ(data(u"Wide"), bytes({1, 2, 3, 4, 5, 6, 7, 8}));
+    ui::whenIdle([this] {
+        const ui::WindowHandle dialog = top();
+        m_seen.push_back(textsOf(dialog));
+        zavro::testing::keepScreenshot("registry-binary-editor");
+        // The editor has the keys: "ab" inserts one byte before the first, Delete takes the old
+        // first byte away.
+        m_driver.type(u"ab");
+        m_driver.key(ui::vk::Delete);
+        m_driver.key(ui::vk::Return);
+    });
+    EXPECT_EQ(invoke(kModify, {test(u"Wide")}, nullptr), 0);
+    m_driver.waitForIdle();
+    ASSERT_EQ(m_seen.size(), 1u);
+    EXPECT_NE(m_seen[0].find("Изменить Параметр\nИмя параметра:\nWide\n"), std::string::npos)
+        << m_seen[0];
+    EXPECT_EQ(data(u"Wide"), bytes({0xAB, 2, 3, 4, 5, 6, 7, 8}));
+    auto value = key(kTest).queryValue(u"Wide");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->type, registry::type::Qword);
+}
+
+TEST_F(ValueEditorsTest, ThePenPutsTheCursorInTheCharacterColumn) {
+    ASSERT_TRUE(key(kTest).setValue(u"Blob", registry::type::Binary, bytes({1, 2, 3})).ok());
+    ui::whenIdle([this] {
+        const ui::WindowHandle editor = ui::getDialogItem(top(), kData);
+        // Right of the last column, left of the scroll bar: the character column's end.
+        const ui::Rect client = ui::clientRect(editor);
+        m_driver.tap(editor, {client.right - ui::scaled(20), 2});
+        m_driver.type(u"Z");
+        m_driver.key(ui::vk::Return);
+    });
+    EXPECT_EQ(invoke(kModify, {test(u"Blob")}, nullptr), 0);
+    m_driver.waitForIdle();
+    EXPECT_EQ(data(u"Blob"), bytes({1, 2, 3, 'Z'}));
+}
+
+TEST_F(ValueEditorsTest, BinaryDataPastTheEditorsRoomIsLeftAlone) {
+    const std::vector<std::byte> big(4097, std::byte{7});
+    ASSERT_TRUE(key(kTest).setValue(u"Big", registry::type::Binary, big).ok());
+    ui::whenIdle([this] {
+        m_seen.push_back(textsOf(top()));
+        m_driver.key(ui::vk::Return);
+    });
+    EXPECT_NE(invoke(kModify, {test(u"Big")}, nullptr), 0);
+    m_driver.waitForIdle();
+    ASSERT_EQ(m_seen.size(), 1u);
+    EXPECT_NE(m_seen[0].find("слишком длинное"), std::string::npos) << m_seen[0];
+    EXPECT_EQ(data(u"Big"), big);
+}
+
+TEST_F(ValueEditorsTest, ANewBinaryValueWithoutDataHoldsFourZeroBytes) {
+    key(kTest);
+    const core::ItemPtr folder = item(u"\\HKEY_LOCAL_MACHINE\\" + WString(kTest));
+    ASSERT_TRUE(folder);
+    ui::whenIdle([this] {
+        m_seen.push_back(text::toUtf8(ui::getWindowText(top())));
+        m_driver.type(u"Empty");
+        m_driver.key(ui::vk::Return);
+    });
+    EXPECT_EQ(invoke(kNewBinary, {}, folder.get()), 0);
+    m_driver.waitForIdle();
+    EXPECT_EQ(m_seen, (std::vector<std::string>{"Новое Значение Данных"}));
+    EXPECT_EQ(data(u"Empty"), bytes({0, 0, 0, 0}));
+    auto value = key(kTest).queryValue(u"Empty");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->type, registry::type::Binary);
 }
 
 TEST_F(ValueEditorsTest, NewValuesNeedAFreeName) {

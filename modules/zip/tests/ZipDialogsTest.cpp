@@ -13,6 +13,7 @@
 #include "ArchiveFixture.h"
 #include "ZipFolderFixture.h"
 #include "ZipResources.h"
+#include "testing/KeepScreenshot.h"
 #include "testing/RunProgram.h"
 #include "core/FileOperationObject.h"
 #include "core/ObjectPtr.h"
@@ -65,12 +66,6 @@ protected:
                        "hidden.txt"});
     }
 
-    // With ZAVRO_SCREENSHOT_DIR set, the screen as it is now is kept there under the name.
-    static void keepScreenshot(const std::string& name) {
-        if (const char* folder = std::getenv("ZAVRO_SCREENSHOT_DIR"))
-            (void)ui::saveScreenshot(std::string(folder) + "/" + name + ".png");
-    }
-
     // The dialog in front, when it holds control `id`.
     static ui::WindowHandle dialogWith(int id) {
         for (const ui::WindowHandle window : ui::topLevelWindows()) {
@@ -100,7 +95,7 @@ protected:
                 m_driver.type(password);
                 if (remember)
                     m_driver.tap(ui::getDialogItem(dialog, ids::control::RememberPassword));
-                keepScreenshot("zip-password");
+                zavro::testing::keepScreenshot("zip-password");
                 button = ui::id::Ok;
             }
             // The button's command is posted, not tapped: a tap would handle what waits for
@@ -174,7 +169,7 @@ TEST_F(ZipDialogsTest, TheOverwriteQuestionAnswersTheRestOfAnExtraction) {
                 return;
             if (shown++ == 0) {
                 named = ui::getWindowText(ui::getDialogItem(dialog, ids::control::OverwriteName));
-                keepScreenshot("zip-overwrite");
+                zavro::testing::keepScreenshot("zip-overwrite");
             }
             ui::whenIdle(answer);
             ui::postMessage(dialog, ui::msg::Command,
@@ -266,7 +261,7 @@ TEST_F(ZipDialogsTest, ExtractToTakesTheChosenFolderFolderNamesAndOverwriteMetho
             ui::sendDialogItemMessage(dialog, ids::control::OverwriteMethod,
                                       ui::combobox::msg::SetCurSel,
                                       static_cast<ui::WParam>(c.method));
-            keepScreenshot("zip-extract-to");
+            zavro::testing::keepScreenshot("zip-extract-to");
             ui::postMessage(dialog, ui::msg::Command, static_cast<ui::WParam>(c.button));
         });
         core::ItemPtr folder = item(u"\\Temp\\x.zip\\a");
@@ -317,9 +312,9 @@ TEST_F(ZipDialogsTest, AddToArchiveMakesTheNamedArchiveWithTheChosenLevelAndPass
                 refusal = ui::getWindowText(box);
                 ui::whenIdle([&, add, password] {
                     ui::setDialogItemText(password, ids::control::Confirmation, u"pw");
-                    keepScreenshot("zip-new-password");
+                    zavro::testing::keepScreenshot("zip-new-password");
                     ui::whenIdle([&, add] {
-                        keepScreenshot("zip-add-to-archive");
+                        zavro::testing::keepScreenshot("zip-add-to-archive");
                         post(add, ui::id::Ok);
                     });
                     post(password, ui::id::Ok);
@@ -435,7 +430,8 @@ TEST_F(ZipDialogsTest, EachOptionsPageWritesAllSixSettings) {
             const auto shown = static_cast<ui::WindowHandle>(
                 ui::sendMessage(sheet, ui::psm::GetCurrentPageHwnd));
             c.change(shown);
-            keepScreenshot(c.page == 0 ? "zip-options-compression" : "zip-options-extraction");
+            zavro::testing::keepScreenshot(c.page == 0 ? "zip-options-compression"
+                                                         : "zip-options-extraction");
             ui::postMessage(sheet, ui::psm::PressButton, ui::psbtn::Ok);
         });
         EXPECT_EQ(ui::propertySheet(header), 1);
@@ -492,7 +488,7 @@ TEST_F(ZipDialogsTest, TheCommentIsShownWithWholeLineBreaksAndWrittenOnlyWhenCha
             if (run.typed)
                 ui::setDialogItemText(dialog, ids::control::CommentText, *run.typed);
             if (run.typed && !run.typed->empty())
-                keepScreenshot("zip-comment");
+                zavro::testing::keepScreenshot("zip-comment");
             ui::postMessage(dialog, ui::msg::Command,
                             static_cast<ui::WParam>(run.typed ? ui::id::Ok : ui::id::Cancel));
         });

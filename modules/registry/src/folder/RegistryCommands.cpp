@@ -111,6 +111,7 @@ bool RegistryCommands::applies(std::uint32_t command) const {
         case command::NewString:
         case command::NewDword:
         case command::NewMultiString:
+        case command::NewBinary:
             return true;
         default:
             return false;
@@ -138,7 +139,7 @@ int RegistryCommands::AddMenuItems(ui::MenuHandle menu, std::uint32_t position,
             ui::appendMenu(sub, ui::mf::String, command::NewKey, support::loadText(command::NewKey));
             ui::appendMenu(sub, ui::mf::Separator, 0, {});
             for (const std::uint32_t command :
-                 {command::NewString, command::NewMultiString, command::NewDword}) {
+                 {command::NewString, command::NewMultiString, command::NewBinary, command::NewDword}) {
                 ui::appendMenu(sub, ui::mf::String, command, support::loadText(command));
             }
             ui::insertMenu(menu, at++, ui::mf::ByPosition | ui::mf::Popup,
@@ -195,6 +196,7 @@ bool RegistryCommands::run(std::uint32_t command, const void* target) {
         case command::NewString:
         case command::NewDword:
         case command::NewMultiString:
+        case command::NewBinary:
         case command::NewKey:
         case cmd::NewFolder:
             return makeNew(command, static_cast<const Pidl*>(target));
@@ -235,6 +237,7 @@ bool RegistryCommands::makeNew(std::uint32_t command, const Pidl* target) {
     }
     const ValueKind kind = command == command::NewDword         ? ValueKind::Dword
                            : command == command::NewMultiString ? ValueKind::MultiString
+                           : command == command::NewBinary      ? ValueKind::Binary
                                                                 : ValueKind::String;
     if (!newValue(m_host.ownerWindow(), *key, kind))
         return false;

@@ -56,6 +56,7 @@ inline constexpr std::uint32_t InvalidDword = 10121;
 inline constexpr std::uint32_t NewDwordTitle = 10123;
 inline constexpr std::uint32_t NewStringTitle = 10124;
 inline constexpr std::uint32_t NewMultiStringTitle = 10125;
+inline constexpr std::uint32_t NewBinaryTitle = 10110;
 inline constexpr std::uint32_t ErrorTitle = 10126;
 inline constexpr std::uint32_t ValueNameExists = 10130;
 inline constexpr std::uint32_t ModifyQuestion = 10163;
@@ -73,6 +74,7 @@ inline constexpr std::uint32_t String = 10301;
 inline constexpr std::uint32_t Dword = 10302;
 inline constexpr std::uint32_t MultiString = 10303;
 inline constexpr std::uint32_t NewKey = 10304;
+inline constexpr std::uint32_t Binary = 10305;
 }  // namespace dialog
 
 namespace control {

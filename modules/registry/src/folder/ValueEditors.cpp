@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "BinaryBuffer.h"
+#include "BinaryEditor.h"
 #include "RegistryResources.h"
 #include "ValueFields.h"
 #include "platform/ui/Button.h"
@@ -32,6 +34,7 @@ struct EditorState {
     bool modifying = false;
     bool promptModify = false;
     WString initialText;
+    std::vector<std::byte> initialData;  // of the binary editor
     bool hex = true;
     bool written = false;
 };
@@ -72,6 +75,8 @@ void initialise(ui::WindowHandle dialog, EditorState& state) {
         ui::checkRadioButton(dialog, control::Hex, control::Dec, control::Hex);
         ui::sendDialogItemMessage(dialog, control::Data, ui::edit::msg::LimitText, 8);
     }
+    if (state.kind == ValueKind::Binary)
+        setBinaryEditorData(ui::getDialogItem(dialog, control::Data), state.initialData);
     if (state.modifying) {
         ui::setDialogItemText(dialog, control::Name, state.name);
         ui::enableWindow(ui::getDialogItem(dialog, control::Name), false);
@@ -79,10 +84,12 @@ void initialise(ui::WindowHandle dialog, EditorState& state) {
     } else {
         const std::uint32_t title = state.kind == ValueKind::Dword    ? ids::NewDwordTitle
                                     : state.kind == ValueKind::String ? ids::NewStringTitle
+                                    : state.kind == ValueKind::Binary ? ids::NewBinaryTitle
                                                                       : ids::NewMultiStringTitle;
         ui::setWindowText(dialog, support::loadText(title));
     }
-    ui::setDialogItemText(dialog, control::Data, state.initialText);
+    if (state.kind != ValueKind::Binary)
+        ui::setDialogItemText(dialog, control::Data, state.initialText);
 }
 
 // The base changed: the value is shown in the other one, and the field takes its length.
@@ -117,6 +124,14 @@ std::optional<std::vector<std::byte>> dataOfFields(ui::WindowHandle dialog,
             if (dropped)
                 message(dialog, ids::EmptyLinesRemoved, ids::Title,
                         ui::mb::Ok | ui::mb::IconExclamation);
+            return data;
+        }
+        case ValueKind::Binary: {
+            std::vector<std::byte> data =
+                binaryEditorData(ui::getDialogItem(dialog, control::Data));
+            // A new value made without data holds a zero DWORD's four bytes.
+            if (data.empty() && !state.modifying)
+                data.resize(4);
             return data;
         }
     }
@@ -194,6 +209,8 @@ std::uint32_t templateOf(ValueKind kind) noexcept {
             return dialog::Dword;
         case ValueKind::MultiString:
             return dialog::MultiString;
+        case ValueKind::Binary:
+            return dialog::Binary;
         case ValueKind::String:
             break;
     }
@@ -201,6 +218,8 @@ std::uint32_t templateOf(ValueKind kind) noexcept {
 }
 
 bool run(ui::WindowHandle owner, EditorState& state) {
+    if (state.kind == ValueKind::Binary && !registerBinaryEditor())
+        return false;
     return ui::dialogBox(support::textModule(), templateOf(state.kind), owner, &procedure,
                          reinterpret_cast<ui::LParam>(&state)) == ui::id::Ok;
 }
@@ -239,7 +258,14 @@ bool modifyValue(ui::WindowHandle owner, const RegistryItem& value, bool promptM
                 break;
             default:
                 // Binary data and types of their own are never rewritten as text.
-                return false;
+                state.kind = ValueKind::Binary;
+                if (data.size() > BinaryBuffer::kMaxBytes) {
+                    message(owner, ids::TooLongToEdit, ids::Title,
+                            ui::mb::Ok | ui::mb::IconExclamation);
+                    return false;
+                }
+                state.initialData.assign(data.begin(), data.end());
+                break;
         }
         auto key = openKeyOf(value);
         if (!key)
@@ -258,6 +284,7 @@ bool newValue(ui::WindowHandle owner, const registry::Key& key, ValueKind kind) 
         state.key = &key;
         state.type = kind == ValueKind::Dword         ? registry::type::Dword
                      : kind == ValueKind::MultiString ? registry::type::MultiSz
+                     : kind == ValueKind::Binary      ? registry::type::Binary
                                                       : registry::type::Sz;
         return run(owner, state);
     } catch (...) {
