@@ -116,6 +116,8 @@ void MainFrame::endBusy() {
     }
     if (std::exchange(m_handOverPending, false))
         ui::postMessage(m_window, msg::OpenFolder, kOpenHandedOver);
+    if (m_showPending)
+        ui::postMessage(m_window, msg::ShowAskedItem);
 }
 
 ui::LResult MainFrame::onConfirm(ZShellConfirmRecord& record) {
@@ -193,12 +195,26 @@ ui::LResult MainFrame::handle(std::uint32_t message, ui::WParam wParam, ui::LPar
                 openPath(m_options.openFolder, std::exchange(m_startSelection, WString()));
             }
             return 0;
+        case msg::ShowAskedItem:
+            if (auto shown = std::exchange(m_showPending, std::nullopt))
+                openPath(shown->first, shown->second);
+            return 0;
         case msg::OpenTreeSelection:
             // The renamed node's item may have been made anew: the folder is taken again.
             onTreeSelection(nodeItem(selectedNode()));
             return 0;
         case core::ownerMessage::Confirm:
             return onConfirm(*reinterpret_cast<ZShellConfirmRecord*>(lParam));
+        case core::ownerMessage::ShowItem:
+            if (const auto* record = reinterpret_cast<const ZShellShowItemRecord*>(lParam);
+                record && record->folder) {
+                const WStringView name = record->name ? record->name : u"";
+                if (isBusy())
+                    m_showPending.emplace(record->folder, name);
+                else
+                    openPath(record->folder, name);
+            }
+            return 0;
         case msg::ShellChange:
             onFolderChanges();
             return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "AppDescriptor.h"
@@ -251,6 +252,8 @@ private:
     bool m_refillPending = false;
     bool m_rotationPending = false;
     bool m_handOverPending = false;
+    // A folder and the name to select in it that a command asked to show when it ends.
+    std::optional<std::pair<WString, WString>> m_showPending;
     std::unique_ptr<DragState> m_drag;
     std::optional<fs::FolderWatcher> m_watcher;
     std::vector<WString> m_watched;

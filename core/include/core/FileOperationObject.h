@@ -81,6 +81,9 @@ inline constexpr std::int32_t Failed = static_cast<std::int32_t>(0x80004005);
 namespace ownerMessage {
 inline constexpr std::uint32_t Confirm = 32513;  // lParam ZShellConfirmRecord*; non-zero yes
 inline constexpr std::uint32_t Changed = 32514;  // lParam ZShellChangeRecord*
+// lParam ZShellShowItemRecord*: open a folder and select an item in it, once the command that
+// asks has ended (a module's search shows its hit this way).
+inline constexpr std::uint32_t ShowItem = 32515;
 }  // namespace ownerMessage
 
 }  // namespace zavro::core
@@ -94,6 +97,14 @@ struct ZShellConfirmRecord {
     const char16_t* path = nullptr;
     const char16_t* second = nullptr;  // the source when overwriting, else null
     std::uint16_t pathSize = 16;
+};
+
+// What the owner is asked to show: a folder by its full path, and the name of an item in its
+// list to select (null or empty: the folder alone). The owner copies the texts.
+struct ZShellShowItemRecord {
+    std::uint32_t size = sizeof(ZShellShowItemRecord);
+    const char16_t* folder = nullptr;
+    const char16_t* name = nullptr;
 };
 
 // A change the owner is told about, in the platform's file-change form (paths).

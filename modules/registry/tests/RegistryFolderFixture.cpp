@@ -80,6 +80,7 @@ int RegistryFolderTest::invoke(std::uint32_t command, const std::vector<WString>
     auto host = std::make_unique<RecordingHost>();
     host->answers = std::move(m_answers);
     host->askAnswer = m_askAnswer;
+    host->owner = m_owner;
     RecordingHost& recorder = *host;
     const core::ObjectPtr<ZShellFileOperation> operation(
         core::makeFileOperation(std::move(host), items, 0));

@@ -34,6 +34,7 @@ public:
     }
     void reportFailure(WStringView text) override { messages.emplace_back(text); }
     void showProperties(std::span<const WString>) override {}
+    [[nodiscard]] ui::WindowHandle ownerWindow() const override { return owner; }
 
     std::deque<core::Answer> answers;  // in turn; when none is left, No
     std::vector<std::pair<std::uint32_t, WString>> confirmed;
@@ -41,6 +42,7 @@ public:
     std::vector<WString> questions;
     std::vector<WString> messages;
     bool askAnswer = true;
+    ui::WindowHandle owner{};
 };
 
 class RegistryFolderTest : public ::testing::Test {
@@ -67,6 +69,7 @@ protected:
     zavro::testing::TestDevice m_device;
     std::deque<core::Answer> m_answers;
     bool m_askAnswer = true;
+    ui::WindowHandle m_owner{};  // of the commands' windows and what they ask of it
     std::vector<std::pair<std::uint32_t, WString>> m_confirmed;
     std::vector<WString> m_messages;
     std::vector<WString> m_questions;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "RegistryFind.h"
 #include "RegistryItem.h"
 #include "RegistryOptions.h"
 #include "RegistryResources.h"
@@ -112,6 +113,8 @@ bool RegistryCommands::applies(std::uint32_t command) const {
         case command::NewDword:
         case command::NewMultiString:
         case command::NewBinary:
+        case command::Find:
+        case command::FindNext:
             return true;
         default:
             return false;
@@ -193,6 +196,9 @@ bool RegistryCommands::run(std::uint32_t command, const void* target) {
         case command::Edit:
         case command::Modify:
             return modify();
+        case command::Find:
+        case command::FindNext:
+            return find(command == command::FindNext, static_cast<const Pidl*>(target));
         case command::NewString:
         case command::NewDword:
         case command::NewMultiString:
@@ -243,6 +249,18 @@ bool RegistryCommands::makeNew(std::uint32_t command, const Pidl* target) {
         return false;
     m_host.copyLoop().notify(core::change::FolderContentsChanged, path);
     return true;
+}
+
+bool RegistryCommands::find(bool again, const Pidl* target) {
+    // The last search's answers are kept for the life of the process.
+    static SearchOptions last;
+    static bool searched = false;
+    if ((!again || !searched) && !askWhatToFind(m_host.ownerWindow(), last))
+        return false;
+    searched = true;
+    const Pidl* from = m_items.size() == 1 && !isParentEntry(*m_items.front()) ? m_items.front()
+                                                                               : target;
+    return findAndShow(m_host, searchStartOf(from), last);
 }
 
 int RegistryCommands::Release() noexcept {

@@ -15,6 +15,8 @@ namespace zavro::registryfolders {
 // Commands of the registry's own menus; their texts are the strings of the same numbers.
 namespace command {
 inline constexpr std::uint32_t Edit = 30000;
+inline constexpr std::uint32_t Find = 30014;
+inline constexpr std::uint32_t FindNext = 30015;
 inline constexpr std::uint32_t Modify = 30200;
 inline constexpr std::uint32_t Import = 30201;
 inline constexpr std::uint32_t Export = 30202;
@@ -49,6 +51,8 @@ private:
     bool modify();
     // A new key or value in the listed key (the target) or the one key selected.
     bool makeNew(std::uint32_t command, const Pidl* target);
+    // Find (with the dialog) or find next, after the one item selected or in the listed key.
+    bool find(bool again, const Pidl* target);
 
     std::unique_ptr<core::CommandHost> m_ownHost;
     core::CommandHost& m_host;

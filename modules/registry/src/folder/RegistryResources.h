@@ -67,6 +67,8 @@ inline constexpr std::uint32_t NewKeyExists = 10129;
 inline constexpr std::uint32_t ImportCaption = 10117;
 inline constexpr std::uint32_t ImportQuestion = 10168;
 inline constexpr std::uint32_t TooLongToEdit = 10172;
+inline constexpr std::uint32_t SearchFinished = 10119;
+inline constexpr std::uint32_t EndOfRegistry = 10162;
 
 // The value dialogs and their controls.
 namespace dialog {
@@ -75,6 +77,8 @@ inline constexpr std::uint32_t Dword = 10302;
 inline constexpr std::uint32_t MultiString = 10303;
 inline constexpr std::uint32_t NewKey = 10304;
 inline constexpr std::uint32_t Binary = 10305;
+inline constexpr std::uint32_t Find = 10306;
+inline constexpr std::uint32_t Searching = 10307;
 }  // namespace dialog
 
 namespace control {
@@ -82,6 +86,12 @@ inline constexpr int Name = 10310;
 inline constexpr int Data = 10311;
 inline constexpr int Hex = 10312;
 inline constexpr int Dec = 10313;
+inline constexpr int FindText = 10320;
+inline constexpr int FindKeys = 10321;
+inline constexpr int FindValues = 10322;
+inline constexpr int FindData = 10323;
+inline constexpr int FindWholeWords = 10324;
+inline constexpr int FindMatchCase = 10325;
 }  // namespace control
 
 }  // namespace zavro::registryfolders::ids
