@@ -7,6 +7,7 @@
 #include "RegistryCommands.h"
 #include "RegistryEnumerator.h"
 #include "RegistryOptions.h"
+#include "RegistryOptionsPage.h"
 #include "core/ImageLists.h"
 #include "core/ShellMalloc.h"
 
@@ -178,6 +179,9 @@ int RegistryFolder::CreateItemObject(ZWindowHandle owner, std::uint32_t count,
             *out = makeRegistryCommands(owner, std::span(items, items ? count : 0),
                                         parameter ? static_cast<std::uint32_t>(*parameter) : 0);
             return *out ? 0 : -1;
+        case shell::object::PropertyPages:
+            *out = &registryOptionsPage();
+            return 0;
         default:
             return -1;
     }

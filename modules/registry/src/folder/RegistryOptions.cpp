@@ -33,4 +33,15 @@ RegistryOptions loadOptions() {
     return options;
 }
 
+bool saveOptions(const RegistryOptions& options) {
+    auto created = registry::createKey(registry::RootKey::LocalMachine, kOptionsKey);
+    if (!created)
+        return false;
+    bool written = true;
+    for (const Field& field : kFields)
+        written = registry::writeDword(created->key, field.name, options.*field.member ? 1 : 0).ok() &&
+                  written;
+    return written;
+}
+
 }  // namespace zavro::registryfolders

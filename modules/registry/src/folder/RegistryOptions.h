@@ -13,5 +13,7 @@ struct RegistryOptions {
 };
 
 [[nodiscard]] RegistryOptions loadOptions();
+// Writes all five values; false when the key cannot be written.
+bool saveOptions(const RegistryOptions& options);
 
 }  // namespace zavro::registryfolders

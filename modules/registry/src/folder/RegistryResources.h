@@ -69,6 +69,7 @@ inline constexpr std::uint32_t ImportQuestion = 10168;
 inline constexpr std::uint32_t TooLongToEdit = 10172;
 inline constexpr std::uint32_t SearchFinished = 10119;
 inline constexpr std::uint32_t EndOfRegistry = 10162;
+inline constexpr std::uint32_t OptionsPageTitle = 10173;
 
 // The value dialogs and their controls.
 namespace dialog {
@@ -79,6 +80,7 @@ inline constexpr std::uint32_t NewKey = 10304;
 inline constexpr std::uint32_t Binary = 10305;
 inline constexpr std::uint32_t Find = 10306;
 inline constexpr std::uint32_t Searching = 10307;
+inline constexpr std::uint32_t OptionsPage = 10308;
 }  // namespace dialog
 
 namespace control {
@@ -92,6 +94,11 @@ inline constexpr int FindValues = 10322;
 inline constexpr int FindData = 10323;
 inline constexpr int FindWholeWords = 10324;
 inline constexpr int FindMatchCase = 10325;
+inline constexpr int ConfirmOverwrite = 10330;
+inline constexpr int ConfirmDelete = 10331;
+inline constexpr int ConfirmDeleteNonEmpty = 10332;
+inline constexpr int PromptModify = 10333;
+inline constexpr int ListShowKeys = 10334;
 }  // namespace control
 
 }  // namespace zavro::registryfolders::ids
