@@ -146,7 +146,8 @@ void accept(ui::WindowHandle dialog, SaveState& state) {
                 name +=
                     WStringView(state.titleFromBuffer).substr(state.titleFromBuffer.rfind(u'.'));
         }
-        path = joinFolderAndName(folder, name);
+        // A name typed as a whole device path stands for itself.
+        path = name.front() == u'\\' ? name : joinFolderAndName(folder, name);
         fs::FindData data;
         if ((record.flags & flag::OverwritePrompt) && fs::FileFinder::findFirst(path, data) &&
             showMessage(dialog, strings::ConfirmOverwrite, strings::Warning,

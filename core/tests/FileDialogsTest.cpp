@@ -164,7 +164,8 @@ TEST_F(FileDialogsTest, SaveAppendsTheTypesExtensionToATypedName) {
     };
     for (const Case& c : {Case{u"report", 1, u"\\Temp\\report.txt"},
                           Case{u"  report.log ", 1, u"\\Temp\\report.log"},
-                          Case{u"report", 2, u"\\Temp\\report"}}) {
+                          Case{u"report", 2, u"\\Temp\\report"},
+                          Case{u"\\My Documents\\report", 1, u"\\My Documents\\report.txt"}}) {
         char16_t buffer[260] = u"\\Temp\\";
         ZOpenFileName record;
         record.filter = kFilter;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "RegistryFiles.h"
 #include "RegistryFind.h"
 #include "RegistryItem.h"
 #include "RegistryOptions.h"
@@ -115,7 +116,14 @@ bool RegistryCommands::applies(std::uint32_t command) const {
         case command::NewBinary:
         case command::Find:
         case command::FindNext:
+        case command::Import:
             return true;
+        case command::Export:
+            // Keys, root keys and the root; values are not exported.
+            return !m_items.empty() && std::any_of(m_items.begin(), m_items.end(), [](Pidl* p) {
+                return p && isRegistryItem(*p) && !isParentEntry(*p) &&
+                       kindOf(*p) != kind::Value;
+            });
         default:
             return false;
     }
@@ -149,13 +157,20 @@ int RegistryCommands::AddMenuItems(ui::MenuHandle menu, std::uint32_t position,
                            static_cast<std::uintptr_t>(sub), support::loadText(ids::NewMenu));
         };
         const Selection s = selection();
+        const bool oneKey = s == Selection::Key || s == Selection::RootKey;
         if (flags & core::fileop::BackgroundMenu) {
             addNewMenu();
+            add(command::Import);
             ui::insertMenu(menu, at++, ui::mf::ByPosition | ui::mf::Separator, 0);
         } else if (s == Selection::Value || s == Selection::DefaultValue) {
             add(command::Modify);
-        } else if (s == Selection::Key || s == Selection::RootKey) {
-            addNewMenu();
+        } else {
+            if (oneKey)
+                addNewMenu();
+            if (s == Selection::Root)
+                add(command::Import);
+            if (oneKey || s == Selection::Keys || s == Selection::RootKeys)
+                add(command::Export);
         }
         return at == position ? -1 : 0;
     } catch (...) {
@@ -196,6 +211,13 @@ bool RegistryCommands::run(std::uint32_t command, const void* target) {
         case command::Edit:
         case command::Modify:
             return modify();
+        case command::Import:
+            if (!importWithDialog(m_host.ownerWindow()))
+                return false;
+            m_host.copyLoop().notify(core::change::FolderContentsChanged, u"\\");
+            return true;
+        case command::Export:
+            return applies(command) && exportSelection(m_host.ownerWindow(), m_items);
         case command::Find:
         case command::FindNext:
             return find(command == command::FindNext, static_cast<const Pidl*>(target));

@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include "CancelWindow.h"
 #include "RegistryItem.h"
 #include "RegistryResources.h"
 #include "core/FileOperationObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
-#include "platform/ui/MessageQueue.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 #include "support/LanguageModule.h"
@@ -81,49 +81,6 @@ ui::LResult findProcedure(ui::WindowHandle dialog, std::uint32_t message, ui::WP
     return 0;
 }
 
-// The window shown while the search runs: Cancel stops it.
-class SearchingWindow {
-public:
-    explicit SearchingWindow(ui::WindowHandle owner)
-        : m_window(ui::createDialog(support::textModule(), ids::dialog::Searching, owner,
-                                    &procedure)) {
-        if (m_window != ui::kNoWindow) {
-            ui::setDialogState(m_window, std::make_unique<Cancelled>());
-            ui::showWindow(m_window, ui::sw::Show);
-        }
-    }
-    ~SearchingWindow() {
-        if (ui::isWindow(m_window))
-            ui::destroyWindow(m_window);
-    }
-    SearchingWindow(const SearchingWindow&) = delete;
-    SearchingWindow& operator=(const SearchingWindow&) = delete;
-
-    // Lets the window take the pen and the keys; false once it was cancelled.
-    bool keepGoing() {
-        ui::pumpPendingMessages();
-        const auto* cancelled = ui::dialogStateOf<Cancelled>(m_window);
-        return !cancelled || !cancelled->yes;
-    }
-
-private:
-    struct Cancelled final : ui::WindowState {
-        bool yes = false;
-    };
-
-    static ui::LResult procedure(ui::WindowHandle window, std::uint32_t message,
-                                 ui::WParam wParam, ui::LParam) noexcept {
-        if (message == ui::msg::Command && (wParam & 0xFFFF) == ui::id::Cancel) {
-            if (auto* cancelled = ui::dialogStateOf<Cancelled>(window))
-                cancelled->yes = true;
-            return 1;
-        }
-        return message == ui::msg::InitDialog ? 1 : 0;
-    }
-
-    ui::WindowHandle m_window;
-};
-
 WString keyPathOf(const SearchSpot& spot) {
     WString path = u"\\" + WString(registry::rootKeyName(spot.root));
     for (const WString& name : spot.keys)
@@ -171,9 +128,9 @@ bool findAndShow(core::CommandHost& host, const SearchSpot& start, const SearchO
     std::optional<SearchSpot> hit;
     bool cancelled = false;
     {
-        SearchingWindow searching(host.ownerWindow());
+        CancelWindow searching(host.ownerWindow(), ids::dialog::Searching);
         const std::function<bool()> keepGoing = [&] {
-            cancelled = cancelled || !searching.keepGoing();
+            cancelled = cancelled || searching.cancelled();
             return !cancelled;
         };
         hit = findSpot(start, SearchPart::After, options, keepGoing);

@@ -70,6 +70,8 @@ inline constexpr std::uint32_t TooLongToEdit = 10172;
 inline constexpr std::uint32_t SearchFinished = 10119;
 inline constexpr std::uint32_t EndOfRegistry = 10162;
 inline constexpr std::uint32_t OptionsPageTitle = 10173;
+inline constexpr std::uint32_t RegFilesFilter = 10174;
+inline constexpr std::uint32_t ExportCaption = 10155;
 
 // The value dialogs and their controls.
 namespace dialog {
@@ -81,6 +83,7 @@ inline constexpr std::uint32_t Binary = 10305;
 inline constexpr std::uint32_t Find = 10306;
 inline constexpr std::uint32_t Searching = 10307;
 inline constexpr std::uint32_t OptionsPage = 10308;
+inline constexpr std::uint32_t Exporting = 10309;
 }  // namespace dialog
 
 namespace control {
