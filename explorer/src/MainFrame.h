@@ -161,6 +161,9 @@ private:
                         std::uint32_t options = 0);
     void openItem(Pidl* item);
     void viewItem(const Pidl* item);
+    // Open with: entry n of the recommended programs, or the dialog for a negative one.
+    void openWith(int entry);
+    void showRun();
     void startRename();
     bool renameItem(Pidl* item, WStringView name);
     bool openHistoryEntry(const NavigationHistory::Entry& entry);

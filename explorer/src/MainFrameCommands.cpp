@@ -76,9 +76,6 @@ struct CommandRange {
 // Commands whose subsystems the program does not have yet (file types, bookmarks, sending, the
 // network, printing, updates): greyed in menus, a beep from keys.
 constexpr CommandRange kNotYetThere[] = {
-    {command::Run, command::Run},
-    {command::OpenWith, command::OpenWith},
-    {command::FirstOpenWith, command::LastOpenWith},
     {command::EditBookmarks, command::EditBookmarks},
     {command::FirstBookmark, command::LastBookmark},
     {command::EditSendTo, command::EditSendTo},
@@ -152,6 +149,10 @@ bool MainFrame::isCommandEnabled(int command) const {
     const int arrange = command - command::FirstArrange;
     if (arrange >= 0 && arrange < static_cast<int>(kMaxColumns))
         return true;
+    if (command >= command::FirstOpenWith && command <= command::LastOpenWith) {
+        const auto items = selectedItems();
+        return items.size() == 1 && pidl::isFileSystem(*items.front());
+    }
     switch (command) {
         case command::Up:
             return ui::sendMessage(m_treeWindow, tv::msg::GetNextItem, tv::tvgn::Parent,
@@ -165,6 +166,9 @@ bool MainFrame::isCommandEnabled(int command) const {
             return m_history.canGoBack();
         case command::Forward:
             return m_history.canGoForward();
+        case command::Run:
+            return true;
+        case command::OpenWith:
         case command::View: {
             const auto items = selectedItems();
             return items.size() == 1 && !(items.front()->attributes & fs::attr::Directory) &&
@@ -434,6 +438,10 @@ void MainFrame::runCommand(int command) {
         toggleColumn(static_cast<std::size_t>(column));
         return;
     }
+    if (command >= command::FirstOpenWith && command <= command::LastOpenWith) {
+        openWith(command - command::FirstOpenWith);
+        return;
+    }
     const int arrange = command - command::FirstArrange;
     if (arrange >= 0 && arrange < static_cast<int>(kMaxColumns)) {
         ZListColumn info{};
@@ -506,6 +514,12 @@ void MainFrame::runCommand(int command) {
             break;
         case command::View:
             viewItem(selectedItems().front());
+            break;
+        case command::OpenWith:
+            openWith(-1);
+            break;
+        case command::Run:
+            showRun();
             break;
         case command::Rename:
             startRename();

@@ -87,8 +87,8 @@ std::vector<WString> commandArguments(WStringView commandLine, WStringView file)
 std::optional<WString> associationCommand(WStringView extension, WStringView verb) {
     if (extension.empty())
         return std::nullopt;
-    const WString key = extension.starts_with(u'.') ? WString(extension)
-                                                     : u"." + WString(extension);
+    const WString key =
+        extension.starts_with(u'.') ? WString(extension) : u"." + WString(extension);
     const auto identifier = registry::readString(registry::RootKey::ClassesRoot, key, {});
     if (!identifier || identifier->empty())
         return std::nullopt;

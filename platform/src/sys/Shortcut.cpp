@@ -38,8 +38,8 @@ Result<Shortcut> parseShortcut(std::string_view bytes) {
 }
 
 Result<Shortcut> readShortcut(WStringView path) {
-    auto file = ZTRY(fs::File::open(path, fs::access::Read, fs::share::Read,
-                                    fs::Disposition::OpenExisting));
+    auto file = ZTRY(
+        fs::File::open(path, fs::access::Read, fs::share::Read, fs::Disposition::OpenExisting));
     std::array<std::byte, kMaxShortcutBytes> buffer{};
     const std::size_t read = ZTRY(file.read(buffer));
     return parseShortcut(std::string_view(reinterpret_cast<const char*>(buffer.data()), read));

@@ -40,11 +40,16 @@ TEST(OpenItem, OnlyTheInstallFoldersHoldProgramsThatStart) {
         bool installed;
     };
     const Case cases[] = {
-        {u"\\Windows\\QuickView.exe", true},   {u"pword.exe", true},
-        {u"\\Program Files\\Tool\\t.exe", true}, {u"\\windows\\x.exe", true},
-        {u"\\Home\\x.exe", false},             {u"\\Storage Card\\x.exe", false},
-        {u"\\Windows", false},                 {u"\\WindowsX\\a.exe", false},
-        {u"\\Windows\\..\\Home\\x.exe", false}, {u"\\Program Files Old\\x.exe", false},
+        {u"\\Windows\\QuickView.exe", true},
+        {u"pword.exe", true},
+        {u"\\Program Files\\Tool\\t.exe", true},
+        {u"\\windows\\x.exe", true},
+        {u"\\Home\\x.exe", false},
+        {u"\\Storage Card\\x.exe", false},
+        {u"\\Windows", false},
+        {u"\\WindowsX\\a.exe", false},
+        {u"\\Windows\\..\\Home\\x.exe", false},
+        {u"\\Program Files Old\\x.exe", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isInstalledProgram(c.program), c.installed) << testing::utf8(c.program);
@@ -78,18 +83,19 @@ protected:
         writeRecorder(device.store() / "Program Files" / "Tool" / "tool.exe", "tool");
         TestDevice::writeHostFile(device.store() / "Temp" / "a b.txt", "text");
         TestDevice::writeHostFile(device.store() / "Temp" / "page.html", "<p>");
-        ASSERT_TRUE(registry::writeString(registry::RootKey::ClassesRoot, u".txt", {},
-                                          u"txtfile").ok());
+        ASSERT_TRUE(
+            registry::writeString(registry::RootKey::ClassesRoot, u".txt", {}, u"txtfile").ok());
         ASSERT_TRUE(registry::writeString(registry::RootKey::ClassesRoot,
                                           u"txtfile\\Shell\\Open\\Command", {},
-                                          u"viewer.exe \"%1\"").ok());
+                                          u"viewer.exe \"%1\"")
+                        .ok());
     }
     void TearDown() override { setenv("PATH", m_savedPath.c_str(), 1); }
 
     void writeRecorder(const std::filesystem::path& path, const std::string& name) {
         const auto out = device.temp() / (name + ".out");
-        TestDevice::writeHostFile(path, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + out.string() +
-                                            "'\n");
+        TestDevice::writeHostFile(path,
+                                  "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + out.string() + "'\n");
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
 
@@ -108,8 +114,7 @@ protected:
 TEST_F(OpenItemDevice, AnAssociationStartsItsProgramWithTheFileAsOneArgument) {
     EXPECT_EQ(recorded(openItem(u"\\Temp\\a b.txt"), "viewer"), "\\Temp\\a b.txt\n");
     // A verb the association lacks falls back to "Open".
-    EXPECT_EQ(recorded(openItem(u"\\Temp\\a b.txt", kVerbOpenDoc), "viewer"),
-              "\\Temp\\a b.txt\n");
+    EXPECT_EQ(recorded(openItem(u"\\Temp\\a b.txt", kVerbOpenDoc), "viewer"), "\\Temp\\a b.txt\n");
 }
 
 TEST_F(OpenItemDevice, ADocumentWithoutAssociationGoesToTheDesktop) {
@@ -126,7 +131,8 @@ TEST_F(OpenItemDevice, ProgramsStartOnlyFromTheInstallFolders) {
     // An association naming a program outside them is refused as well.
     ASSERT_TRUE(registry::writeString(registry::RootKey::ClassesRoot,
                                       u"txtfile\\Shell\\Open\\Command", {},
-                                      u"\\Temp\\download.exe %1").ok());
+                                      u"\\Temp\\download.exe %1")
+                    .ok());
     EXPECT_EQ(openItem(u"\\Temp\\a b.txt").error(), err::AccessDenied);
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/base/WString.h"
+#include "platform/ui/Types.h"
+
+// The dialogs of the file types: open-with and run.
+namespace zavro::explorer {
+
+namespace dialog {
+inline constexpr std::uint32_t OpenWith = 18102;
+inline constexpr std::uint32_t Run = 18103;
+}  // namespace dialog
+
+namespace openwith {
+inline constexpr int FileName = 1801;
+inline constexpr int Programs = 1802;
+inline constexpr int Browse = 1803;
+inline constexpr int AlwaysUse = 1804;
+}  // namespace openwith
+
+namespace rundlg {
+inline constexpr int File = 1811;
+inline constexpr int Folder = 1812;
+inline constexpr int Arguments = 1813;
+inline constexpr int Browse = 1814;
+}  // namespace rundlg
+
+// Asks which program opens a file. The choice is remembered as a handler of the extension and,
+// with "always use", becomes its association. The chosen program's path, or nothing.
+[[nodiscard]] std::optional<WString> chooseProgram(ui::WindowHandle owner, WStringView file);
+
+// The run dialog, filled from a selected file that is not a program (or empty).
+void showRunDialog(ui::WindowHandle owner, WStringView selectedFile);
+
+}  // namespace zavro::explorer
