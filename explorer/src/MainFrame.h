@@ -178,6 +178,13 @@ private:
 
     void endBusy();
 
+    // Bookmarks and send-to targets (MainFrameBookmarks.cpp).
+    void fillFolderMenus(ui::MenuHandle menu);
+    [[nodiscard]] bool folderEntryAvailable(int command) const;
+    void openBookmark(std::size_t index);
+    void sendToTarget(std::size_t index);
+    void editFolderList(bool sendTo);
+
     // Changes on the device (MainFrameChanges.cpp).
     void startWatching();
     void stopWatching();

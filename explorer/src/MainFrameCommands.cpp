@@ -73,13 +73,9 @@ struct CommandRange {
     int last;
 };
 
-// Commands whose subsystems the program does not have yet (file types, bookmarks, sending, the
-// network, printing, updates): greyed in menus, a beep from keys.
+// Commands whose subsystems the program does not have (the network, beaming, printing): greyed
+// in menus, a beep from keys.
 constexpr CommandRange kNotYetThere[] = {
-    {command::EditBookmarks, command::EditBookmarks},
-    {command::FirstBookmark, command::LastBookmark},
-    {command::EditSendTo, command::EditSendTo},
-    {command::FirstSendTo, command::LastSendTo},
     {command::SendDrop, command::SendDrop},
     {command::NetworkDrop, command::NetworkDrop},
     {command::MapDrive, command::DisconnectDrive},
@@ -153,6 +149,11 @@ bool MainFrame::isCommandEnabled(int command) const {
         const auto items = selectedItems();
         return items.size() == 1 && pidl::isFileSystem(*items.front());
     }
+    if ((command >= command::FirstBookmark && command <= command::LastBookmark) ||
+        (command >= command::FirstSendTo && command <= command::LastSendTo))
+        return folderEntryAvailable(command);
+    if (command == command::EditBookmarks || command == command::EditSendTo)
+        return m_app.mode == Mode::Explorer;
     switch (command) {
         case command::Up:
             return ui::sendMessage(m_treeWindow, tv::msg::GetNextItem, tv::tvgn::Parent,
@@ -263,6 +264,7 @@ bool MainFrame::rootSearches() const {
 }
 
 void MainFrame::prepareMenu(ui::MenuHandle menu) {
+    fillFolderMenus(menu);
     // The file menu: the current root's own entries above its first fixed entry.
     const int fixed = ui::menuItemPosition(menu, m_app.mode == Mode::Explorer ? command::Receive
                                                                                 : command::Options);
@@ -440,6 +442,18 @@ void MainFrame::runCommand(int command) {
     }
     if (command >= command::FirstOpenWith && command <= command::LastOpenWith) {
         openWith(command - command::FirstOpenWith);
+        return;
+    }
+    if (command >= command::FirstBookmark && command <= command::LastBookmark) {
+        openBookmark(static_cast<std::size_t>(command - command::FirstBookmark));
+        return;
+    }
+    if (command >= command::FirstSendTo && command <= command::LastSendTo) {
+        sendToTarget(static_cast<std::size_t>(command - command::FirstSendTo));
+        return;
+    }
+    if (command == command::EditBookmarks || command == command::EditSendTo) {
+        editFolderList(command == command::EditSendTo);
         return;
     }
     const int arrange = command - command::FirstArrange;
