@@ -184,6 +184,9 @@ private:
     void openBookmark(std::size_t index);
     void sendToTarget(std::size_t index);
     void editFolderList(bool sendTo);
+    // The update program beside this one, and starting it for this program's updates.
+    [[nodiscard]] static WString updaterPath();
+    void downloadUpdate();
 
     // Changes on the device (MainFrameChanges.cpp).
     void startWatching();

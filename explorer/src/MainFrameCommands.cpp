@@ -82,7 +82,6 @@ constexpr CommandRange kNotYetThere[] = {
     {command::Mail, command::Infrared},
     {command::Obex, command::Bluetooth},
     {command::Print, command::Print},
-    {command::DownloadUpdate, command::DownloadUpdate},
 };
 
 bool isNotYetThere(int id) {
@@ -224,6 +223,8 @@ bool MainFrame::isCommandEnabled(int command) const {
         case command::Help:
         case command::Find:
             return true;
+        case command::DownloadUpdate:
+            return m_app.mode == Mode::Explorer && fs::getAttributes(updaterPath()).ok();
         default:
             break;
     }
@@ -592,6 +593,9 @@ void MainFrame::runCommand(int command) {
                                                static_cast<int>(kVersion % 100)),
                            support::loadText(strings::AboutCaption),
                            ui::mb::Ok | ui::mb::IconAsterisk);
+            break;
+        case command::DownloadUpdate:
+            downloadUpdate();
             break;
         case command::Help:
             support::showHelp(m_window, {},

@@ -4,6 +4,7 @@
 
 #include "FileTypeDialogs.h"
 #include "FrameFixture.h"
+#include "core/InstalledModules.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
@@ -190,6 +191,25 @@ TEST_F(FileTypesTest, ShortcutsToFoldersOpenHereAndOthersAreFollowed) {
     EXPECT_EQ(recorded("viewer"), "\\Temp\\a b.txt\n");
     tapRow(frame, u"Docs.lnk");
     EXPECT_EQ(frame.currentPath(), u"\\My Documents");
+}
+
+TEST_F(FileTypesTest, WithTheInternalZipOffAZipFileOpensAsAPlainFile) {
+    std::filesystem::copy_file(std::filesystem::path(ZAVRO_INSTALL_DIR) / "ArchiveFolders.dll",
+                               device.install() / "ArchiveFolders.dll");
+    core::registerInstalledModules();
+    TestDevice::writeHostFile(temp() / "pack.zip", "PK");
+    MainFrame& first = startInTemp();
+    Options options = first.options();
+    options.internalZip = 0;
+    first.applyOptions(options, first.fileFilter(), first.fileConfirm(), false);
+    close(first);
+    // The window's closing ended the program's loop; the next start gets a fresh queue.
+    ui::Message quit;
+    while (ui::peekMessage(quit)) {}
+    MainFrame& second = startInTemp();
+    tapRow(second, u"pack.zip");
+    EXPECT_EQ(second.currentPath(), u"\\Temp");
+    EXPECT_EQ(recorded("desktop"), (temp() / "pack.zip").string() + "\n");
 }
 
 }  // namespace
