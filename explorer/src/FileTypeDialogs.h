@@ -38,6 +38,10 @@ inline constexpr int Registry = 1833;
 // with "always use", becomes its association. The chosen program's path, or nothing.
 [[nodiscard]] std::optional<WString> chooseProgram(ui::WindowHandle owner, WStringView file);
 
+// Asks for a program with the file dialog ("*.exe" files), starting in a folder.
+[[nodiscard]] std::optional<WString> browseForProgram(ui::WindowHandle owner,
+                                                      WStringView initialFolder);
+
 // The run dialog, filled from a selected file that is not a program (or empty).
 void showRunDialog(ui::WindowHandle owner, WStringView selectedFile);
 

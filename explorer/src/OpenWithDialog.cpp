@@ -64,18 +64,10 @@ void fill(ui::WindowHandle dialog, OpenWithState& state) {
 // A program from the file dialog: selected when listed, else inserted among the others at its
 // place by name.
 void browse(ui::WindowHandle dialog, OpenWithState& state) {
-    std::vector<char16_t> path(kPathRoom, u'\0');
-    WString filter = support::loadText(strings::ApplicationFiles);
-    filter += WStringView(u"\0*.exe\0", 7);
-    ZOpenFileName record;
-    record.owner = dialog;
-    record.filter = filter.c_str();
-    record.file = path.data();
-    record.maxFile = static_cast<std::uint32_t>(path.size());
-    record.initialDir = u"\\Windows";
-    if (ZShellGetOpenFileName(&record) == 0)
+    const auto chosen = browseForProgram(dialog, u"\\Windows");
+    if (!chosen)
         return;
-    const WString program(path.data());
+    const WString& program = *chosen;
     if (program.size() > kMaxProgramPath) {
         ui::beep();
         return;
@@ -162,6 +154,22 @@ ui::LResult openWithProc(ui::WindowHandle dialog, std::uint32_t message, ui::WPa
 }
 
 }  // namespace
+
+std::optional<WString> browseForProgram(ui::WindowHandle owner, WStringView initialFolder) {
+    std::vector<char16_t> path(kPathRoom, u'\0');
+    WString filter = support::loadText(strings::ApplicationFiles);
+    filter += WStringView(u"\0*.exe\0", 7);
+    const WString folder(initialFolder);
+    ZOpenFileName record;
+    record.owner = owner;
+    record.filter = filter.c_str();
+    record.file = path.data();
+    record.maxFile = static_cast<std::uint32_t>(path.size());
+    record.initialDir = folder.c_str();
+    if (ZShellGetOpenFileName(&record) == 0)
+        return std::nullopt;
+    return WString(path.data());
+}
 
 std::optional<WString> chooseProgram(ui::WindowHandle owner, WStringView file) {
     OpenWithState state{WString(file), WString(fileExtension(file)), {}, std::nullopt};

@@ -5,7 +5,6 @@
 #include "FileRunner.h"
 #include "FileTypeDialogs.h"
 #include "OpenHandlers.h"
-#include "core/FileDialogs.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/sys/OpenItem.h"
@@ -20,8 +19,6 @@
 namespace zavro::explorer {
 
 namespace {
-
-constexpr std::size_t kPathRoom = 1024;
 
 struct RunState {
     WString selected;
@@ -41,19 +38,10 @@ void fill(ui::WindowHandle dialog, const RunState& state) {
 }
 
 void browse(ui::WindowHandle dialog) {
-    std::vector<char16_t> path(kPathRoom, u'\0');
-    WString filter = support::loadText(strings::ApplicationFiles);
-    filter += WStringView(u"\0*.exe\0", 7);
-    ZOpenFileName record;
-    record.owner = dialog;
-    record.filter = filter.c_str();
-    record.file = path.data();
-    record.maxFile = static_cast<std::uint32_t>(path.size());
-    const WString folder = ui::getDialogItemText(dialog, rundlg::Folder);
-    record.initialDir = folder.c_str();
-    if (ZShellGetOpenFileName(&record) == 0)
+    const auto chosen = browseForProgram(dialog, ui::getDialogItemText(dialog, rundlg::Folder));
+    if (!chosen)
         return;
-    const WString program(path.data());
+    const WString& program = *chosen;
     const std::size_t slash = program.rfind(u'\\');
     ui::setDialogItemText(dialog, rundlg::Folder, slash == 0 ? u"\\" : program.substr(0, slash));
     ui::setDialogItemText(dialog, rundlg::File, program.substr(slash + 1));

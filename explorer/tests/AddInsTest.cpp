@@ -54,12 +54,6 @@ protected:
         return ui::kNoWindow;
     }
 
-    static void click(ui::WindowHandle dialog, int id) {
-        ui::sendMessage(dialog, ui::msg::Command,
-                        static_cast<ui::WParam>(id) | ui::button::notify::Clicked << 16,
-                        static_cast<ui::LParam>(ui::getDialogItem(dialog, id)));
-    }
-
     // Opens the options on the add-ins page, lets `act` work on it, and closes the sheet with the
     // button given; the restart question that follows OK is answered yes, which closes the window.
     void onAddInsPage(MainFrame& frame, int button, std::function<void(ui::WindowHandle)> act) {

@@ -18,23 +18,6 @@ using registry::RootKey;
 
 class BookmarksTest : public FrameFixture {
 protected:
-    static void click(ui::WindowHandle dialog, int id) {
-        ui::sendMessage(dialog, ui::msg::Command,
-                        static_cast<ui::WParam>(id) | ui::button::notify::Clicked << 16,
-                        static_cast<ui::LParam>(ui::getDialogItem(dialog, id)));
-    }
-
-    void withDialog(MainFrame& frame, int command, std::function<void(ui::WindowHandle)> answer) {
-        bool answered = false;
-        ui::whenIdle([&] {
-            answered = true;
-            answer(ui::getActiveWindow());
-        });
-        frame.runCommand(command);
-        driver.waitForIdle();
-        EXPECT_TRUE(answered);
-    }
-
     std::filesystem::path documents() const { return device.store() / "My Documents"; }
 };
 

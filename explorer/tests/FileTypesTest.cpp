@@ -53,10 +53,7 @@ protected:
     std::filesystem::path temp() const { return device.store() / "Temp"; }
 
     void writeRecorder(const std::filesystem::path& path, const std::string& name) {
-        const auto out = device.temp() / (name + ".out");
-        TestDevice::writeHostFile(path,
-                                  "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + out.string() + "'\n");
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        TestDevice::writeArgumentRecorder(path, device.temp() / (name + ".out"));
     }
 
     // What a recorder was started with so far (it is given a moment to run).
@@ -68,24 +65,6 @@ protected:
         const std::string text = TestDevice::readHostFile(out);
         std::filesystem::remove(out);
         return text;
-    }
-
-    static void click(ui::WindowHandle dialog, int id) {
-        ui::sendMessage(dialog, ui::msg::Command,
-                        static_cast<ui::WParam>(id) | ui::button::notify::Clicked << 16,
-                        static_cast<ui::LParam>(ui::getDialogItem(dialog, id)));
-    }
-
-    // Runs a command whose modal dialog is answered from inside its loop.
-    void withDialog(MainFrame& frame, int command, std::function<void(ui::WindowHandle)> answer) {
-        bool answered = false;
-        ui::whenIdle([&] {
-            answered = true;
-            answer(ui::getActiveWindow());
-        });
-        frame.runCommand(command);
-        driver.waitForIdle();
-        EXPECT_TRUE(answered);
     }
 
     MainFrame& startInTemp() {
@@ -149,6 +128,11 @@ TEST_F(FileTypesTest, OpenWithAlwaysUseChangesWhatTheNextTapDoes) {
     tapRow(frame, u"page.html");
     EXPECT_EQ(recorded("editor"), "\\Temp\\page.html\n");
     EXPECT_EQ(recorded("desktop"), "");
+    // The remembered programs are the open-with entries.
+    selectRows(frame, {u"page.html"});
+    EXPECT_TRUE(frame.isCommandEnabled(command::FirstOpenWith));
+    frame.runCommand(command::FirstOpenWith);
+    EXPECT_EQ(recorded("editor"), "\\Temp\\page.html\n");
 }
 
 TEST_F(FileTypesTest, TheAlwaysUseBoxIsOffForProgramsAndFilesWithoutExtension) {

@@ -93,10 +93,7 @@ protected:
     void TearDown() override { setenv("PATH", m_savedPath.c_str(), 1); }
 
     void writeRecorder(const std::filesystem::path& path, const std::string& name) {
-        const auto out = device.temp() / (name + ".out");
-        TestDevice::writeHostFile(path,
-                                  "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + out.string() + "'\n");
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        TestDevice::writeArgumentRecorder(path, device.temp() / (name + ".out"));
     }
 
     // What a recorder was started with, once it ended.
@@ -104,7 +101,10 @@ protected:
         if (!started)
             return "failed " + std::to_string(started.error());
         EXPECT_TRUE(started->wait(10000));
-        return TestDevice::readHostFile(device.temp() / (name + ".out"));
+        const auto out = device.temp() / (name + ".out");
+        const std::string text = TestDevice::readHostFile(out);
+        std::filesystem::remove(out);
+        return text;
     }
 
     TestDevice device;
