@@ -126,7 +126,13 @@ bool MainFrame::runItemCommand(std::uint32_t command, std::span<Pidl* const> ite
         const bool opensHere = pidl::isFileSystem(*item) || isFolderItem(item) ||
                                (item->attributes & pidl::ParentItem);
         if (opensHere && !(item->attributes & pidl::RecycleItem)) {
-            openItem(item);
+            // A tapped file is viewed instead when the options say so.
+            const bool views = m_options.tapAction != 0 && pidl::isFileSystem(*item) &&
+                               !isFolderItem(item) && !(item->attributes & pidl::ParentItem);
+            if (views)
+                viewItem(item);
+            else
+                openItem(item);
             return true;
         }
         if (item->attributes & pidl::RecycleItem)

@@ -91,6 +91,16 @@ TEST_F(FileTypesTest, TappedDocumentsOpenThroughTheirAssociationsOrTheDesktop) {
     EXPECT_EQ(recorded("desktop"), (temp() / "page.html").string() + "\n");
 }
 
+TEST_F(FileTypesTest, WithTapToViewATappedFileGoesToTheViewer) {
+    MainFrame& frame = startInTemp();
+    Options options = frame.options();
+    options.tapAction = 1;
+    frame.applyOptions(options, frame.fileFilter(), frame.fileConfirm(), false);
+    tapRow(frame, u"page.html");
+    EXPECT_EQ(recorded("viewer"), "\\Temp\\page.html\n");
+    EXPECT_EQ(recorded("desktop"), "");
+}
+
 TEST_F(FileTypesTest, ADownloadedProgramIsNotRun) {
     MainFrame& frame = startInTemp();
     WString message;
