@@ -20,6 +20,25 @@ inline constexpr std::uint32_t OverwriteReadOnly = 11159;
 inline constexpr std::uint32_t All = 11169;
 inline constexpr std::uint32_t DeleteButton = 11170;
 inline constexpr std::uint32_t ErrorCaption = 711;
+inline constexpr std::uint32_t InvalidRunPath = 11174;
+inline constexpr std::uint32_t RecommendedPrograms = 11179;
+inline constexpr std::uint32_t OtherPrograms = 11180;
+inline constexpr std::uint32_t FolderGone = 16136;
+inline constexpr std::uint32_t StartMenuShortcut = 16007;
+inline constexpr std::uint32_t StartMenuBookmark = 16020;
+inline constexpr std::uint32_t AsShortcut = 993;
+inline constexpr std::uint32_t DeleteFolder = 1085;
+inline constexpr std::uint32_t MoveFolderUp = 1088;
+inline constexpr std::uint32_t MoveFolderDown = 1089;
+inline constexpr std::uint32_t NoBookmarks = 18014;
+inline constexpr std::uint32_t BookmarksEditTitle = 18015;
+inline constexpr std::uint32_t SendToEditTitle = 18016;
+inline constexpr std::uint32_t DownloadRegistry = 16036;
+inline constexpr std::uint32_t DownloadFtp = 16037;
+inline constexpr std::uint32_t DownloadRegistryTarget = 16038;
+inline constexpr std::uint32_t DownloadFtpTarget = 16039;
+inline constexpr std::uint32_t DownloadToday = 16040;
+inline constexpr std::uint32_t DownloadTodayTarget = 16041;
 inline constexpr std::uint32_t LanguageName = 712;
 inline constexpr std::uint32_t FontSmall = 16010;
 inline constexpr std::uint32_t FontLarge = 16011;
@@ -39,6 +58,8 @@ inline constexpr std::uint32_t Usage = 18005;
 inline constexpr std::uint32_t ReceiveUnavailable = 18006;
 inline constexpr std::uint32_t AboutCaption = 18007;
 inline constexpr std::uint32_t AboutText = 18008;
+inline constexpr std::uint32_t ProgramNotInstalled = 18012;
+inline constexpr std::uint32_t ApplicationFiles = 18013;
 }  // namespace strings
 
 // Menu resources.

@@ -4,6 +4,7 @@
 
 #include "CommandLine.h"
 #include "ExplorerIds.h"
+#include "FileAssociations.h"
 #include "MainFrame.h"
 #include "SingleInstance.h"
 #include "core/CoreExports.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "support/Help.h"
+#include "support/LanguageModule.h"
 #include "support/Messages.h"
 #include "support/Texts.h"
 
@@ -128,6 +130,8 @@ Start startExplorer(WStringView line) {
         return {};
     }
     support::setHelpFile(kHelpFile);
+    if (app.mode == Mode::Explorer)
+        registerOwnAssociations(support::ownFileName());
     const ui::WindowHandle window = MainFrame::create(app, startPath, selectName);
     return {window, window == ui::kNoWindow ? kFailed : 0};
 }

@@ -162,6 +162,9 @@ private:
                         std::uint32_t options = 0);
     void openItem(Pidl* item);
     void viewItem(const Pidl* item);
+    // Open with: entry n of the recommended programs, or the dialog for a negative one.
+    void openWith(int entry);
+    void showRun();
     void startRename();
     bool renameItem(Pidl* item, WStringView name);
     bool openHistoryEntry(const NavigationHistory::Entry& entry);
@@ -175,6 +178,16 @@ private:
     [[nodiscard]] bool canPaste() const;
 
     void endBusy();
+
+    // Bookmarks and send-to targets (MainFrameBookmarks.cpp).
+    void fillFolderMenus(ui::MenuHandle menu);
+    [[nodiscard]] bool folderEntryAvailable(int command) const;
+    void openBookmark(std::size_t index);
+    void sendToTarget(std::size_t index);
+    void editFolderList(bool sendTo);
+    // The update program beside this one, and starting it for this program's updates.
+    [[nodiscard]] static WString updaterPath();
+    void downloadUpdate();
 
     // Changes on the device (MainFrameChanges.cpp).
     void startWatching();

@@ -73,23 +73,15 @@ struct CommandRange {
     int last;
 };
 
-// Commands whose subsystems the program does not have yet (file types, bookmarks, sending, the
-// network, printing, updates): greyed in menus, a beep from keys.
+// Commands whose subsystems the program does not have (the network, beaming, printing): greyed
+// in menus, a beep from keys.
 constexpr CommandRange kNotYetThere[] = {
-    {command::Run, command::Run},
-    {command::OpenWith, command::OpenWith},
-    {command::FirstOpenWith, command::LastOpenWith},
-    {command::EditBookmarks, command::EditBookmarks},
-    {command::FirstBookmark, command::LastBookmark},
-    {command::EditSendTo, command::EditSendTo},
-    {command::FirstSendTo, command::LastSendTo},
     {command::SendDrop, command::SendDrop},
     {command::NetworkDrop, command::NetworkDrop},
     {command::MapDrive, command::DisconnectDrive},
     {command::Mail, command::Infrared},
     {command::Obex, command::Bluetooth},
     {command::Print, command::Print},
-    {command::DownloadUpdate, command::DownloadUpdate},
 };
 
 bool isNotYetThere(int id) {
@@ -152,6 +144,15 @@ bool MainFrame::isCommandEnabled(int command) const {
     const int arrange = command - command::FirstArrange;
     if (arrange >= 0 && arrange < static_cast<int>(kMaxColumns))
         return true;
+    if (command >= command::FirstOpenWith && command <= command::LastOpenWith) {
+        const auto items = selectedItems();
+        return items.size() == 1 && pidl::isFileSystem(*items.front());
+    }
+    if ((command >= command::FirstBookmark && command <= command::LastBookmark) ||
+        (command >= command::FirstSendTo && command <= command::LastSendTo))
+        return folderEntryAvailable(command);
+    if (command == command::EditBookmarks || command == command::EditSendTo)
+        return m_app.mode == Mode::Explorer;
     switch (command) {
         case command::Up:
             return ui::sendMessage(m_treeWindow, tv::msg::GetNextItem, tv::tvgn::Parent,
@@ -165,6 +166,9 @@ bool MainFrame::isCommandEnabled(int command) const {
             return m_history.canGoBack();
         case command::Forward:
             return m_history.canGoForward();
+        case command::Run:
+            return true;
+        case command::OpenWith:
         case command::View: {
             const auto items = selectedItems();
             return items.size() == 1 && !(items.front()->attributes & fs::attr::Directory) &&
@@ -219,6 +223,8 @@ bool MainFrame::isCommandEnabled(int command) const {
         case command::Help:
         case command::Find:
             return true;
+        case command::DownloadUpdate:
+            return m_app.mode == Mode::Explorer && fs::getAttributes(updaterPath()).ok();
         default:
             break;
     }
@@ -259,6 +265,7 @@ bool MainFrame::rootSearches() const {
 }
 
 void MainFrame::prepareMenu(ui::MenuHandle menu) {
+    fillFolderMenus(menu);
     // The file menu: the current root's own entries above its first fixed entry.
     const int fixed = ui::menuItemPosition(menu, m_app.mode == Mode::Explorer ? command::Receive
                                                                                 : command::Options);
@@ -434,6 +441,22 @@ void MainFrame::runCommand(int command) {
         toggleColumn(static_cast<std::size_t>(column));
         return;
     }
+    if (command >= command::FirstOpenWith && command <= command::LastOpenWith) {
+        openWith(command - command::FirstOpenWith);
+        return;
+    }
+    if (command >= command::FirstBookmark && command <= command::LastBookmark) {
+        openBookmark(static_cast<std::size_t>(command - command::FirstBookmark));
+        return;
+    }
+    if (command >= command::FirstSendTo && command <= command::LastSendTo) {
+        sendToTarget(static_cast<std::size_t>(command - command::FirstSendTo));
+        return;
+    }
+    if (command == command::EditBookmarks || command == command::EditSendTo) {
+        editFolderList(command == command::EditSendTo);
+        return;
+    }
     const int arrange = command - command::FirstArrange;
     if (arrange >= 0 && arrange < static_cast<int>(kMaxColumns)) {
         ZListColumn info{};
@@ -507,6 +530,12 @@ void MainFrame::runCommand(int command) {
         case command::View:
             viewItem(selectedItems().front());
             break;
+        case command::OpenWith:
+            openWith(-1);
+            break;
+        case command::Run:
+            showRun();
+            break;
         case command::Rename:
             startRename();
             break;
@@ -564,6 +593,9 @@ void MainFrame::runCommand(int command) {
                                                static_cast<int>(kVersion % 100)),
                            support::loadText(strings::AboutCaption),
                            ui::mb::Ok | ui::mb::IconAsterisk);
+            break;
+        case command::DownloadUpdate:
+            downloadUpdate();
             break;
         case command::Help:
             support::showHelp(m_window, {},

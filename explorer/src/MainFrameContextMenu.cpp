@@ -3,7 +3,9 @@
 // where the pen is, and run through the dispatcher on those items.
 
 #include "ExplorerIds.h"
+#include "ItemText.h"
 #include "MainFrame.h"
+#include "OpenHandlers.h"
 #include "core/FileOperationObject.h"
 #include "core/ObjectPtr.h"
 #include "platform/fs/Attributes.h"
@@ -118,6 +120,13 @@ void MainFrame::showContextMenu(ui::Point screenPoint, std::vector<Pidl*> items,
         menu->insert(at, command::View);
         const ui::MenuHandle open = ui::createPopupMenu();
         ui::appendMenu(open, ui::mf::String, command::Open, support::loadText(command::Open));
+        const WString path = itemText(items.front(), shell::itemText::FullPath);
+        int entry = command::FirstOpenWith;
+        for (const ProgramEntry& handler : recommendedHandlers(fileExtension(path))) {
+            if (entry > command::LastOpenWith)
+                break;
+            ui::appendMenu(open, ui::mf::String, entry++, handler.name);
+        }
         ui::appendMenu(open, ui::mf::String, command::OpenWith,
                        support::loadText(command::OpenWith));
         menu->insertPopup(at, open, support::loadText(command::Open));

@@ -2,14 +2,19 @@
 // file-operation object, opening and viewing, renaming in place, and the history's entries.
 
 #include "ExplorerIds.h"
+#include "FileRunner.h"
+#include "FileTypeDialogs.h"
 #include "ItemText.h"
 #include "MainFrame.h"
+#include "OpenHandlers.h"
 #include "core/CoreExports.h"
 #include "core/FileDialogs.h"
 #include "core/FileOperationObject.h"
 #include "core/ObjectPtr.h"
 #include "platform/fs/Attributes.h"
-#include "platform/sys/Programs.h"
+#include "platform/registry/Settings.h"
+#include "platform/sys/Shortcut.h"
+#include "platform/text/Case.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/InputPanel.h"
 #include "platform/ui/ListView.h"
@@ -27,9 +32,30 @@ namespace {
 constexpr std::uint16_t kFtpType = 0x30;
 constexpr std::size_t kPathRoom = 1024;
 constexpr WStringView kViewer = u"\\Windows\\QuickView.exe";
+constexpr WStringView kViewerModule = u"Software\\Zavro\\Explorer\\Modules\\Viewer";
 
 WString fullPathOf(const Pidl* item) {
     return itemText(item, shell::itemText::FullPath);
+}
+
+// The folder a shortcut opens in this window: its target, or the folder it hands to this
+// program.
+std::optional<WString> shortcutFolder(WStringView path) {
+    const auto shortcut = sys::readShortcut(path);
+    if (!shortcut)
+        return std::nullopt;
+    std::vector<WString> candidates{shortcut->target};
+    if (text::equalsNoCase(programDisplayName(shortcut->target), u"Explorer") &&
+        !shortcut->arguments.empty())
+        candidates.push_back(shortcut->arguments.front());
+    for (WString& candidate : candidates) {
+        if (!candidate.starts_with(u'\\'))
+            candidate.insert(0, 1, u'\\');
+        const auto attributes = fs::getAttributes(candidate);
+        if (attributes && (*attributes & fs::attr::Directory))
+            return candidate;
+    }
+    return std::nullopt;
 }
 
 bool isFolderItem(const Pidl* item) {
@@ -100,7 +126,13 @@ bool MainFrame::runItemCommand(std::uint32_t command, std::span<Pidl* const> ite
         const bool opensHere = pidl::isFileSystem(*item) || isFolderItem(item) ||
                                (item->attributes & pidl::ParentItem);
         if (opensHere && !(item->attributes & pidl::RecycleItem)) {
-            openItem(item);
+            // A tapped file is viewed instead when the options say so.
+            const bool views = m_options.tapAction != 0 && pidl::isFileSystem(*item) &&
+                               !isFolderItem(item) && !(item->attributes & pidl::ParentItem);
+            if (views)
+                viewItem(item);
+            else
+                openItem(item);
             return true;
         }
         if (item->attributes & pidl::RecycleItem)
@@ -143,14 +175,62 @@ void MainFrame::openItem(Pidl* item) {
         openPath(fullPathOf(item));
         return;
     }
-    // Without file types of its own yet, a document is shown by the viewer.
-    viewItem(item);
+    const WString path = fullPathOf(item);
+    if (path.empty())
+        return;
+    const WStringView extension = fileExtension(path);
+    if (text::equalsNoCase(extension, u"zxf")) {
+        Pidl* items[] = {item};
+        runItemCommand(core::command::Decrypt, items);
+        return;
+    }
+    if (text::equalsNoCase(extension, u"lnk")) {
+        if (const auto folder = shortcutFolder(path)) {
+            openPath(*folder);
+            return;
+        }
+    }
+    const BusyScope busy(*this);
+    runFile(m_window, path, m_options.useOpenDoc != 0);
 }
 
 void MainFrame::viewItem(const Pidl* item) {
     const WString path = fullPathOf(item);
-    if (!path.empty())
-        (void)sys::startProgram(kViewer, u"\"" + path + u"\"");
+    if (path.empty() || !fs::getAttributes(path)) {
+        ui::beep();
+        return;
+    }
+    WString viewer = registry::readString(registry::RootKey::LocalMachine, kViewerModule,
+                                          u"Library")
+                         .value_or(WString(kViewer));
+    if (!m_options.useInternalViewer && !m_options.extViewer.empty() &&
+        fs::getAttributes(m_options.extViewer))
+        viewer = m_options.extViewer;
+    const BusyScope busy(*this);
+    runWith(m_window, viewer, path);
+}
+
+void MainFrame::openWith(int entry) {
+    const auto items = selectedItems();
+    if (items.size() != 1)
+        return;
+    const WString path = fullPathOf(items.front());
+    const BusyScope busy(*this);
+    if (entry < 0) {
+        runFile(m_window, path, m_options.useOpenDoc != 0, true);
+        return;
+    }
+    const auto handlers = recommendedHandlers(fileExtension(path));
+    if (static_cast<std::size_t>(entry) < handlers.size())
+        runWith(m_window, handlers[static_cast<std::size_t>(entry)].path, path);
+}
+
+void MainFrame::showRun() {
+    const auto items = selectedItems();
+    const bool file = items.size() == 1 && pidl::isFileSystem(*items.front()) &&
+                      !(items.front()->attributes & fs::attr::Directory);
+    const BusyScope busy(*this);
+    showRunDialog(m_window, file ? fullPathOf(items.front()) : WString());
 }
 
 void MainFrame::startRename() {

@@ -2,15 +2,19 @@
 
 #include "CheckBoxes.h"
 #include "ExplorerIds.h"
+#include "FileTypeDialogs.h"
 #include "SheetPage.h"
+#include "platform/fs/Attributes.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "support/LanguageModule.h"
 #include "support/Messages.h"
 #include "support/Texts.h"
+#include "support/WindowClasses.h"
 
 namespace zavro::explorer {
 
@@ -22,6 +26,9 @@ constexpr WStringView kRegisterFsRoot = u"RegisterFSRoot";
 constexpr std::uint32_t kNetworkCreated = 16008;
 constexpr std::uint32_t kNetworkRemoved = 16009;
 constexpr int kModuleBoxes = 3;
+constexpr std::uint32_t kRegistryType = 32;
+constexpr std::uint32_t kFtpType = 48;
+constexpr WStringView kTodayKey = u"Software\\Apps\\Zavro Today Plugin";
 
 constexpr std::uint32_t kFontSizes[] = {strings::FontSmall, strings::FontNormal,
                                         strings::FontLarge, strings::FontVeryLarge};
@@ -193,48 +200,116 @@ WString modulePath(WStringView name) {
     return WString(kModulesKey) + u"\\" + WString(name);
 }
 
-bool zipModuleInstalled() {
-    const auto library =
-        registry::readString(registry::RootKey::LocalMachine, modulePath(u"ZIPShell"), u"Library");
-    return library && !library->empty();
+struct DownloadLink {
+    std::uint32_t text;
+    std::uint32_t target;
+};
+
+// A link for each piece the device lacks: the registry and FTP modules, the home-screen panel
+// (not offered on a square screen).
+std::vector<DownloadLink> downloadLinks() {
+    bool registry = false;
+    bool ftp = false;
+    if (auto modules = registry::openKey(registry::RootKey::LocalMachine, kModulesKey)) {
+        for (std::uint32_t index = 0;; ++index) {
+            const auto name = modules->enumKey(index);
+            if (!name)
+                break;
+            auto key = modules->open(*name);
+            const std::uint32_t type =
+                key ? registry::readDword(*key, u"PidlTypeMask").value_or(0) : 0;
+            registry = registry || type == kRegistryType;
+            ftp = ftp || type == kFtpType;
+        }
+    }
+    std::vector<DownloadLink> links;
+    if (!registry)
+        links.push_back({strings::DownloadRegistry, strings::DownloadRegistryTarget});
+    if (!ftp)
+        links.push_back({strings::DownloadFtp, strings::DownloadFtpTarget});
+    const ui::Size screen = ui::screenSize();
+    if (!registry::openKey(registry::RootKey::LocalMachine, kTodayKey) && screen.cx != screen.cy)
+        links.push_back({strings::DownloadToday, strings::DownloadTodayTarget});
+    return links;
+}
+
+// The download links fill the module rows left empty, one under the other; those that find no
+// row are not shown.
+void showDownloadLinks(ui::WindowHandle page, int usedRows) {
+    if (!support::registerSupportWindowClasses(support::kRegisterWebLink))
+        return;
+    int row = usedRows;
+    for (const DownloadLink& link : downloadLinks()) {
+        if (row >= kModuleBoxes)
+            break;
+        const int id = ctl::FirstLink + row;
+        const ui::WindowHandle slot = ui::getDialogItem(page, ctl::FirstModule + row++);
+        if (ui::getDialogItem(page, id) != ui::kNoWindow)
+            continue;
+        const ui::Rect rect = ui::windowRect(slot);
+        const ui::Point topLeft = ui::screenToClient(page, {rect.left, rect.top});
+        const ui::WindowHandle control =
+            ui::createWindow({.className = support::kWebLinkClass,
+                              .text = support::loadText(link.text),
+                              .style = ui::style::Child | ui::style::Visible,
+                              .rect = {topLeft.x, topLeft.y, topLeft.x + rect.right - rect.left,
+                                       topLeft.y + rect.bottom - rect.top},
+                              .parent = page,
+                              .id = id});
+        const WString target = support::loadText(link.target);
+        ui::sendMessage(control, support::weblink::SetTarget, 0,
+                        reinterpret_cast<ui::LParam>(target.c_str()));
+    }
+}
+
+void readAddIns(SheetState& state) {
+    if (state.addInsRead)
+        return;
+    state.addInsRead = true;
+    for (WString& name : visibleModules()) {
+        const bool active =
+            registry::readDword(registry::RootKey::LocalMachine, modulePath(name), u"Active")
+                .value_or(0) != 0;
+        state.modules.push_back({std::move(name), active, active});
+    }
+    state.networkStored =
+        registry::readDword(registry::RootKey::LocalMachine, kRedirKey, kRegisterFsRoot)
+            .value_or(0) != 0;
+    state.networkInDevice = state.networkStored;
 }
 
 void showAddIns(ui::WindowHandle page, SheetState& state) {
-    const std::vector<WString> modules = visibleModules();
+    readAddIns(state);
     for (int box = 0; box < kModuleBoxes; ++box) {
         const ui::WindowHandle control = ui::getDialogItem(page, ctl::FirstModule + box);
-        if (box >= static_cast<int>(modules.size())) {
+        if (box >= static_cast<int>(state.modules.size())) {
             ui::showWindow(control, ui::sw::Hide);
             continue;
         }
-        const auto& name = modules[static_cast<std::size_t>(box)];
-        ui::setWindowText(control, name);
-        setCheck(page, ctl::FirstModule + box,
-                 registry::readDword(registry::RootKey::LocalMachine, modulePath(name), u"Active")
-                         .value_or(0) != 0);
+        const ModuleSwitch& module = state.modules[static_cast<std::size_t>(box)];
+        ui::setWindowText(control, module.name);
+        setCheck(page, ctl::FirstModule + box, module.active);
     }
-    ui::enableWindow(ui::getDialogItem(page, ctl::InternalZip), zipModuleInstalled());
+    showDownloadLinks(page, static_cast<int>(state.modules.size()));
+    ui::enableWindow(ui::getDialogItem(page, ctl::InternalZip), moduleInstalled(u"ZIPShell"));
     setCheck(page, ctl::InternalZip, state.options.internalZip);
-    const bool atRoot =
-        registry::readDword(registry::RootKey::LocalMachine, kRedirKey, kRegisterFsRoot)
-            .value_or(0) == 0;
-    setCheck(page, ctl::NetworkAtRoot, atRoot);
-    setCheck(page, ctl::NetworkInDevice, !atRoot);
+    setCheck(page, ctl::NetworkAtRoot, !state.networkInDevice);
+    setCheck(page, ctl::NetworkInDevice, state.networkInDevice);
     for (int id : {ctl::NetworkAtRoot, ctl::NetworkInDevice})
         ui::enableWindow(ui::getDialogItem(page, id), platformHasObex());
-    // The associations dialog comes with the file types.
-    ui::enableWindow(ui::getDialogItem(page, ctl::Associations), false);
 }
 
 void takeAddIns(ui::WindowHandle page, SheetState& state) {
     state.options.internalZip = flag(page, ctl::InternalZip);
+    for (std::size_t box = 0; box < state.modules.size(); ++box)
+        state.modules[box].active = checked(page, ctl::FirstModule + static_cast<int>(box));
+    state.networkInDevice = checked(page, ctl::NetworkInDevice);
 }
 
 bool addInCommand(ui::WindowHandle page, SheetState& state, int id) {
-    if (id >= ctl::FirstModule && id < ctl::FirstModule + kModuleBoxes) {
-        const WString name = ui::getWindowText(ui::getDialogItem(page, id));
-        (void)registry::writeDword(registry::RootKey::LocalMachine, modulePath(name), u"Active",
-                                   flag(page, id));
+    const int box = id - ctl::FirstModule;
+    if (box >= 0 && box < static_cast<int>(state.modules.size())) {
+        state.modules[static_cast<std::size_t>(box)].active = checked(page, id);
         state.restartNeeded = true;
         return true;
     }
@@ -243,12 +318,11 @@ bool addInCommand(ui::WindowHandle page, SheetState& state, int id) {
         return true;
     }
     if (id == ctl::NetworkAtRoot || id == ctl::NetworkInDevice) {
-        const bool inDevice = id == ctl::NetworkInDevice;
-        if (registry::writeDword(registry::RootKey::LocalMachine, kRedirKey, kRegisterFsRoot,
-                                 inDevice ? 1 : 0)) {
-            support::showMessage(page, ui::mb::IconAsterisk, strings::ExplorerTitle,
-                                 inDevice ? kNetworkCreated : kNetworkRemoved);
-        }
+        state.networkInDevice = id == ctl::NetworkInDevice;
+        return true;
+    }
+    if (id == ctl::Associations) {
+        editAssociations(page);
         return true;
     }
     return false;
@@ -259,6 +333,29 @@ ui::PropertySheetPage pageOf(std::uint32_t templateId, ui::DialogProc proc, Shee
 }
 
 }  // namespace
+
+bool moduleInstalled(WStringView registration) {
+    const auto library =
+        registry::readString(registry::RootKey::LocalMachine, modulePath(registration), u"Library");
+    if (!library || library->empty())
+        return false;
+    const auto attributes = fs::getAttributes(*library);
+    return attributes && !(*attributes & fs::attr::Directory);
+}
+
+void applyAddIns(ui::WindowHandle owner, const SheetState& state) {
+    for (const ModuleSwitch& module : state.modules) {
+        if (module.active != module.stored)
+            (void)registry::writeDword(registry::RootKey::LocalMachine, modulePath(module.name),
+                                       u"Active", module.active ? 1 : 0);
+    }
+    if (state.addInsRead && state.networkInDevice != state.networkStored &&
+        registry::writeDword(registry::RootKey::LocalMachine, kRedirKey, kRegisterFsRoot,
+                             state.networkInDevice ? 1 : 0)) {
+        support::showMessage(owner, ui::mb::IconAsterisk, strings::ExplorerTitle,
+                             state.networkInDevice ? kNetworkCreated : kNetworkRemoved);
+    }
+}
 
 std::vector<ui::PropertySheetPage> optionPages(SheetState& state) {
     return {

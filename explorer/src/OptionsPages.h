@@ -9,6 +9,13 @@
 // The pages of the options sheet, working on copies of the frame's records.
 namespace zavro::explorer {
 
+// An add-in's box: its module and whether it is to be active.
+struct ModuleSwitch {
+    WString name;
+    bool active = false;
+    bool stored = false;  // as the registry has it
+};
+
 // What the pages edit; the sheet applies it to the frame when it is closed with OK.
 struct SheetState {
     Options options;
@@ -16,6 +23,11 @@ struct SheetState {
     FileConfirm confirm;
     bool restartNeeded = false;  // an add-in switched, or the internal zip changed
     bool reset = false;          // "set defaults" was chosen
+    // The add-ins page's choices, written only when the sheet is closed with OK.
+    bool addInsRead = false;
+    std::vector<ModuleSwitch> modules;
+    bool networkInDevice = false;
+    bool networkStored = false;
 };
 
 namespace page {
@@ -61,10 +73,18 @@ inline constexpr int InternalZip = 1644;
 inline constexpr int NetworkAtRoot = 1645;
 inline constexpr int NetworkInDevice = 1646;
 inline constexpr int Associations = 1647;
+inline constexpr int FirstLink = 1648;  // the download links in the module rows
 }  // namespace ctl
 
 // The sheet's psm::QuerySiblings, sent on to every page made so far, makes each show the state's
 // values again (after a reset or a turn of the screen).
+
+// Whether a module's registered library names an existing file.
+[[nodiscard]] bool moduleInstalled(WStringView registration);
+
+// Writes the add-ins page's choices: "Active" of the switched modules, and "RegisterFSRoot"
+// (telling the user to restart the device when it was written).
+void applyAddIns(ui::WindowHandle owner, const SheetState& state);
 
 // The sheet's own pages, in order: general, browser, files, viewer, add-ins.
 [[nodiscard]] std::vector<ui::PropertySheetPage> optionPages(SheetState& state);

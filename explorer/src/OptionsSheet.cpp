@@ -21,7 +21,10 @@ using PageProviderPtr = core::ObjectPtr<ZShellPageProvider>;
 }  // namespace
 
 void MainFrame::showOptions() {
-    SheetState state{m_options, m_filter, m_confirm};
+    SheetState state;
+    state.options = m_options;
+    state.filter = m_filter;
+    state.confirm = m_confirm;
     m_sheetState = &state;
     ui::PropertySheetHeader header;
     header.owner = m_window;
@@ -89,6 +92,7 @@ void MainFrame::showOptions() {
     m_sheetWindow = ui::kNoWindow;
     if (result != 1 || !ui::isWindow(m_window))
         return;
+    applyAddIns(m_window, state);
     if (state.restartNeeded || state.options.internalZip != m_options.internalZip) {
         const int answer = ui::messageBox(m_window, support::loadText(strings::RestartNeeded),
                                           support::loadText(m_app.titleId), ui::mb::OkCancel);

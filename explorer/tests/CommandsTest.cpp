@@ -130,8 +130,8 @@ TEST_F(CommandsTest, CommandsOfMissingPartsAreGreyedAndBeepFromKeys) {
         bool enabled;
     };
     const Case cases[] = {
-        {command::Find, true},           {command::Run, false},
-        {command::EditBookmarks, false}, {command::FirstBookmark, false},
+        {command::Find, true},           {command::Run, true},
+        {command::Print, false},         {command::MapDrive, false},
         {command::SelectAll, true},      {command::InvertSelection, true},
         {command::Refresh, true},        {command::NewFolder, true},
         {command::Options, true},        {command::Paste, false},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "AppDescriptor.h"
 #include "ExplorerIds.h"
 #include "MainFrame.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Screen.h"
@@ -50,6 +53,26 @@ protected:
     }
 
     static void keepScreenshot(const std::string& name) { keepScreenshotAs(name); }
+
+    // Clicks a button of a dialog as its tap does.
+    static void click(ui::WindowHandle dialog, int id) {
+        ui::sendMessage(dialog, ui::msg::Command,
+                        static_cast<ui::WParam>(id) | ui::button::notify::Clicked << 16,
+                        static_cast<ui::LParam>(ui::getDialogItem(dialog, id)));
+    }
+
+    // Runs a command whose modal dialog is answered from inside its loop.
+    void withDialog(MainFrame& frame, int command,
+                    const std::function<void(ui::WindowHandle)>& answer) {
+        bool answered = false;
+        ui::whenIdle([&] {
+            answered = true;
+            answer(ui::getActiveWindow());
+        });
+        frame.runCommand(command);
+        driver.waitForIdle();
+        EXPECT_TRUE(answered);
+    }
 
     static std::vector<WString> listNames(const MainFrame& frame) {
         namespace lv = ui::listview;

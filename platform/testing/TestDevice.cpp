@@ -33,6 +33,12 @@ std::string TestDevice::readHostFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+void TestDevice::writeArgumentRecorder(const std::filesystem::path& path,
+                                       const std::filesystem::path& out) {
+    writeHostFile(path, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + out.string() + "'\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
 std::string utf8(WStringView text) {
     return text::toUtf8(text);
 }

@@ -13,7 +13,7 @@ namespace zavro::sys {
 
 namespace {
 
-std::vector<std::string> utf8Args(const std::vector<WString>& args) {
+std::vector<std::string> utf8Args(std::span<const WString> args) {
     std::vector<std::string> out;
     for (const WString& arg : args)
         out.push_back(text::toUtf8(arg));
@@ -21,7 +21,7 @@ std::vector<std::string> utf8Args(const std::vector<WString>& args) {
 }
 
 // The mail programs take "-to "address" ..."; the desktop's mail program takes the address.
-std::vector<std::string> mailArgs(const std::vector<WString>& args) {
+std::vector<std::string> mailArgs(std::span<const WString> args) {
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (text::equalsNoCase(args[i], u"-to"))
             return {text::toUtf8(args[i + 1])};
@@ -31,7 +31,7 @@ std::vector<std::string> mailArgs(const std::vector<WString>& args) {
 
 // The help viewer takes "file:<device path>#<topic>"; the desktop's browser takes a file URL of
 // the host file.
-std::vector<std::string> helpArgs(const std::vector<WString>& args) {
+std::vector<std::string> helpArgs(std::span<const WString> args) {
     if (args.empty())
         return {};
     WStringView link = args[0];
@@ -51,7 +51,7 @@ std::vector<std::string> helpArgs(const std::vector<WString>& args) {
 struct DesktopCounterpart {
     WStringView program;
     const char* hostProgram;
-    std::vector<std::string> (*translate)(const std::vector<WString>&);
+    std::vector<std::string> (*translate)(std::span<const WString>);
 };
 
 constexpr DesktopCounterpart kCounterparts[] = {
@@ -65,6 +65,10 @@ constexpr DesktopCounterpart kCounterparts[] = {
 
 Result<Process> startProgram(WStringView program, WStringView commandLine) {
     const std::vector<WString> args = splitCommandLine(commandLine);
+    return startProgram(program, std::span<const WString>(args));
+}
+
+Result<Process> startProgram(WStringView program, std::span<const WString> args) {
     const std::size_t slash = program.find_last_of(u"\\/");
     const WStringView fileName = slash == WStringView::npos ? program : program.substr(slash + 1);
     for (const DesktopCounterpart& counterpart : kCounterparts) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "platform/base/Result.h"
 #include "platform/base/WString.h"
 #include "platform/sys/Process.h"
@@ -12,5 +14,7 @@
 namespace zavro::sys {
 
 [[nodiscard]] Result<Process> startProgram(WStringView program, WStringView commandLine);
+// The same with the arguments as they are, each one argument of the program however it reads.
+[[nodiscard]] Result<Process> startProgram(WStringView program, std::span<const WString> args);
 
 }  // namespace zavro::sys

@@ -23,6 +23,10 @@ public:
 
     static void writeHostFile(const std::filesystem::path& path, const std::string& content);
     static std::string readHostFile(const std::filesystem::path& path);
+    // An executable script that appends each argument it is started with, one a line, to `out`:
+    // a stand-in for a program whose start a test checks.
+    static void writeArgumentRecorder(const std::filesystem::path& path,
+                                      const std::filesystem::path& out);
 
 private:
     TempDir m_temp;
