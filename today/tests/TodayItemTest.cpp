@@ -1,1 +1,314 @@
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
+#include <gtest/gtest.h>
+
+#include "HomeScreen.h"
+#include "ItemExports.h"
+#include "OptionsDialog.h"
+#include "PanelLayout.h"
+#include "TodayItem.h"
+#include "platform/fs/MountTable.h"
+#include "platform/registry/Settings.h"
+#include "platform/sys/Library.h"
+#include "platform/sys/SystemStatus.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/TestDriver.h"
+#include "testing/TestDevice.h"
+
+namespace zavro::today {
+namespace {
+
+using registry::RootKey;
+using testing::TestDevice;
+
+// The item's code is linked into this test: the home screen finds it under the library's name,
+// by the same ordinals as in HomePanel.dll.
+const sys::BuiltinExport kPanelExports[] = {
+    {"ZShellTodayInitializeItem", kInitializeItemOrdinal, reinterpret_cast<void*>(&initializeItem)},
+    {"ZShellTodayOptionsDialogProc", kOptionsProcOrdinal,
+     reinterpret_cast<void*>(&optionsDialogProc)},
+};
+
+class TodayItemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sys::registerBuiltinLibrary(u"HomePanel.dll", kPanelExports);
+        std::filesystem::copy(std::filesystem::path(ZAVRO_INSTALL_DIR) / "TodaySkins",
+                              device.install() / "TodaySkins",
+                              std::filesystem::copy_options::recursive);
+        // A machine of our own: a battery at 80 % on mains.
+        writeSupply("AC", "Mains", {{"online", "1"}});
+        writeSupply("BAT0", "Battery", {{"capacity", "80"}, {"status", "Discharging"}});
+        sys::setPowerSupplyFolder(supplies);
+    }
+
+    void TearDown() override {
+        for (ui::WindowHandle window : ui::topLevelWindows())
+            ui::destroyWindow(window);
+        sys::setPowerSupplyFolder({});
+    }
+
+    void writeSupply(const std::string& name, const std::string& type,
+                     std::vector<std::pair<std::string, std::string>> values) {
+        TestDevice::writeHostFile(supplies / name / "type", type + "\n");
+        for (const auto& [file, value] : values)
+            TestDevice::writeHostFile(supplies / name / file, value + "\n");
+    }
+
+    HomeScreen& start() {
+        screen = HomeScreen::create(u"HomePanel.dll");
+        EXPECT_NE(screen, ui::kNoWindow);
+        driver.waitForIdle();
+        return *HomeScreen::of(screen);
+    }
+
+    TodayItem& item() { return *TodayItem::of(HomeScreen::of(screen)->item()); }
+
+    // One more refresh question after the clock moved on.
+    void refreshAfter(std::uint32_t ms) {
+        driver.advanceTime(ms);
+        HomeScreen::of(screen)->refresh();
+        driver.waitForIdle();
+    }
+
+    const PanelElement* find(ElementKind kind) {
+        for (const PanelElement& element : item().elements()) {
+            if (element.kind == kind)
+                return &element;
+        }
+        return nullptr;
+    }
+
+    const PanelElement* findLabel(WStringView label) {
+        for (const PanelElement& element : item().elements()) {
+            if (element.label == label)
+                return &element;
+        }
+        return nullptr;
+    }
+
+    ui::Point centreOf(const PanelElement& element) {
+        return ui::clientToScreen(HomeScreen::of(screen)->item(),
+                                  {(element.rect.left + element.rect.right) / 2,
+                                   (element.rect.top + element.rect.bottom) / 2});
+    }
+
+    // A stand-in device program that writes its arguments, one a line, beside itself.
+    std::filesystem::path recorder(const std::filesystem::path& program) {
+        TestDevice::writeHostFile(program, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.args\"\n");
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        return program.string() + ".args";
+    }
+
+    static std::string waitForFile(const std::filesystem::path& file) {
+        for (int i = 0; i < 200 && !std::filesystem::exists(file); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return TestDevice::readHostFile(file);
+    }
+
+    TestDevice device;
+    ui::TestDriver driver;
+    std::filesystem::path supplies = device.hostFolder("power_supply");
+    ui::WindowHandle screen = ui::kNoWindow;
+};
+
+TEST_F(TodayItemTest, FreshDeviceShowsTheDefaultPanelAndWritesItsShortcuts) {
+    HomeScreen& home = start();
+    ASSERT_TRUE(item().loaded());
+    ASSERT_NE(item().skin(), nullptr) << "the installed Default skin";
+    EXPECT_EQ(item().skin()->folder(), u"\\Windows\\TodaySkins\\DefaultVGA\\");
+    EXPECT_EQ(ui::getClassName(home.item()), kItemClass);
+
+    const auto& elements = item().elements();
+    ASSERT_GE(elements.size(), 4u + defaultShortcuts().size());
+    EXPECT_EQ(elements[0].kind, ElementKind::Settings);
+    EXPECT_EQ(elements[1].kind, ElementKind::BatteryMain);
+    EXPECT_EQ(elements[1].status, u"80 %");
+    EXPECT_EQ(elements[1].label, u"Основная Батарея");
+    EXPECT_EQ(elements[2].label, u"Память");
+    EXPECT_EQ(elements[3].label, u"Моё Устроуство");
+    EXPECT_TRUE(elements[3].status.starts_with(u"F:"));
+    EXPECT_EQ(elements.back().target, defaultShortcuts().back());
+    EXPECT_TRUE(registry::readString(RootKey::LocalMachine, kShortcutsKey, u"0000"));
+
+    // The screen placed the item at the height it answered.
+    EXPECT_GT(home.record().height, 1u);
+    EXPECT_EQ(ui::clientRect(home.item()).height(), static_cast<int>(home.record().height));
+    for (std::size_t i = 1; i < elements.size(); ++i)
+        EXPECT_TRUE(elements[i].rect.left > elements[i - 1].rect.left ||
+                    elements[i].rect.top > elements[i - 1].rect.top);
+}
+
+TEST_F(TodayItemTest, BatteryIsReadEveryFiveSecondsAndABackupWithoutBatteryShowsUnknown) {
+    PanelSettings settings;
+    settings.showBattBackup = true;
+    ASSERT_TRUE(settings.save());
+    start();
+    ASSERT_NE(find(ElementKind::BatteryBackup), nullptr);
+    EXPECT_EQ(find(ElementKind::BatteryBackup)->status, u"???") << "flag 128: no battery";
+    EXPECT_EQ(find(ElementKind::BatteryMain)->level, 80);
+
+    writeSupply("BAT0", "Battery", {{"capacity", "35"}, {"status", "Charging"}});
+    refreshAfter(2000);
+    EXPECT_EQ(find(ElementKind::BatteryMain)->status, u"80 %") << "read at most every 5 s";
+    refreshAfter(kPowerIntervalMs);
+    EXPECT_EQ(find(ElementKind::BatteryMain)->status, u"35 %");
+    EXPECT_TRUE(find(ElementKind::BatteryMain)->charging);
+}
+
+TEST_F(TodayItemTest, CardsComeWithTheNotificationAndGoAtTheNextRefresh) {
+    const std::filesystem::path card = device.hostFolder("card");
+    start();
+    EXPECT_EQ(findLabel(u"Storage Card"), nullptr);
+
+    ASSERT_TRUE(fs::MountTable::addMount(
+        fs::Mount{.devicePath = u"\\Storage Card", .hostFolder = card, .storageCard = true}));
+    ui::sendMessage(HomeScreen::of(screen)->item(), shellnotify::Message, shellnotify::DriveAdded);
+    const PanelElement* shown = findLabel(u"Storage Card");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->kind, ElementKind::StorageSD) << "a card by its name";
+    EXPECT_EQ(shown->target, u"\\Storage Card");
+    EXPECT_TRUE(shown->status.starts_with(u"F:"));
+
+    ASSERT_TRUE(fs::MountTable::removeMount(u"\\Storage Card"));
+    refreshAfter(kStorageIntervalMs);
+    EXPECT_EQ(findLabel(u"Storage Card"), nullptr);
+}
+
+TEST_F(TodayItemTest, StorageManagerProfilesNameTheCardKind) {
+    ASSERT_TRUE(registry::writeString(RootKey::LocalMachine,
+                                      u"System\\StorageManager\\Profiles\\PCMCIA", u"Folder",
+                                      u"Disk"));
+    EXPECT_EQ(cardKind(u"Disk"), ElementKind::StorageCF);
+    EXPECT_EQ(cardKind(u"SD-Karte"), ElementKind::StorageSD);
+    EXPECT_EQ(cardKind(u"Flash"), ElementKind::StorageBuiltIn);
+}
+
+TEST_F(TodayItemTest, UpdateEventReloadsOnlyAtTheNextHeightQuestion) {
+    HomeScreen& home = start();
+    const std::uint32_t height = home.record().height;
+    ASSERT_NE(find(ElementKind::BatteryMain), nullptr);
+
+    PanelSettings settings = PanelSettings::load();
+    settings.allowBattStats = false;
+    settings.allowApplicationsDocuments = false;
+    ASSERT_TRUE(settings.save());
+    signalPanelUpdate();
+    driver.waitForIdle();
+    EXPECT_NE(find(ElementKind::BatteryMain), nullptr) << "nothing happens before the question";
+
+    EXPECT_EQ(ui::sendMessage(home.item(), todaymsg::QueryRefreshCache,
+                              reinterpret_cast<ui::WParam>(&const_cast<TodayListItem&>(home.record()))),
+              1);
+    EXPECT_EQ(find(ElementKind::BatteryMain), nullptr);
+    EXPECT_EQ(find(ElementKind::Shortcut), nullptr);
+    EXPECT_LT(home.record().height, height);
+}
+
+TEST_F(TodayItemTest, TapsCycleTheStorageTextAndStartShortcutsAndTheExplorer) {
+    const std::filesystem::path args = recorder(device.install() / "Recorder.exe");
+    const std::filesystem::path explorerArgs = recorder(device.store() / "Apps" / "Explorer.exe");
+    ASSERT_TRUE(registry::writeString(RootKey::LocalMachine, u"Software\\Apps\\Zavro Explorer",
+                                      u"InstallDir", u"\\Apps\\"));
+    TestDevice::writeHostFile(device.store() / "My Documents" / "Rec.lnk",
+                              "30#\"\\Windows\\Recorder.exe\" -open \"a b.txt\"\r\n");
+    const std::vector<WString> shortcuts = {u"\\My Documents\\Rec.lnk", WString(kSeparator),
+                                            u"My Documents"};
+    ASSERT_TRUE(saveShortcuts(shortcuts));
+    start();
+
+    // The status text of a storage cycles its four modes.
+    const PanelElement* storage = find(ElementKind::StorageMain);
+    ASSERT_NE(storage, nullptr);
+    const ElementSkin& layout = item().skin()->skin().element(ElementKind::StorageMain);
+    const ui::Point status = ui::clientToScreen(
+        HomeScreen::of(screen)->item(),
+        {storage->rect.left + layout.statusRect.left + 2, storage->rect.top + layout.statusRect.top + 2});
+    for (std::u16string_view prefix : {u"U:", u"T:", u"%", u"F:"}) {
+        driver.tap(status);
+        EXPECT_NE(find(ElementKind::StorageMain)->status.find(prefix), WString::npos) << testing::utf8(prefix);
+    }
+    EXPECT_TRUE(HomeScreen::of(screen)->itemSelected()) << "the pen took the selection";
+
+    const PanelElement* link = findLabel(u"Rec");
+    ASSERT_NE(link, nullptr);
+    driver.tap(centreOf(*link));
+    EXPECT_EQ(waitForFile(args), "-open\na b.txt\n");
+
+    const PanelElement* folder = findLabel(u"My Documents");
+    ASSERT_NE(folder, nullptr);
+    driver.tap(centreOf(*folder));
+    EXPECT_EQ(waitForFile(explorerArgs), "\\My Documents\n");
+
+    std::filesystem::remove(explorerArgs);
+    const ui::Rect& box = find(ElementKind::StorageMain)->rect;
+    driver.tap(ui::clientToScreen(HomeScreen::of(screen)->item(), {box.left + 6, box.bottom - 6}));
+    EXPECT_EQ(waitForFile(explorerArgs), "\\\n") << "a tap beside the text opens the storage";
+}
+
+TEST_F(TodayItemTest, KeysMoveTheSelectionAndActOnTheFocusedElement) {
+    const std::filesystem::path args = recorder(device.install() / "Recorder.exe");
+    ASSERT_TRUE(saveShortcuts(std::vector<WString>{u"\\Windows\\Recorder.exe"}));
+    PanelSettings settings;
+    settings.allowBattStats = false;
+    settings.allowStorageStats = false;
+    ASSERT_TRUE(settings.save());
+    HomeScreen& home = start();
+    ASSERT_EQ(item().elements().size(), 2u);
+
+    driver.key(ui::vk::Down);
+    EXPECT_TRUE(home.itemSelected());
+    driver.key(ui::vk::Right);
+    driver.key(ui::vk::Return);
+    EXPECT_EQ(waitForFile(args), "");
+    EXPECT_TRUE(std::filesystem::exists(args));
+    driver.key(ui::vk::Down);
+    EXPECT_FALSE(home.itemSelected()) << "up and down leave the item";
+}
+
+TEST_F(TodayItemTest, HostileSkinStillDraws) {
+    const std::filesystem::path folder = device.install() / "TodaySkins" / "Odd";
+    TestDevice::writeHostFile(
+        folder / "skin.ini",
+        "[General]\r\nIndicatorStates=0\r\nIndicator=Level\r\n[Background]\r\nMarginHor=9999\r\n"
+        "[BatteryMain]\r\nNumStates=0\r\nIndicatorPos=1,1\r\nStatusRect=0,0,99999,99999\r\n"
+        "[StorageMain]\r\nIconPos=-50,-50\r\nAlpha=..\\..\\Default\\StorageMain\r\n");
+    std::filesystem::copy_file(device.install() / "TodaySkins" / "Default" / "BatteryMain.png",
+                               folder / "BatteryMain.png");
+    std::filesystem::copy_file(device.install() / "TodaySkins" / "Default" / "Level.png",
+                               folder / "Level.png");
+    PanelSettings settings;
+    settings.skin = u"Odd";
+    ASSERT_TRUE(settings.save());
+    HomeScreen& home = start();
+    ASSERT_NE(item().skin(), nullptr);
+    const ui::Bitmap& drawn = item().render();
+    EXPECT_EQ(drawn.width(), ui::clientRect(home.item()).width());
+    EXPECT_LE(home.record().height, 640u * 2 + 1) << "no element is larger than the screen";
+}
+
+TEST_F(TodayItemTest, OptionsSaveTheSwitchesAndTellThePanel) {
+    HomeScreen& home = start();
+    ui::whenIdle([&] {
+        const ui::WindowHandle dialog = ui::getActiveWindow();
+        ASSERT_EQ(ui::getWindowText(dialog), u"Zavro Today Плугин");
+        EXPECT_EQ(ui::getWindowText(ui::getDialogItem(dialog, options::SkinList)), u"Default");
+        driver.tap(ui::getDialogItem(dialog, options::ShowBatteries));
+        driver.tap(ui::getDialogItem(dialog, ui::id::Ok));
+    });
+    home.showOptions();
+    driver.waitForIdle();
+    EXPECT_FALSE(PanelSettings::load().allowBattStats);
+    EXPECT_NE(find(ElementKind::BatteryMain), nullptr);
+    refreshAfter(10);
+    EXPECT_EQ(find(ElementKind::BatteryMain), nullptr);
+}
+
+}  // namespace
+}  // namespace zavro::today
