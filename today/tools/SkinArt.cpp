@@ -38,7 +38,7 @@ constexpr Palette kDark{{0.10, 0.12, 0.16}, 0.90, {0.30, 0.36, 0.46}, {0.86, 0.9
 // Element tiles, in low-resolution pixels.
 constexpr int kTileWidth = 110;
 constexpr int kTileHeight = 36;
-constexpr int kShortcutWidth = 46;
+constexpr int kShortcutWidth = 54;
 constexpr int kShortcutHeight = 48;
 constexpr int kSettingsWidth = 30;
 
@@ -185,16 +185,16 @@ Painter settings(const Palette& p) {
 Painter shortcut(const Palette& p) {
     return [p](cairo_t* cr, double s, int) {
         tile(cr, p, s, kShortcutWidth, kShortcutHeight);
-        roundedRect(cr, 11 * s, 4 * s, 24 * s, 24 * s, 5 * s);
+        roundedRect(cr, 15 * s, 4 * s, 24 * s, 24 * s, 5 * s);
         setColor(cr, p.accent, 0.8);
         cairo_fill(cr);
         cairo_set_line_width(cr, 2.5 * s);
         setColor(cr, p.tile);
-        cairo_move_to(cr, 17 * s, 22 * s);
-        cairo_line_to(cr, 28 * s, 11 * s);
-        cairo_move_to(cr, 20 * s, 11 * s);
-        cairo_line_to(cr, 28 * s, 11 * s);
-        cairo_line_to(cr, 28 * s, 19 * s);
+        cairo_move_to(cr, 21 * s, 22 * s);
+        cairo_line_to(cr, 32 * s, 11 * s);
+        cairo_move_to(cr, 24 * s, 11 * s);
+        cairo_line_to(cr, 32 * s, 11 * s);
+        cairo_line_to(cr, 32 * s, 19 * s);
         cairo_stroke(cr);
     };
 }
