@@ -1,5 +1,6 @@
 #include "OptionsDialog.h"
 
+#include "OptionsPages.h"
 #include "PanelActions.h"
 #include "PanelSettings.h"
 #include "SkinFolders.h"
@@ -17,6 +18,8 @@ namespace {
 struct OptionsState final : ui::WindowState {
     PanelSettings stored;
     PanelSettings edited;
+    std::vector<WString> storedShortcuts;
+    std::vector<WString> editedShortcuts;
 };
 
 void fill(ui::WindowHandle dialog, OptionsState& state) {
@@ -43,7 +46,12 @@ void readControls(ui::WindowHandle dialog, OptionsState& state) {
 
 void saveAndClose(ui::WindowHandle dialog, OptionsState& state) {
     readControls(dialog, state);
-    if (state.edited != state.stored && state.edited.save())
+    bool changed = false;
+    if (state.edited != state.stored)
+        changed |= state.edited.save().ok();
+    if (state.editedShortcuts != state.storedShortcuts)
+        changed |= saveShortcuts(state.editedShortcuts).ok();
+    if (changed)
         signalPanelUpdate();
     ui::endDialog(dialog, ui::id::Ok);
 }
@@ -56,6 +64,8 @@ ui::LResult optionsDialogProc(ui::WindowHandle dialog, std::uint32_t message, ui
         auto state = std::make_unique<OptionsState>();
         state->stored = PanelSettings::load();
         state->edited = state->stored;
+        state->storedShortcuts = loadShortcuts();
+        state->editedShortcuts = state->storedShortcuts;
         fill(dialog, *state);
         ui::setDialogState(dialog, std::move(state));
         return 1;
@@ -69,6 +79,15 @@ ui::LResult optionsDialogProc(ui::WindowHandle dialog, std::uint32_t message, ui
         return 1;
     case ui::id::Cancel:
         ui::endDialog(dialog, ui::id::Cancel);
+        return 1;
+    case options::EditBatteries:
+        editBatteries(dialog, state->edited);
+        return 1;
+    case options::EditStorages:
+        editStorages(dialog, state->edited);
+        return 1;
+    case options::EditShortcuts:
+        editShortcuts(dialog, state->editedShortcuts);
         return 1;
     case options::MoreSkins:
         startSkinDownload();

@@ -20,5 +20,7 @@ inline constexpr std::uint32_t StorageUsed = 40021;
 inline constexpr std::uint32_t StorageTotal = 40022;
 inline constexpr std::uint32_t Settings = 40023;
 inline constexpr std::uint32_t Separator = 40024;
+inline constexpr std::uint32_t AllFilesFilter = 40030;
+inline constexpr std::uint32_t ProgramFilesFilter = 40031;
 
 }  // namespace zavro::today::ids

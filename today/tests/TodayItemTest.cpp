@@ -7,6 +7,8 @@
 #include "HomeScreen.h"
 #include "ItemExports.h"
 #include "OptionsDialog.h"
+#include "OptionsPages.h"
+#include "ShortcutPickers.h"
 #include "PanelLayout.h"
 #include "TodayItem.h"
 #include "platform/fs/MountTable.h"
@@ -15,6 +17,7 @@
 #include "platform/sys/SystemStatus.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TestDriver.h"
@@ -308,6 +311,91 @@ TEST_F(TodayItemTest, OptionsSaveTheSwitchesAndTellThePanel) {
     EXPECT_NE(find(ElementKind::BatteryMain), nullptr);
     refreshAfter(10);
     EXPECT_EQ(find(ElementKind::BatteryMain), nullptr);
+}
+
+TEST_F(TodayItemTest, ShortcutPageAddsMovesAndDeletesAndTheOptionsStoreTheList) {
+    ASSERT_TRUE(saveShortcuts(std::vector<WString>{u"\\a.exe", u"\\b.exe", u"\\c.exe"}));
+    HomeScreen& home = start();
+    std::vector<WString> shown;
+    ui::whenIdle([&] {
+        const ui::WindowHandle options = ui::getActiveWindow();
+        ui::whenIdle([&] {
+            const ui::WindowHandle shortcuts = ui::getActiveWindow();
+            auto select = [&](int index) {
+                ui::sendDialogItemMessage(shortcuts, page::ShortcutList,
+                                          ui::listbox::msg::SetCurSel, static_cast<ui::WParam>(index));
+            };
+            select(0);
+            driver.tap(ui::getDialogItem(shortcuts, page::MoveDown));  // b a c
+            select(2);
+            driver.tap(ui::getDialogItem(shortcuts, page::MoveUp));    // b c a
+            select(0);
+            driver.tap(ui::getDialogItem(shortcuts, page::Delete));    // c a
+            // The add menu's last entry is the separator.
+            ui::whenIdle([&] {
+                driver.key(ui::vk::Up);
+                driver.key(ui::vk::Return);
+            });
+            driver.tap(ui::getDialogItem(shortcuts, page::Add));       // c a ---
+            const ui::WindowHandle list = ui::getDialogItem(shortcuts, page::ShortcutList);
+            const auto count = ui::sendMessage(list, ui::listbox::msg::GetCount);
+            for (int i = 0; i < count; ++i) {
+                char16_t text[64] = {};
+                ui::sendMessage(list, ui::listbox::msg::GetText, static_cast<ui::WParam>(i),
+                                reinterpret_cast<ui::LParam>(text));
+                shown.emplace_back(text);
+            }
+            driver.tap(ui::getDialogItem(shortcuts, ui::id::Ok));
+        });
+        driver.tap(ui::getDialogItem(options, options::EditShortcuts));
+        driver.tap(ui::getDialogItem(options, ui::id::Ok));
+    });
+    home.showOptions();
+    driver.waitForIdle();
+    EXPECT_EQ(shown, (std::vector<WString>{u"\\c.exe", u"\\a.exe", u"Разделитель"}));
+    EXPECT_EQ(loadShortcuts(), (std::vector<WString>{u"\\c.exe", u"\\a.exe", WString(kSeparator)}));
+    refreshAfter(10);
+    ASSERT_NE(findLabel(u"c"), nullptr) << "the panel reloaded the new list";
+}
+
+TEST_F(TodayItemTest, StoragePageHidesStoragesAndPicksTheModeAndAction) {
+    HomeScreen& home = start();
+    ui::whenIdle([&] {
+        const ui::WindowHandle options = ui::getActiveWindow();
+        ui::whenIdle([&] {
+            const ui::WindowHandle storages = ui::getActiveWindow();
+            const ui::WindowHandle memory = driver.findByText(storages, u"Память");
+            ASSERT_NE(memory, ui::kNoWindow);
+            EXPECT_EQ(ui::getControlId(memory), page::FirstStorage);
+            driver.tap(memory);
+            driver.tap(ui::getDialogItem(storages, page::ShowFree + 3));
+            driver.tap(ui::getDialogItem(storages, page::ShowProperties));
+            driver.tap(ui::getDialogItem(storages, ui::id::Ok));
+        });
+        driver.tap(ui::getDialogItem(options, options::EditStorages));
+        driver.tap(ui::getDialogItem(options, ui::id::Ok));
+    });
+    home.showOptions();
+    driver.waitForIdle();
+    const PanelSettings settings = PanelSettings::load();
+    EXPECT_EQ(settings.hideStorages, std::vector<WString>{u"Память"});
+    EXPECT_EQ(settings.storageDisplayMode, StorageMode::Percent);
+    EXPECT_EQ(settings.storageAction, 1u);
+    refreshAfter(10);
+    EXPECT_EQ(find(ElementKind::ProgramMemory), nullptr);
+    EXPECT_TRUE(find(ElementKind::StorageMain)->status.ends_with(u"%"));
+}
+
+TEST_F(TodayItemTest, StartMenuProgramsAreListedByNameWithoutIconsOrThosePresent) {
+    const std::filesystem::path programs =
+        device.store() / "Windows" / "Start Menu" / "Programs";
+    for (const char* name : {"Notes.lnk", "icon.lnk", "Mail.lnk", "readme.txt", "Games/Chess.lnk",
+                             "Games/Deep/Go.lnk"})
+        TestDevice::writeHostFile(programs / name, "1#x");
+    const std::vector<WString> present = {u"\\Windows\\Start Menu\\Programs\\mail.lnk"};
+    EXPECT_EQ(startMenuPrograms(present),
+              (std::vector<WString>{u"\\Windows\\Start Menu\\Programs\\Games\\Chess.lnk",
+                                    u"\\Windows\\Start Menu\\Programs\\Notes.lnk"}));
 }
 
 }  // namespace
