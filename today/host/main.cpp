@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options)
-        ui::whenIdle([window] { today::HomeScreen::of(window)->showOptions(); });
+        ui::postMessage(today::HomeScreen::of(window)->item(), today::todaymsg::ShowOptions);
     ui::Message message;
     while (ui::isWindow(window) && ui::getMessage(message))
         ui::dispatchMessage(message);

@@ -16,7 +16,7 @@ namespace zavro::today {
 namespace {
 
 // The check boxes' area shows this many rows.
-constexpr int kVisibleRows = 5;
+constexpr int kVisibleRows = 4;
 
 struct StoragePageState final : ui::WindowState {
     PanelSettings* settings = nullptr;
