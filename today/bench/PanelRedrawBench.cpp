@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "HomeScreen.h"
-#include "ItemExports.h"
+#include "LinkedPanel.h"
 #include "OptionsDialog.h"
 #include "PanelSettings.h"
 #include "TodayItem.h"
@@ -19,11 +19,6 @@
 namespace zavro::today {
 namespace {
 
-const sys::BuiltinExport kPanelExports[] = {
-    {"ZShellTodayInitializeItem", kInitializeItemOrdinal, reinterpret_cast<void*>(&initializeItem)},
-    {"ZShellTodayOptionsDialogProc", kOptionsProcOrdinal,
-     reinterpret_cast<void*>(&optionsDialogProc)},
-};
 
 // VmRSS of /proc/self/status, in bytes.
 double residentBytes() {
@@ -40,7 +35,7 @@ void BM_PanelRedraw(benchmark::State& state, const char16_t* skin) {
     const testing::TestDevice device;
     std::filesystem::copy(std::filesystem::path(ZAVRO_INSTALL_DIR) / "TodaySkins",
                           device.install() / "TodaySkins", std::filesystem::copy_options::recursive);
-    sys::registerBuiltinLibrary(u"HomePanel.dll", kPanelExports);
+    registerLinkedPanel();
     PanelSettings settings;
     settings.skin = skin;
     settings.showBattBackup = true;

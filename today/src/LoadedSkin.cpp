@@ -1,8 +1,5 @@
 #include "LoadedSkin.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "SkinFolders.h"
 #include "platform/image/Picture.h"
 
@@ -13,18 +10,8 @@ namespace {
 // The transparent colour of pictures without a mask.
 constexpr std::uint32_t kMagenta = 0xFFFF00FF;
 
-std::optional<std::string> readHostFile(WStringView devicePath) {
-    const auto host = hostPathOf(devicePath);
-    if (!host)
-        return std::nullopt;
-    std::ifstream in(*host, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::optional<image::Picture> readPicture(WStringView devicePath) {
-    const auto bytes = readHostFile(devicePath);
+    const auto bytes = readDeviceFile(devicePath);
     if (!bytes)
         return std::nullopt;
     auto picture = image::decode(std::as_bytes(std::span(bytes->data(), bytes->size())));
@@ -50,7 +37,7 @@ std::unique_ptr<LoadedSkin> LoadedSkin::load(WStringView skinsFolder, WStringVie
     const auto folder = skinFolder(skinsFolder, skin, screen);
     if (!folder)
         return nullptr;
-    const auto text = readHostFile(*folder + u"skin.ini");
+    const auto text = readDeviceFile(*folder + u"skin.ini");
     if (!text)
         return nullptr;
     return fromText(*text, *folder, screen);

@@ -1,7 +1,5 @@
 #include "PanelActions.h"
 
-#include <fstream>
-#include <iterator>
 
 #include "PanelSettings.h"
 #include "SkinFolders.h"
@@ -55,11 +53,10 @@ WString powerPageByMaker() {
 
 // A ".lnk" file: "<length>#<target> <arguments>", the target quoted when it holds blanks.
 bool startLink(WStringView path) {
-    const auto host = hostPathOf(path);
-    if (!host)
+    auto read = readDeviceFile(path);
+    if (!read)
         return false;
-    std::ifstream in(*host, std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(in)), {});
+    std::string content = std::move(*read);
     const std::size_t hash = content.find('#');
     if (hash == std::string::npos)
         return false;

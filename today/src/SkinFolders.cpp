@@ -1,6 +1,8 @@
 #include "SkinFolders.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "platform/fs/MountTable.h"
 #include "platform/registry/Settings.h"
@@ -32,6 +34,16 @@ std::optional<std::filesystem::path> hostPathOf(WStringView devicePath) {
     if (!location)
         return std::nullopt;
     return location->hostPath;
+}
+
+std::optional<std::string> readDeviceFile(WStringView devicePath) {
+    const auto host = hostPathOf(devicePath);
+    if (!host)
+        return std::nullopt;
+    std::ifstream in(*host, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 WString skinsFolder() {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/base/WString.h"
@@ -33,5 +34,7 @@ namespace zavro::today {
 
 // The host path of a device path, when it resolves.
 [[nodiscard]] std::optional<std::filesystem::path> hostPathOf(WStringView devicePath);
+// A device file's bytes, when it can be read.
+[[nodiscard]] std::optional<std::string> readDeviceFile(WStringView devicePath);
 
 }  // namespace zavro::today

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "HomeScreen.h"
-#include "ItemExports.h"
+#include "LinkedPanel.h"
 #include "OptionsDialog.h"
 #include "OptionsPages.h"
 #include "ShortcutPickers.h"
@@ -29,18 +29,10 @@ namespace {
 using registry::RootKey;
 using testing::TestDevice;
 
-// The item's code is linked into this test: the home screen finds it under the library's name,
-// by the same ordinals as in HomePanel.dll.
-const sys::BuiltinExport kPanelExports[] = {
-    {"ZShellTodayInitializeItem", kInitializeItemOrdinal, reinterpret_cast<void*>(&initializeItem)},
-    {"ZShellTodayOptionsDialogProc", kOptionsProcOrdinal,
-     reinterpret_cast<void*>(&optionsDialogProc)},
-};
-
 class TodayItemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sys::registerBuiltinLibrary(u"HomePanel.dll", kPanelExports);
+        registerLinkedPanel();
         std::filesystem::copy(std::filesystem::path(ZAVRO_INSTALL_DIR) / "TodaySkins",
                               device.install() / "TodaySkins",
                               std::filesystem::copy_options::recursive);
