@@ -305,6 +305,20 @@ TEST_F(TodayItemTest, OptionsSaveTheSwitchesAndTellThePanel) {
     EXPECT_EQ(find(ElementKind::BatteryMain), nullptr);
 }
 
+TEST_F(TodayItemTest, MoreSkinsStartsTheInstallerForSkinsAndCloses) {
+    const std::filesystem::path args = recorder(device.install() / "WebInstaller.exe");
+    HomeScreen& home = start();
+    ui::WindowHandle options = ui::kNoWindow;
+    ui::whenIdle([&] {
+        options = ui::getActiveWindow();
+        driver.tap(ui::getDialogItem(options, options::MoreSkins));
+    });
+    home.showOptions();
+    driver.waitForIdle();
+    EXPECT_FALSE(ui::isWindow(options));
+    EXPECT_EQ(waitForFile(args), "-app=Today\n-skins\n");
+}
+
 TEST_F(TodayItemTest, ShortcutPageAddsMovesAndDeletesAndTheOptionsStoreTheList) {
     ASSERT_TRUE(saveShortcuts(std::vector<WString>{u"\\a.exe", u"\\b.exe", u"\\c.exe"}));
     HomeScreen& home = start();
