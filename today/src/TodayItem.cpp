@@ -9,6 +9,7 @@
 #include "PanelActions.h"
 #include "PanelLayout.h"
 #include "SkinFolders.h"
+#include "StorageProperties.h"
 #include "platform/sys/SystemStatus.h"
 #include "platform/sys/Time.h"
 #include "platform/ui/DeviceContext.h"
@@ -249,10 +250,11 @@ void TodayItem::actOnStorage(PanelElement& element, std::optional<ui::Point> poi
         return;
     }
     if (m_settings.storageAction != 0) {
-        // FIXME: the storage's own properties through the core; the control panel's storage
-        // page meanwhile.
-        openControlPanel(element.kind == ElementKind::StorageMain ? u"cplmain.cpl 4,0"
-                                                                  : u"cplmain.cpl 4,1");
+        // The core shows the properties of a card's folder; the device's root has none there,
+        // so the main storage, and every storage without the core, get the control panel's page.
+        const bool main = element.kind == ElementKind::StorageMain;
+        if (main || !showStorageProperties(m_window, element.target))
+            openControlPanel(main ? u"cplmain.cpl 4,0" : u"cplmain.cpl 4,1");
         return;
     }
     openFolder(element.target);

@@ -247,6 +247,28 @@ TEST_F(TodayItemTest, TapsCycleTheStorageTextAndStartShortcutsAndTheExplorer) {
     EXPECT_EQ(waitForFile(explorerArgs), "\\\n") << "a tap beside the text opens the storage";
 }
 
+TEST_F(TodayItemTest, StoragePropertiesComeFromTheCoreWhenTheSettingAsks) {
+    std::filesystem::copy_file(std::filesystem::path(ZAVRO_INSTALL_DIR) / "NamespaceCore.dll",
+                               device.install() / "NamespaceCore.dll");
+    ASSERT_TRUE(fs::MountTable::addMount(fs::Mount{
+        .devicePath = u"\\SD Card", .hostFolder = device.hostFolder("sd"), .storageCard = true}));
+    PanelSettings settings;
+    settings.storageAction = 1;
+    ASSERT_TRUE(settings.save());
+    start();
+    ASSERT_NE(findLabel(u"SD Card"), nullptr);
+    const ui::Rect& box = findLabel(u"SD Card")->rect;
+    WString shown;
+    ui::whenIdle([&] {
+        const ui::WindowHandle dialog = ui::getActiveWindow();
+        shown = ui::getWindowText(dialog);
+        driver.key(ui::vk::Escape);
+    });
+    driver.tap(ui::clientToScreen(HomeScreen::of(screen)->item(), {box.left + 6, box.bottom - 6}));
+    driver.waitForIdle();
+    EXPECT_EQ(shown, u"Свойства") << "the core's properties dialog, over the home screen";
+}
+
 TEST_F(TodayItemTest, KeysMoveTheSelectionAndActOnTheFocusedElement) {
     const std::filesystem::path args = recorder(device.install() / "Recorder.exe");
     ASSERT_TRUE(saveShortcuts(std::vector<WString>{u"\\Windows\\Recorder.exe"}));
