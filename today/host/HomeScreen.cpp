@@ -156,6 +156,11 @@ ui::LResult HomeScreen::handle(std::uint32_t message, ui::WParam wParam, ui::LPa
         placeItem();
         refresh();
         return 0;
+    case ui::msg::SettingChange:
+        // The item is a child: it hears of a new screen from here.
+        if (m_record.window != ui::kNoWindow)
+            ui::sendMessage(m_record.window, message, wParam, lParam);
+        return 0;
     case ui::msg::Timer:
         if (wParam == kRefreshTimer)
             refresh();

@@ -283,6 +283,15 @@ ui::LResult TodayItem::handle(std::uint32_t message, ui::WParam wParam, ui::LPar
         m_layoutWidth = 0;
         invalidate();
         return 0;
+    case ui::msg::SettingChange:
+        // A screen of another size may take the skin's other variant.
+        if (m_loaded && m_skin &&
+            skinFolder(skinsFolder(), m_settings.skin, ui::screenSize()) != m_skin->folder())
+            reload();
+        return 0;
+    case ui::msg::KeyDown:
+        // Keys belong to the home screen, which turns them into navigation.
+        return ui::sendMessage(ui::getParent(m_window), message, wParam, lParam);
     case ui::msg::LButtonDown:
         if (const auto index = elementAt(ui::pointFromLParam(lParam)))
             m_focus = *index;

@@ -19,6 +19,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TestDriver.h"
 #include "testing/TestDevice.h"
@@ -174,6 +175,18 @@ TEST_F(TodayItemTest, CardsComeWithTheNotificationAndGoAtTheNextRefresh) {
     ASSERT_TRUE(fs::MountTable::removeMount(u"\\Storage Card"));
     refreshAfter(kStorageIntervalMs);
     EXPECT_EQ(findLabel(u"Storage Card"), nullptr);
+}
+
+TEST_F(TodayItemTest, AScreenOfAnotherSizeTakesTheSkinsOtherVariant) {
+    HomeScreen& home = start();
+    EXPECT_EQ(item().skin()->folder(), u"\\Windows\\TodaySkins\\DefaultVGA\\");
+    ui::setScreenSize({320, 240});
+    driver.waitForIdle();
+    EXPECT_EQ(item().skin()->folder(), u"\\Windows\\TodaySkins\\Default\\");
+    refreshAfter(10);
+    EXPECT_EQ(ui::clientRect(home.item()).width(), 320);
+    for (const PanelElement& element : item().elements())
+        EXPECT_LE(element.rect.right, 320);
 }
 
 TEST_F(TodayItemTest, StorageManagerProfilesNameTheCardKind) {
