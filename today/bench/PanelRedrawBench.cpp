@@ -19,7 +19,6 @@
 namespace zavro::today {
 namespace {
 
-
 // VmRSS of /proc/self/status, in bytes.
 double residentBytes() {
     std::ifstream status("/proc/self/status");
@@ -34,7 +33,8 @@ double residentBytes() {
 void BM_PanelRedraw(benchmark::State& state, const char16_t* skin) {
     const testing::TestDevice device;
     std::filesystem::copy(std::filesystem::path(ZAVRO_INSTALL_DIR) / "TodaySkins",
-                          device.install() / "TodaySkins", std::filesystem::copy_options::recursive);
+                          device.install() / "TodaySkins",
+                          std::filesystem::copy_options::recursive);
     registerLinkedPanel();
     PanelSettings settings;
     settings.skin = skin;

@@ -12,13 +12,13 @@ using namespace zavro::today;
 namespace {
 
 bool onScreen(const ui::Rect& rect, ui::Size screen) {
-    return rect.left >= 0 && rect.top >= 0 && rect.right >= rect.left &&
-           rect.bottom >= rect.top && rect.right <= screen.cx && rect.bottom <= screen.cy;
+    return rect.left >= 0 && rect.top >= 0 && rect.right >= rect.left && rect.bottom >= rect.top &&
+           rect.right <= screen.cx && rect.bottom <= screen.cy;
 }
 
 bool safeName(const std::optional<WString>& name) {
-    return !name || (!name->empty() && name->find_first_of(u"\\/:") == WString::npos &&
-                     *name != u"..");
+    return !name ||
+           (!name->empty() && name->find_first_of(u"\\/:") == WString::npos && *name != u"..");
 }
 
 }  // namespace

@@ -56,7 +56,11 @@ ui::WindowHandle HomeScreen::create(WStringView libraryName) {
     if (!library || library->find(kInitializeItemOrdinal) == nullptr)
         return ui::kNoWindow;
     if (!ui::isClassRegistered(kHomeScreenClass))
-        ui::registerClass(ui::WindowClass{.name = WString(kHomeScreenClass), .proc = &screenProc, .style = 0, .windowExtra = 0, .background = std::nullopt});
+        ui::registerClass(ui::WindowClass{.name = WString(kHomeScreenClass),
+                                          .proc = &screenProc,
+                                          .style = 0,
+                                          .windowExtra = 0,
+                                          .background = std::nullopt});
     CreateData data{&*library};
     const ui::WindowHandle window = ui::createWindow(ui::CreateParams{
         .className = kHomeScreenClass,
@@ -81,7 +85,8 @@ HomeScreen::HomeScreen(ui::WindowHandle window, sys::Library library)
 void HomeScreen::startItem() {
     std::ranges::copy(std::u16string_view(u"HomePanel"), m_record.name);
     m_record.library = &m_library;
-    auto* initialize = reinterpret_cast<InitializeItemFunction*>(m_library.find(kInitializeItemOrdinal));
+    auto* initialize =
+        reinterpret_cast<InitializeItemFunction*>(m_library.find(kInitializeItemOrdinal));
     if (initialize == nullptr || initialize(&m_record, m_window) == ui::kNoWindow)
         return;
     refresh();
@@ -90,8 +95,9 @@ void HomeScreen::startItem() {
 
 void HomeScreen::placeItem() {
     const ui::Rect client = ui::clientRect(m_window);
-    ui::moveWindow(m_record.window,
-                   {0, 0, client.width(), static_cast<int>(std::max<std::uint32_t>(m_record.height, 1))});
+    ui::moveWindow(
+        m_record.window,
+        {0, 0, client.width(), static_cast<int>(std::max<std::uint32_t>(m_record.height, 1))});
 }
 
 void HomeScreen::refresh() {
@@ -145,56 +151,56 @@ void HomeScreen::onKey(ui::WParam key) {
 
 ui::LResult HomeScreen::handle(std::uint32_t message, ui::WParam wParam, ui::LParam lParam) {
     switch (message) {
-    case ui::msg::Paint: {
-        ui::PaintScope paint(m_window);
-        paintWatermark(paint.dc(), paint.paintRect(), {0, 0});
-        return 0;
-    }
-    case ui::msg::EraseBackground:
-        return 1;
-    case ui::msg::Size:
-        placeItem();
-        refresh();
-        return 0;
-    case ui::msg::SettingChange:
-        // The item is a child: it hears of a new screen from here.
-        if (m_record.window != ui::kNoWindow)
-            ui::sendMessage(m_record.window, message, wParam, lParam);
-        return 0;
-    case ui::msg::Timer:
-        if (wParam == kRefreshTimer)
-            refresh();
-        return 0;
-    case ui::msg::KeyDown:
-        onKey(wParam);
-        return 0;
-    case ui::msg::LButtonDown:
-        // A tap beside the item takes the selection off it.
-        select(false, 0);
-        return 0;
-    case todaymsg::GetColor:
-        switch (wParam) {
-        case todaycolor::Highlight:
-            return ui::sysColor(ui::color::Highlight);
-        case todaycolor::HighlightedText:
-            return ui::sysColor(ui::color::HighlightText);
-        default:
-            return kTextColor;
-        }
-    case todaymsg::DrawWatermark: {
-        const auto* info = reinterpret_cast<const DrawWatermarkInfo*>(wParam);
-        if (info == nullptr || info->dc == nullptr)
+        case ui::msg::Paint: {
+            ui::PaintScope paint(m_window);
+            paintWatermark(paint.dc(), paint.paintRect(), {0, 0});
             return 0;
-        const ui::Rect place = ui::windowRect(info->window);
-        const ui::Rect mine = ui::windowRect(m_window);
-        paintWatermark(*info->dc, info->rect, {place.left - mine.left, place.top - mine.top});
-        return 1;
-    }
-    case todaymsg::TookSelection:
-        select(true, 0);
-        return 0;
-    default:
-        return ui::defWindowProc(m_window, message, wParam, lParam);
+        }
+        case ui::msg::EraseBackground:
+            return 1;
+        case ui::msg::Size:
+            placeItem();
+            refresh();
+            return 0;
+        case ui::msg::SettingChange:
+            // The item is a child: it hears of a new screen from here.
+            if (m_record.window != ui::kNoWindow)
+                ui::sendMessage(m_record.window, message, wParam, lParam);
+            return 0;
+        case ui::msg::Timer:
+            if (wParam == kRefreshTimer)
+                refresh();
+            return 0;
+        case ui::msg::KeyDown:
+            onKey(wParam);
+            return 0;
+        case ui::msg::LButtonDown:
+            // A tap beside the item takes the selection off it.
+            select(false, 0);
+            return 0;
+        case todaymsg::GetColor:
+            switch (wParam) {
+                case todaycolor::Highlight:
+                    return ui::sysColor(ui::color::Highlight);
+                case todaycolor::HighlightedText:
+                    return ui::sysColor(ui::color::HighlightText);
+                default:
+                    return kTextColor;
+            }
+        case todaymsg::DrawWatermark: {
+            const auto* info = reinterpret_cast<const DrawWatermarkInfo*>(wParam);
+            if (info == nullptr || info->dc == nullptr)
+                return 0;
+            const ui::Rect place = ui::windowRect(info->window);
+            const ui::Rect mine = ui::windowRect(m_window);
+            paintWatermark(*info->dc, info->rect, {place.left - mine.left, place.top - mine.top});
+            return 1;
+        }
+        case todaymsg::TookSelection:
+            select(true, 0);
+            return 0;
+        default:
+            return ui::defWindowProc(m_window, message, wParam, lParam);
     }
 }
 

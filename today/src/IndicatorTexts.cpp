@@ -26,15 +26,15 @@ int percentFree(std::uint64_t freeBytes, std::uint64_t totalBytes) noexcept {
 
 WString storageStatus(StorageMode mode, std::uint64_t freeBytes, std::uint64_t totalBytes) {
     switch (mode) {
-    case StorageMode::Free:
-        return support::formatText(ids::StorageFree, formatSize(freeBytes));
-    case StorageMode::Used:
-        return support::formatText(ids::StorageUsed,
-                                   formatSize(totalBytes - std::min(freeBytes, totalBytes)));
-    case StorageMode::Total:
-        return support::formatText(ids::StorageTotal, formatSize(totalBytes));
-    case StorageMode::Percent:
-        break;
+        case StorageMode::Free:
+            return support::formatText(ids::StorageFree, formatSize(freeBytes));
+        case StorageMode::Used:
+            return support::formatText(ids::StorageUsed,
+                                       formatSize(totalBytes - std::min(freeBytes, totalBytes)));
+        case StorageMode::Total:
+            return support::formatText(ids::StorageTotal, formatSize(totalBytes));
+        case StorageMode::Percent:
+            break;
     }
     return support::formatText(ids::Percent, 100 - percentFree(freeBytes, totalBytes));
 }

@@ -74,27 +74,27 @@ ui::LResult optionsDialogProc(ui::WindowHandle dialog, std::uint32_t message, ui
     if (message != ui::msg::Command || state == nullptr)
         return 0;
     switch (ui::loWord(wParam)) {
-    case ui::id::Ok:
-        saveAndClose(dialog, *state);
-        return 1;
-    case ui::id::Cancel:
-        ui::endDialog(dialog, ui::id::Cancel);
-        return 1;
-    case options::EditBatteries:
-        editBatteries(dialog, state->edited);
-        return 1;
-    case options::EditStorages:
-        editStorages(dialog, state->edited);
-        return 1;
-    case options::EditShortcuts:
-        editShortcuts(dialog, state->editedShortcuts);
-        return 1;
-    case options::MoreSkins:
-        startSkinDownload();
-        saveAndClose(dialog, *state);
-        return 1;
-    default:
-        return 0;
+        case ui::id::Ok:
+            saveAndClose(dialog, *state);
+            return 1;
+        case ui::id::Cancel:
+            ui::endDialog(dialog, ui::id::Cancel);
+            return 1;
+        case options::EditBatteries:
+            editBatteries(dialog, state->edited);
+            return 1;
+        case options::EditStorages:
+            editStorages(dialog, state->edited);
+            return 1;
+        case options::EditShortcuts:
+            editShortcuts(dialog, state->editedShortcuts);
+            return 1;
+        case options::MoreSkins:
+            startSkinDownload();
+            saveAndClose(dialog, *state);
+            return 1;
+        default:
+            return 0;
     }
 }
 

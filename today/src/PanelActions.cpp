@@ -1,6 +1,5 @@
 #include "PanelActions.h"
 
-
 #include "PanelSettings.h"
 #include "SkinFolders.h"
 #include "platform/fs/Attributes.h"
@@ -15,7 +14,9 @@ namespace zavro::today {
 
 namespace {
 
-bool exists(WStringView path) { return fs::getAttributes(path).ok(); }
+bool exists(WStringView path) {
+    return fs::getAttributes(path).ok();
+}
 
 bool isFolder(WStringView path) {
     const auto attributes = fs::getAttributes(path);
@@ -26,13 +27,16 @@ bool start(WStringView program, WStringView commandLine) {
     return sys::startProgram(program, commandLine).ok();
 }
 
-WString quoted(WStringView path) { return sys::joinCommandLine({WString(path)}); }
+WString quoted(WStringView path) {
+    return sys::joinCommandLine({WString(path)});
+}
 
 // The folder of the installed explorer from its registration, without a trailing backslash.
 std::optional<WString> explorerFolder() {
-    for (WStringView key : {u"Software\\Apps\\Zavro Explorer", u"Software\\Apps\\Zavro Explorer 2003"}) {
-        if (auto folder = registry::readString(registry::RootKey::LocalMachine, key,
-                                               u"InstallDir")) {
+    for (WStringView key :
+         {u"Software\\Apps\\Zavro Explorer", u"Software\\Apps\\Zavro Explorer 2003"}) {
+        if (auto folder =
+                registry::readString(registry::RootKey::LocalMachine, key, u"InstallDir")) {
             while (!folder->empty() && folder->back() == u'\\')
                 folder->pop_back();
             return folder;
@@ -84,7 +88,9 @@ WString explorerProgram() {
     return u"fexplore.exe";
 }
 
-bool openFolder(WStringView folder) { return start(explorerProgram(), quoted(folder)); }
+bool openFolder(WStringView folder) {
+    return start(explorerProgram(), quoted(folder));
+}
 
 bool openPowerSettings() {
     for (WStringView program :
@@ -99,7 +105,9 @@ bool openPowerSettings() {
     return openControlPanel(powerPageByMaker());
 }
 
-bool openControlPanel(WStringView argument) { return start(u"CtlPnl.exe", argument); }
+bool openControlPanel(WStringView argument) {
+    return start(u"CtlPnl.exe", argument);
+}
 
 bool launchShortcut(WStringView shortcut) {
     if (shortcut.empty() || shortcut == kSeparator)

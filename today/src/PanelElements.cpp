@@ -120,7 +120,8 @@ std::vector<PanelElement> buildElements(const PanelSettings& settings,
     elements.push_back(element(ElementKind::Settings, support::loadText(ids::Settings)));
     if (settings.allowBattStats) {
         if (settings.showBattMain)
-            elements.push_back(element(ElementKind::BatteryMain, support::loadText(ids::MainBattery)));
+            elements.push_back(
+                element(ElementKind::BatteryMain, support::loadText(ids::MainBattery)));
         if (settings.showBattBackup)
             elements.push_back(
                 element(ElementKind::BatteryBackup, support::loadText(ids::BackupBattery)));

@@ -6,7 +6,9 @@
 
 namespace zavro::today {
 
-int minimumElementSide() noexcept { return 16 * ui::systemMetric(ui::Metric::BorderWidth); }
+int minimumElementSide() noexcept {
+    return 16 * ui::systemMetric(ui::Metric::BorderWidth);
+}
 
 ui::Size elementSize(const PanelElement& element, const LoadedSkin& skin) {
     const ElementSkin& layout = skin.skin().element(element.kind);

@@ -64,15 +64,16 @@ void paintElement(ui::DeviceContext& dc, const PanelElement& element, const Load
     if (selected)
         dc.fillSolidRect(box, colors.highlight);
     const ElementImages& images = skin.images(element.kind);
-    const ui::Bitmap& strip = element.charging && images.charge.valid() ? images.charge
-                                                                         : images.normal;
+    const ui::Bitmap& strip =
+        element.charging && images.charge.valid() ? images.charge : images.normal;
     if (element.separator) {
         const int x = box.left + box.width() / 2;
         dc.fillSolidRect({x, box.top + 2, x + 1, box.bottom - 2}, colors.text);
     } else if (strip.valid()) {
         const int frameWidth = strip.width() / layout.numStates;
         const int frame = frameForLevel(layout.numStates, element.level);
-        const ui::Rect source = ui::Rect::fromSize(frame * frameWidth, 0, frameWidth, strip.height());
+        const ui::Rect source =
+            ui::Rect::fromSize(frame * frameWidth, 0, frameWidth, strip.height());
         dc.drawBitmap(strip,
                       ui::Rect::fromSize(box.left + layout.iconPos.x, box.top + layout.iconPos.y,
                                          frameWidth, strip.height()),
@@ -87,18 +88,21 @@ void paintElement(ui::DeviceContext& dc, const PanelElement& element, const Load
     const Skin& s = skin.skin();
     if (!layout.statusRect.empty() && !element.status.empty()) {
         dc.selectFont(skin.statusFont(element.kind));
-        dc.setTextColor(selected ? colors.highlightedText
-                                 : layout.statusColor.value_or(s.statusColor.value_or(colors.text)));
+        dc.setTextColor(selected
+                            ? colors.highlightedText
+                            : layout.statusColor.value_or(s.statusColor.value_or(colors.text)));
         ui::Rect rect = layout.statusRect.offset(box.left, box.top);
-        dc.drawText(element.status, rect, layout.statusAlign | ui::dt::SingleLine | ui::dt::NoPrefix);
+        dc.drawText(element.status, rect,
+                    layout.statusAlign | ui::dt::SingleLine | ui::dt::NoPrefix);
     }
     if (layout.labelRect.right > 0 && !element.label.empty()) {
         dc.selectFont(skin.labelFont(element.kind));
         dc.setTextColor(selected ? colors.highlightedText
                                  : layout.labelColor.value_or(s.labelColor.value_or(colors.text)));
         ui::Rect rect = layout.labelRect.offset(box.left, box.top);
-        dc.drawText(element.label, rect,
-                    layout.labelAlign | ui::dt::SingleLine | ui::dt::NoPrefix | ui::dt::EndEllipsis);
+        dc.drawText(
+            element.label, rect,
+            layout.labelAlign | ui::dt::SingleLine | ui::dt::NoPrefix | ui::dt::EndEllipsis);
     }
     if (selected)
         dc.frameRect(box, ui::Brush::solid(colors.highlight));

@@ -14,9 +14,14 @@ namespace {
 using registry::Key;
 
 constexpr WStringView kDefaultShortcuts[] = {
-    u"\\Windows\\Explorer.exe",  u"\\Windows\\QuickView.exe", u"\\Windows\\WebInstaller.exe",
-    kSeparator,                  u"\\My Documents",           u"\\Program Files",
-    u"\\Windows\\Start Menu",    u"\\Temp",
+    u"\\Windows\\Explorer.exe",
+    u"\\Windows\\QuickView.exe",
+    u"\\Windows\\WebInstaller.exe",
+    kSeparator,
+    u"\\My Documents",
+    u"\\Program Files",
+    u"\\Windows\\Start Menu",
+    u"\\Temp",
 };
 
 bool readSwitch(const Key& key, WStringView name, bool fallback) {
@@ -56,7 +61,9 @@ Result<void> writeMultiString(const Key& key, WStringView name, std::span<const 
     return key.setValue(name, registry::type::MultiSz, {bytes, all.size() * 2});
 }
 
-WString shortcutName(int number) { return text::format(u"%04d", number); }
+WString shortcutName(int number) {
+    return text::format(u"%04d", number);
+}
 
 }  // namespace
 
@@ -107,7 +114,9 @@ bool PanelSettings::hides(WStringView storageName) const noexcept {
     return false;
 }
 
-std::span<const WStringView> defaultShortcuts() noexcept { return kDefaultShortcuts; }
+std::span<const WStringView> defaultShortcuts() noexcept {
+    return kDefaultShortcuts;
+}
 
 std::vector<WString> loadShortcuts() {
     std::vector<WString> shortcuts;
@@ -140,6 +149,8 @@ Result<void> saveShortcuts(std::span<const WString> shortcuts) {
     return {};
 }
 
-void signalPanelUpdate() noexcept { sys::signalNamedEvent(kUpdateEvent); }
+void signalPanelUpdate() noexcept {
+    sys::signalNamedEvent(kUpdateEvent);
+}
 
 }  // namespace zavro::today

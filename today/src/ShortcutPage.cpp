@@ -34,8 +34,8 @@ void fillList(ui::WindowHandle dialog, const ShortcutPageState& state, int selec
     }
     if (!state.shortcuts.empty())
         ui::sendMessage(list, lb::SetCurSel,
-                        static_cast<ui::WParam>(std::clamp(select, 0,
-                                                           static_cast<int>(state.shortcuts.size()) - 1)));
+                        static_cast<ui::WParam>(
+                            std::clamp(select, 0, static_cast<int>(state.shortcuts.size()) - 1)));
 }
 
 int selection(ui::WindowHandle dialog) {
@@ -71,20 +71,20 @@ std::optional<WString> pickNew(ui::WindowHandle dialog, const ShortcutPageState&
         ui::enableMenuItem(popup, page::AddFolder, ui::mf::Grayed);
     }
     const ui::Rect button = ui::windowRect(ui::getDialogItem(dialog, page::Add));
-    const int command = ui::trackPopupMenu(popup, ui::tpm::ReturnCmd, {button.left, button.bottom},
-                                           dialog);
+    const int command =
+        ui::trackPopupMenu(popup, ui::tpm::ReturnCmd, {button.left, button.bottom}, dialog);
     ui::destroyMenu(menu);
     switch (command) {
-    case page::AddProgram:
-        return chooseProgram(dialog, state.shortcuts);
-    case page::AddDocument:
-        return chooseDocument(dialog);
-    case page::AddFolder:
-        return chooseFolder(dialog);
-    case page::AddSeparator:
-        return WString(kSeparator);
-    default:
-        return std::nullopt;
+        case page::AddProgram:
+            return chooseProgram(dialog, state.shortcuts);
+        case page::AddDocument:
+            return chooseDocument(dialog);
+        case page::AddFolder:
+            return chooseFolder(dialog);
+        case page::AddSeparator:
+            return WString(kSeparator);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -94,43 +94,43 @@ void onCommand(ui::WindowHandle dialog, ShortcutPageState& state, int command) {
     const bool valid = selected >= 0 && selected < static_cast<int>(list.size());
     const auto at = list.begin() + (valid ? selected : 0);
     switch (command) {
-    case page::Add:
-        if (auto added = pickNew(dialog, state)) {
-            list.push_back(std::move(*added));
-            fillList(dialog, state, static_cast<int>(list.size()) - 1);
-        }
-        break;
-    case page::Edit:
-        if (valid && *at != kSeparator) {
-            WString path = *at;
-            if (ui::dialogBox(support::textModule(), page::EditPath, dialog, &editPathProc,
-                              reinterpret_cast<ui::LParam>(&path)) == ui::id::Ok &&
-                !path.empty()) {
-                *at = std::move(path);
+        case page::Add:
+            if (auto added = pickNew(dialog, state)) {
+                list.push_back(std::move(*added));
+                fillList(dialog, state, static_cast<int>(list.size()) - 1);
+            }
+            break;
+        case page::Edit:
+            if (valid && *at != kSeparator) {
+                WString path = *at;
+                if (ui::dialogBox(support::textModule(), page::EditPath, dialog, &editPathProc,
+                                  reinterpret_cast<ui::LParam>(&path)) == ui::id::Ok &&
+                    !path.empty()) {
+                    *at = std::move(path);
+                    fillList(dialog, state, selected);
+                }
+            }
+            break;
+        case page::Delete:
+            if (valid) {
+                list.erase(at);
                 fillList(dialog, state, selected);
             }
-        }
-        break;
-    case page::Delete:
-        if (valid) {
-            list.erase(at);
-            fillList(dialog, state, selected);
-        }
-        break;
-    case page::MoveUp:
-        if (valid && selected > 0) {
-            std::iter_swap(at, at - 1);
-            fillList(dialog, state, selected - 1);
-        }
-        break;
-    case page::MoveDown:
-        if (valid && selected + 1 < static_cast<int>(list.size())) {
-            std::iter_swap(at, at + 1);
-            fillList(dialog, state, selected + 1);
-        }
-        break;
-    default:
-        break;
+            break;
+        case page::MoveUp:
+            if (valid && selected > 0) {
+                std::iter_swap(at, at - 1);
+                fillList(dialog, state, selected - 1);
+            }
+            break;
+        case page::MoveDown:
+            if (valid && selected + 1 < static_cast<int>(list.size())) {
+                std::iter_swap(at, at + 1);
+                fillList(dialog, state, selected + 1);
+            }
+            break;
+        default:
+            break;
     }
 }
 

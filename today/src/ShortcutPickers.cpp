@@ -70,8 +70,8 @@ ui::LResult chooseProgramProc(ui::WindowHandle dialog, std::uint32_t message, ui
     auto* choice = reinterpret_cast<ProgramChoice*>(ui::getWindowLong(dialog, ui::wl::UserData));
     const int command = ui::loWord(wParam);
     if (command == ui::id::Ok) {
-        const auto index = ui::sendDialogItemMessage(dialog, page::ProgramList,
-                                                     ui::listbox::msg::GetCurSel);
+        const auto index =
+            ui::sendDialogItemMessage(dialog, page::ProgramList, ui::listbox::msg::GetCurSel);
         if (index >= 0 && static_cast<std::size_t>(index) < choice->programs.size())
             choice->chosen = choice->programs[static_cast<std::size_t>(index)];
     }
@@ -111,7 +111,9 @@ std::vector<WString> startMenuPrograms(std::span<const WString> present) {
     return programs;
 }
 
-bool coreDialogsAvailable() { return sys::Library::load(u"NamespaceCore.dll").ok(); }
+bool coreDialogsAvailable() {
+    return sys::Library::load(u"NamespaceCore.dll").ok();
+}
 
 std::optional<WString> chooseProgram(ui::WindowHandle owner, std::span<const WString> present) {
     ProgramChoice choice;
@@ -128,8 +130,8 @@ std::optional<WString> chooseDocument(ui::WindowHandle owner) {
     auto* open = core->findFunction<decltype(ZShellGetOpenFileName)>("ZShellGetOpenFileName");
     if (open == nullptr)
         return std::nullopt;
-    const WString filter = filterOf(ids::AllFilesFilter, u"*.*") +
-                           filterOf(ids::ProgramFilesFilter, u"*.exe;*.lnk");
+    const WString filter =
+        filterOf(ids::AllFilesFilter, u"*.*") + filterOf(ids::ProgramFilesFilter, u"*.exe;*.lnk");
     char16_t file[kPathCapacity] = {};
     ZOpenFileName record;
     record.owner = owner;

@@ -55,7 +55,9 @@ WString skinsFolder() {
     return u"\\Windows\\TodaySkins\\";
 }
 
-bool highResolution(ui::Size screen) noexcept { return std::min(screen.cx, screen.cy) >= 480; }
+bool highResolution(ui::Size screen) noexcept {
+    return std::min(screen.cx, screen.cy) >= 480;
+}
 
 std::optional<WString> skinFolder(WStringView skinsFolder, WStringView skin, ui::Size screen) {
     if (skin.empty() || skin.find_first_of(u"\\/:") != WStringView::npos || skin == u"." ||
@@ -92,11 +94,10 @@ std::vector<WString> skinNames(WStringView skinsFolder) {
     }
     std::sort(names.begin(), names.end(),
               [](const WString& a, const WString& b) { return text::compareNoCase(a, b) < 0; });
-    names.erase(std::unique(names.begin(), names.end(),
-                            [](const WString& a, const WString& b) {
-                                return text::equalsNoCase(a, b);
-                            }),
-                names.end());
+    names.erase(
+        std::unique(names.begin(), names.end(),
+                    [](const WString& a, const WString& b) { return text::equalsNoCase(a, b); }),
+        names.end());
     return names;
 }
 

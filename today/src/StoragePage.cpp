@@ -84,11 +84,12 @@ ui::LResult storagePageProc(ui::WindowHandle dialog, std::uint32_t message, ui::
         state->settings = reinterpret_cast<PanelSettings*>(lParam);
         state->names = storageNames();
         addCheckBoxes(dialog, *state);
-        ui::checkRadioButton(dialog, page::ShowFree, page::ShowFree + 3,
-                             page::ShowFree + static_cast<int>(state->settings->storageDisplayMode));
-        ui::checkRadioButton(dialog, page::OpenFolder, page::ShowProperties,
-                             state->settings->storageAction ? page::ShowProperties
-                                                            : page::OpenFolder);
+        ui::checkRadioButton(
+            dialog, page::ShowFree, page::ShowFree + 3,
+            page::ShowFree + static_cast<int>(state->settings->storageDisplayMode));
+        ui::checkRadioButton(
+            dialog, page::OpenFolder, page::ShowProperties,
+            state->settings->storageAction ? page::ShowProperties : page::OpenFolder);
         ui::setDialogState(dialog, std::move(state));
         return 1;
     }

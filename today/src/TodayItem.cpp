@@ -1,10 +1,9 @@
 #include "TodayItem.h"
 
-#include "IndicatorTexts.h"
-#include "ItemExports.h"
-
 #include <algorithm>
 
+#include "IndicatorTexts.h"
+#include "ItemExports.h"
 #include "OptionsDialog.h"
 #include "PanelActions.h"
 #include "PanelLayout.h"
@@ -35,7 +34,9 @@ ui::LResult itemProc(ui::WindowHandle window, std::uint32_t message, ui::WParam 
 }
 
 // The milliseconds from `since` to `now` on a clock that wraps.
-std::uint32_t elapsed(std::uint32_t since, std::uint32_t now) noexcept { return now - since; }
+std::uint32_t elapsed(std::uint32_t since, std::uint32_t now) noexcept {
+    return now - since;
+}
 
 }  // namespace
 
@@ -49,7 +50,11 @@ bool newerHomeScreen() noexcept {
 
 ui::WindowHandle TodayItem::create(ui::WindowHandle parent) {
     if (!ui::isClassRegistered(kItemClass))
-        ui::registerClass(ui::WindowClass{.name = WString(kItemClass), .proc = &itemProc, .style = 0, .windowExtra = 0, .background = std::nullopt});
+        ui::registerClass(ui::WindowClass{.name = WString(kItemClass),
+                                          .proc = &itemProc,
+                                          .style = 0,
+                                          .windowExtra = 0,
+                                          .background = std::nullopt});
     (void)newerHomeScreen();
     return ui::createWindow(ui::CreateParams{
         .className = kItemClass,
@@ -76,7 +81,9 @@ TodayItem::TodayItem(ui::WindowHandle window) : m_window(window) {
         m_updateEvent = std::move(*event);
 }
 
-void TodayItem::invalidate() { ui::invalidateRect(m_window, nullptr, false); }
+void TodayItem::invalidate() {
+    ui::invalidateRect(m_window, nullptr, false);
+}
 
 ui::Color TodayItem::screenColor(std::uint32_t id, ui::Color fallback) const {
     if (!newerHomeScreen())
@@ -112,9 +119,8 @@ void TodayItem::rebuildStorages() {
     auto first = std::find_if(m_elements.begin(), m_elements.end(),
                               [](const PanelElement& e) { return isStorage(e.kind); });
     if (first == m_elements.end())
-        first = std::find_if(m_elements.begin(), m_elements.end(), [](const PanelElement& e) {
-            return e.kind == ElementKind::Shortcut;
-        });
+        first = std::find_if(m_elements.begin(), m_elements.end(),
+                             [](const PanelElement& e) { return e.kind == ElementKind::Shortcut; });
     const std::ptrdiff_t position = first - m_elements.begin();
     std::erase_if(m_elements, [](const PanelElement& e) { return isStorage(e.kind); });
     m_elements.insert(m_elements.begin() + position, std::make_move_iterator(storages.begin()),
@@ -180,9 +186,10 @@ ui::LResult TodayItem::queryRefresh(TodayListItem* item) {
             m_lastStorageScan = now;
             rebuildStorages();
         }
-        const bool mainUnknown = std::any_of(m_elements.begin(), m_elements.end(), [](const PanelElement& e) {
-            return e.kind == ElementKind::BatteryMain && e.level < 0;
-        });
+        const bool mainUnknown =
+            std::any_of(m_elements.begin(), m_elements.end(), [](const PanelElement& e) {
+                return e.kind == ElementKind::BatteryMain && e.level < 0;
+            });
         if (refreshIndicators(mainUnknown || elapsed(m_lastPowerRead, now) >= kPowerIntervalMs))
             invalidate();
     }
@@ -276,74 +283,74 @@ void TodayItem::act(std::size_t index, std::optional<ui::Point> point) {
 
 ui::LResult TodayItem::handle(std::uint32_t message, ui::WParam wParam, ui::LParam lParam) {
     switch (message) {
-    case ui::msg::Paint:
-        paint();
-        return 0;
-    case ui::msg::Size:
-        m_layoutWidth = 0;
-        invalidate();
-        return 0;
-    case ui::msg::SettingChange:
-        // A screen of another size may take the skin's other variant.
-        if (m_loaded && m_skin &&
-            skinFolder(skinsFolder(), m_settings.skin, ui::screenSize()) != m_skin->folder())
-            reload();
-        return 0;
-    case ui::msg::KeyDown:
-        // Keys belong to the home screen, which turns them into navigation.
-        return ui::sendMessage(ui::getParent(m_window), message, wParam, lParam);
-    case ui::msg::LButtonDown:
-        if (const auto index = elementAt(ui::pointFromLParam(lParam)))
-            m_focus = *index;
-        if (!m_selected)
-            ui::sendMessage(ui::getParent(m_window), todaymsg::TookSelection,
-                            static_cast<ui::WParam>(m_window));
-        invalidate();
-        return 0;
-    case ui::msg::LButtonUp: {
-        const ui::Point point = ui::pointFromLParam(lParam);
-        if (const auto index = elementAt(point); index && *index == m_focus)
-            act(*index, point);
-        return 0;
-    }
-    case todaymsg::QueryRefreshCache:
-        return queryRefresh(reinterpret_cast<TodayListItem*>(wParam));
-    case todaymsg::ReceivedSelection:
-        m_selected = true;
-        if (wParam == ui::vk::Up && !m_elements.empty())
-            m_focus = m_elements.size() - 1;
-        else if (wParam == ui::vk::Down)
-            m_focus = 0;
-        invalidate();
-        return 0;
-    case todaymsg::LostSelection:
-        m_selected = false;
-        invalidate();
-        return 0;
-    case todaymsg::UserNavigation:
-        invalidate();
-        if (wParam == ui::vk::Up || wParam == ui::vk::Down)
+        case ui::msg::Paint:
+            paint();
             return 0;
-        if (wParam == ui::vk::Left && m_focus > 0)
-            --m_focus;
-        else if (wParam == ui::vk::Right && m_focus + 1 < m_elements.size())
-            ++m_focus;
-        return 1;
-    case todaymsg::Action:
-        act(m_focus, std::nullopt);
-        return 0;
-    case todaymsg::ShowOptions:
-        showOptionsDialog(m_window);
-        return 0;
-    case shellnotify::Message:
-        if (wParam == shellnotify::MediaInserted || wParam == shellnotify::DriveAdded) {
-            rebuildStorages();
-            refreshIndicators(false);
+        case ui::msg::Size:
+            m_layoutWidth = 0;
             invalidate();
+            return 0;
+        case ui::msg::SettingChange:
+            // A screen of another size may take the skin's other variant.
+            if (m_loaded && m_skin &&
+                skinFolder(skinsFolder(), m_settings.skin, ui::screenSize()) != m_skin->folder())
+                reload();
+            return 0;
+        case ui::msg::KeyDown:
+            // Keys belong to the home screen, which turns them into navigation.
+            return ui::sendMessage(ui::getParent(m_window), message, wParam, lParam);
+        case ui::msg::LButtonDown:
+            if (const auto index = elementAt(ui::pointFromLParam(lParam)))
+                m_focus = *index;
+            if (!m_selected)
+                ui::sendMessage(ui::getParent(m_window), todaymsg::TookSelection,
+                                static_cast<ui::WParam>(m_window));
+            invalidate();
+            return 0;
+        case ui::msg::LButtonUp: {
+            const ui::Point point = ui::pointFromLParam(lParam);
+            if (const auto index = elementAt(point); index && *index == m_focus)
+                act(*index, point);
+            return 0;
         }
-        return 0;
-    default:
-        return ui::defWindowProc(m_window, message, wParam, lParam);
+        case todaymsg::QueryRefreshCache:
+            return queryRefresh(reinterpret_cast<TodayListItem*>(wParam));
+        case todaymsg::ReceivedSelection:
+            m_selected = true;
+            if (wParam == ui::vk::Up && !m_elements.empty())
+                m_focus = m_elements.size() - 1;
+            else if (wParam == ui::vk::Down)
+                m_focus = 0;
+            invalidate();
+            return 0;
+        case todaymsg::LostSelection:
+            m_selected = false;
+            invalidate();
+            return 0;
+        case todaymsg::UserNavigation:
+            invalidate();
+            if (wParam == ui::vk::Up || wParam == ui::vk::Down)
+                return 0;
+            if (wParam == ui::vk::Left && m_focus > 0)
+                --m_focus;
+            else if (wParam == ui::vk::Right && m_focus + 1 < m_elements.size())
+                ++m_focus;
+            return 1;
+        case todaymsg::Action:
+            act(m_focus, std::nullopt);
+            return 0;
+        case todaymsg::ShowOptions:
+            showOptionsDialog(m_window);
+            return 0;
+        case shellnotify::Message:
+            if (wParam == shellnotify::MediaInserted || wParam == shellnotify::DriveAdded) {
+                rebuildStorages();
+                refreshIndicators(false);
+                invalidate();
+            }
+            return 0;
+        default:
+            return ui::defWindowProc(m_window, message, wParam, lParam);
     }
 }
 

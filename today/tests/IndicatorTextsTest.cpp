@@ -14,9 +14,8 @@ TEST(IndicatorTextsTest, SizesTakeTheUnitThatKeepsThemBelowAHundred) {
         std::u16string_view text;
     };
     const Case cases[] = {
-        {0, u"0.0B"},           {99, u"99B"},           {100, u"0.1k"},
-        {1536, u"1.5k"},        {50 * 1024, u"50k"},    {150 * 1024, u"0.1M"},
-        {1ULL << 30, u"1.0G"},  {5ULL << 50, u"5120T"},
+        {0, u"0.0B"},        {99, u"99B"},          {100, u"0.1k"},        {1536, u"1.5k"},
+        {50 * 1024, u"50k"}, {150 * 1024, u"0.1M"}, {1ULL << 30, u"1.0G"}, {5ULL << 50, u"5120T"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatSize(c.bytes), c.text) << c.bytes;

@@ -8,8 +8,8 @@
 #include "LinkedPanel.h"
 #include "OptionsDialog.h"
 #include "OptionsPages.h"
-#include "ShortcutPickers.h"
 #include "PanelLayout.h"
+#include "ShortcutPickers.h"
 #include "TodayItem.h"
 #include "platform/fs/MountTable.h"
 #include "platform/registry/Settings.h"
@@ -19,8 +19,8 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageQueue.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "testing/TestDevice.h"
 
@@ -96,7 +96,8 @@ protected:
 
     // A stand-in device program that writes its arguments, one a line, beside itself.
     std::filesystem::path recorder(const std::filesystem::path& program) {
-        TestDevice::writeHostFile(program, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.args\"\n");
+        TestDevice::writeHostFile(
+            program, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.args\"\n");
         std::filesystem::permissions(program, std::filesystem::perms::owner_all);
         return program.string() + ".args";
     }
@@ -190,9 +191,8 @@ TEST_F(TodayItemTest, AScreenOfAnotherSizeTakesTheSkinsOtherVariant) {
 }
 
 TEST_F(TodayItemTest, StorageManagerProfilesNameTheCardKind) {
-    ASSERT_TRUE(registry::writeString(RootKey::LocalMachine,
-                                      u"System\\StorageManager\\Profiles\\PCMCIA", u"Folder",
-                                      u"Disk"));
+    ASSERT_TRUE(registry::writeString(
+        RootKey::LocalMachine, u"System\\StorageManager\\Profiles\\PCMCIA", u"Folder", u"Disk"));
     EXPECT_EQ(cardKind(u"Disk"), ElementKind::StorageCF);
     EXPECT_EQ(cardKind(u"SD-Karte"), ElementKind::StorageSD);
     EXPECT_EQ(cardKind(u"Flash"), ElementKind::StorageBuiltIn);
@@ -211,9 +211,10 @@ TEST_F(TodayItemTest, UpdateEventReloadsOnlyAtTheNextHeightQuestion) {
     driver.waitForIdle();
     EXPECT_NE(find(ElementKind::BatteryMain), nullptr) << "nothing happens before the question";
 
-    EXPECT_EQ(ui::sendMessage(home.item(), todaymsg::QueryRefreshCache,
-                              reinterpret_cast<ui::WParam>(&const_cast<TodayListItem&>(home.record()))),
-              1);
+    EXPECT_EQ(
+        ui::sendMessage(home.item(), todaymsg::QueryRefreshCache,
+                        reinterpret_cast<ui::WParam>(&const_cast<TodayListItem&>(home.record()))),
+        1);
     EXPECT_EQ(find(ElementKind::BatteryMain), nullptr);
     EXPECT_EQ(find(ElementKind::Shortcut), nullptr);
     EXPECT_LT(home.record().height, height);
@@ -235,12 +236,13 @@ TEST_F(TodayItemTest, TapsCycleTheStorageTextAndStartShortcutsAndTheExplorer) {
     const PanelElement* storage = find(ElementKind::StorageMain);
     ASSERT_NE(storage, nullptr);
     const ElementSkin& layout = item().skin()->skin().element(ElementKind::StorageMain);
-    const ui::Point status = ui::clientToScreen(
-        HomeScreen::of(screen)->item(),
-        {storage->rect.left + layout.statusRect.left + 2, storage->rect.top + layout.statusRect.top + 2});
+    const ui::Point status = ui::clientToScreen(HomeScreen::of(screen)->item(),
+                                                {storage->rect.left + layout.statusRect.left + 2,
+                                                 storage->rect.top + layout.statusRect.top + 2});
     for (std::u16string_view prefix : {u"U:", u"T:", u"%", u"F:"}) {
         driver.tap(status);
-        EXPECT_NE(find(ElementKind::StorageMain)->status.find(prefix), WString::npos) << testing::utf8(prefix);
+        EXPECT_NE(find(ElementKind::StorageMain)->status.find(prefix), WString::npos)
+            << testing::utf8(prefix);
     }
     EXPECT_TRUE(HomeScreen::of(screen)->itemSelected()) << "the pen took the selection";
 
@@ -364,20 +366,21 @@ TEST_F(TodayItemTest, ShortcutPageAddsMovesAndDeletesAndTheOptionsStoreTheList) 
             const ui::WindowHandle shortcuts = ui::getActiveWindow();
             auto select = [&](int index) {
                 ui::sendDialogItemMessage(shortcuts, page::ShortcutList,
-                                          ui::listbox::msg::SetCurSel, static_cast<ui::WParam>(index));
+                                          ui::listbox::msg::SetCurSel,
+                                          static_cast<ui::WParam>(index));
             };
             select(0);
             driver.tap(ui::getDialogItem(shortcuts, page::MoveDown));  // b a c
             select(2);
-            driver.tap(ui::getDialogItem(shortcuts, page::MoveUp));    // b c a
+            driver.tap(ui::getDialogItem(shortcuts, page::MoveUp));  // b c a
             select(0);
-            driver.tap(ui::getDialogItem(shortcuts, page::Delete));    // c a
+            driver.tap(ui::getDialogItem(shortcuts, page::Delete));  // c a
             // The add menu's last entry is the separator.
             ui::whenIdle([&] {
                 driver.key(ui::vk::Up);
                 driver.key(ui::vk::Return);
             });
-            driver.tap(ui::getDialogItem(shortcuts, page::Add));       // c a ---
+            driver.tap(ui::getDialogItem(shortcuts, page::Add));  // c a ---
             const ui::WindowHandle list = ui::getDialogItem(shortcuts, page::ShortcutList);
             const auto count = ui::sendMessage(list, ui::listbox::msg::GetCount);
             for (int i = 0; i < count; ++i) {
@@ -428,8 +431,7 @@ TEST_F(TodayItemTest, StoragePageHidesStoragesAndPicksTheModeAndAction) {
 }
 
 TEST_F(TodayItemTest, StartMenuProgramsAreListedByNameWithoutIconsOrThosePresent) {
-    const std::filesystem::path programs =
-        device.store() / "Windows" / "Start Menu" / "Programs";
+    const std::filesystem::path programs = device.store() / "Windows" / "Start Menu" / "Programs";
     for (const char* name : {"Notes.lnk", "icon.lnk", "Mail.lnk", "readme.txt", "Games/Chess.lnk",
                              "Games/Deep/Go.lnk"})
         TestDevice::writeHostFile(programs / name, "1#x");

@@ -20,8 +20,8 @@ using testing::runProgram;
 class TodayProgramTest : public ::testing::Test {
 protected:
     testing::ProgramOutput run(std::vector<std::string> extra) {
-        std::vector<std::string> args = {"--device", device.string(), "--headless",
-                                         "--screenshot", shot.string()};
+        std::vector<std::string> args = {"--device", device.string(), "--headless", "--screenshot",
+                                         shot.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return runProgram(builtProgram("zavro-today"), args, {{"ZAVRO_LANG", "en"}});
     }

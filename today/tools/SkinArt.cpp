@@ -1,10 +1,9 @@
 // Draws the pictures of the panel's own skins with Cairo: skin-art <skins folder>. Each skin
 // folder holds its skin.ini (written by hand); this adds the pictures beside it, for the
-// low-resolution folder ("Default") and the high-resolution one ("DefaultVGA", twice the size), whose
-// skin.ini is the first one with every length doubled.
+// low-resolution folder ("Default") and the high-resolution one ("DefaultVGA", twice the size),
+// whose skin.ini is the first one with every length doubled.
 
 #include <cairo.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -21,19 +20,23 @@ struct Rgb {
 };
 
 struct Palette {
-    Rgb tile;            // the element's tile
-    double tileAlpha;    // how much of the screen shows through it
+    Rgb tile;          // the element's tile
+    double tileAlpha;  // how much of the screen shows through it
     Rgb tileEdge;
-    Rgb ink;             // outlines of the pictures
-    Rgb accent;          // fills
-    Rgb low;             // a nearly empty battery
-    Rgb track;           // the empty half of the level indicator
+    Rgb ink;     // outlines of the pictures
+    Rgb accent;  // fills
+    Rgb low;     // a nearly empty battery
+    Rgb track;   // the empty half of the level indicator
 };
 
-constexpr Palette kLight{{1, 1, 1}, 0.72, {0.62, 0.70, 0.82}, {0.20, 0.27, 0.38},
-                         {0.16, 0.62, 0.36}, {0.85, 0.25, 0.20}, {0.80, 0.84, 0.90}};
-constexpr Palette kDark{{0.10, 0.12, 0.16}, 0.90, {0.30, 0.36, 0.46}, {0.86, 0.90, 0.96},
-                        {0.30, 0.78, 0.95}, {0.98, 0.45, 0.35}, {0.26, 0.30, 0.38}};
+constexpr Palette kLight{{1, 1, 1},          0.72,
+                         {0.62, 0.70, 0.82}, {0.20, 0.27, 0.38},
+                         {0.16, 0.62, 0.36}, {0.85, 0.25, 0.20},
+                         {0.80, 0.84, 0.90}};
+constexpr Palette kDark{{0.10, 0.12, 0.16}, 0.90,
+                        {0.30, 0.36, 0.46}, {0.86, 0.90, 0.96},
+                        {0.30, 0.78, 0.95}, {0.98, 0.45, 0.35},
+                        {0.26, 0.30, 0.38}};
 
 // Element tiles, in low-resolution pixels.
 constexpr int kTileWidth = 110;
@@ -44,7 +47,9 @@ constexpr int kSettingsWidth = 30;
 
 using Painter = std::function<void(cairo_t*, double scale, int frame)>;
 
-void setColor(cairo_t* cr, Rgb c, double alpha = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void setColor(cairo_t* cr, Rgb c, double alpha = 1) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_new_sub_path(cr);
@@ -122,37 +127,37 @@ Painter storage(const Palette& p, int kind) {
         setColor(cr, p.ink);
         cairo_set_line_width(cr, 1.5 * s);
         switch (kind) {
-        case 0:
-            cairo_rectangle(cr, 11 * s, 6 * s, 16 * s, 16 * s);
-            for (int i = 0; i < 4; ++i) {
-                const double at = (8.5 + 4 * i) * s + 2.5 * s;
-                cairo_move_to(cr, 7 * s, at);
-                cairo_line_to(cr, 11 * s, at);
-                cairo_move_to(cr, 27 * s, at);
-                cairo_line_to(cr, 31 * s, at);
-            }
-            break;
-        case 1:
-            roundedRect(cr, 11 * s, 4 * s, 16 * s, 21 * s, 2 * s);
-            cairo_rectangle(cr, 13.5 * s, 7 * s, 11 * s, 12 * s);
-            break;
-        case 2:
-            cairo_move_to(cr, 11 * s, 5 * s);
-            cairo_line_to(cr, 23 * s, 5 * s);
-            cairo_line_to(cr, 27 * s, 9 * s);
-            cairo_line_to(cr, 27 * s, 25 * s);
-            cairo_line_to(cr, 11 * s, 25 * s);
-            cairo_close_path(cr);
-            break;
-        case 3:
-            cairo_rectangle(cr, 9 * s, 7 * s, 20 * s, 16 * s);
-            cairo_rectangle(cr, 12 * s, 7 * s, 14 * s, 3 * s);
-            break;
-        default:
-            cairo_arc(cr, 19 * s, 15 * s, 9 * s, 0, 2 * M_PI);
-            cairo_stroke(cr);
-            cairo_arc(cr, 19 * s, 15 * s, 2.5 * s, 0, 2 * M_PI);
-            break;
+            case 0:
+                cairo_rectangle(cr, 11 * s, 6 * s, 16 * s, 16 * s);
+                for (int i = 0; i < 4; ++i) {
+                    const double at = (8.5 + 4 * i) * s + 2.5 * s;
+                    cairo_move_to(cr, 7 * s, at);
+                    cairo_line_to(cr, 11 * s, at);
+                    cairo_move_to(cr, 27 * s, at);
+                    cairo_line_to(cr, 31 * s, at);
+                }
+                break;
+            case 1:
+                roundedRect(cr, 11 * s, 4 * s, 16 * s, 21 * s, 2 * s);
+                cairo_rectangle(cr, 13.5 * s, 7 * s, 11 * s, 12 * s);
+                break;
+            case 2:
+                cairo_move_to(cr, 11 * s, 5 * s);
+                cairo_line_to(cr, 23 * s, 5 * s);
+                cairo_line_to(cr, 27 * s, 9 * s);
+                cairo_line_to(cr, 27 * s, 25 * s);
+                cairo_line_to(cr, 11 * s, 25 * s);
+                cairo_close_path(cr);
+                break;
+            case 3:
+                cairo_rectangle(cr, 9 * s, 7 * s, 20 * s, 16 * s);
+                cairo_rectangle(cr, 12 * s, 7 * s, 14 * s, 3 * s);
+                break;
+            default:
+                cairo_arc(cr, 19 * s, 15 * s, 9 * s, 0, 2 * M_PI);
+                cairo_stroke(cr);
+                cairo_arc(cr, 19 * s, 15 * s, 2.5 * s, 0, 2 * M_PI);
+                break;
         }
         cairo_stroke_preserve(cr);
         setColor(cr, p.accent, 0.35);
@@ -229,10 +234,14 @@ void writeIndicator(const std::filesystem::path& folder, const Palette& p, doubl
 void drawSkin(const std::filesystem::path& folder, const Palette& p, double s) {
     std::filesystem::create_directories(folder);
     writeStrip(folder / "BatteryMain.png", 5, kTileWidth, kTileHeight, s, battery(p, false, false));
-    writeStrip(folder / "BatteryMainCharge.png", 5, kTileWidth, kTileHeight, s, battery(p, true, false));
-    writeStrip(folder / "BatteryBackup.png", 5, kTileWidth, kTileHeight, s, battery(p, false, true));
-    writeStrip(folder / "BatteryBackupCharge.png", 5, kTileWidth, kTileHeight, s, battery(p, true, true));
-    const char* storages[] = {"ProgramMemory", "StorageMain", "StorageSD", "StorageCF", "StorageBuiltIn"};
+    writeStrip(folder / "BatteryMainCharge.png", 5, kTileWidth, kTileHeight, s,
+               battery(p, true, false));
+    writeStrip(folder / "BatteryBackup.png", 5, kTileWidth, kTileHeight, s,
+               battery(p, false, true));
+    writeStrip(folder / "BatteryBackupCharge.png", 5, kTileWidth, kTileHeight, s,
+               battery(p, true, true));
+    const char* storages[] = {"ProgramMemory", "StorageMain", "StorageSD", "StorageCF",
+                              "StorageBuiltIn"};
     for (int kind = 0; kind < 5; ++kind)
         writeStrip(folder / (std::string(storages[kind]) + ".png"), 1, kTileWidth, kTileHeight, s,
                    storage(p, kind));

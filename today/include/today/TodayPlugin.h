@@ -37,9 +37,9 @@ inline constexpr std::uint32_t kOptionsDialog = 500;
 
 namespace todaymsg {
 // Item to screen.
-inline constexpr std::uint32_t GetColor = 1124;        // wParam a colour id; answers the colour
-inline constexpr std::uint32_t DrawWatermark = 1125;   // wParam DrawWatermarkInfo*
-inline constexpr std::uint32_t TookSelection = 1126;   // the item takes the selection
+inline constexpr std::uint32_t GetColor = 1124;       // wParam a colour id; answers the colour
+inline constexpr std::uint32_t DrawWatermark = 1125;  // wParam DrawWatermarkInfo*
+inline constexpr std::uint32_t TookSelection = 1126;  // the item takes the selection
 // Screen to item.
 inline constexpr std::uint32_t QueryRefreshCache = 1267;  // wParam TodayListItem*; 1: resized
 inline constexpr std::uint32_t ReceivedSelection = 1268;  // wParam the key that moved it
