@@ -284,6 +284,24 @@ TEST_F(TodayItemTest, StoragePropertiesComeFromTheCoreWhenTheSettingAsks) {
     EXPECT_EQ(shown, u"Свойства") << "the core's properties dialog, over the home screen";
 }
 
+TEST_F(TodayItemTest, BatteryAndMemoryTapsOpenTheirSettings) {
+    const std::filesystem::path power = recorder(device.install() / "Power.exe");
+    const std::filesystem::path panel = recorder(device.install() / "CtlPnl.exe");
+    start();
+    driver.tap(centreOf(*find(ElementKind::BatteryMain)));
+    EXPECT_EQ(waitForFile(power), "");
+    const ui::Rect& memory = find(ElementKind::ProgramMemory)->rect;
+    driver.tap(ui::clientToScreen(HomeScreen::of(screen)->item(),
+                                  {memory.left + 6, memory.bottom - 6}));
+    EXPECT_EQ(waitForFile(panel), "cplmain.cpl\n4,0\n");
+
+    // Without the power programs, the control panel's power page.
+    std::filesystem::remove(device.install() / "Power.exe");
+    std::filesystem::remove(panel);
+    driver.tap(centreOf(*find(ElementKind::BatteryMain)));
+    EXPECT_EQ(waitForFile(panel), "cplmain.cpl\n3,0\n");
+}
+
 TEST_F(TodayItemTest, KeysMoveTheSelectionAndActOnTheFocusedElement) {
     const std::filesystem::path args = recorder(device.install() / "Recorder.exe");
     ASSERT_TRUE(saveShortcuts(std::vector<WString>{u"\\Windows\\Recorder.exe"}));
