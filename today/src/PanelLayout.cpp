@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Screen.h"
 #include "platform/ui/SystemMetrics.h"
 
 namespace zavro::today {
@@ -27,7 +28,9 @@ ui::Size elementSize(const PanelElement& element, const LoadedSkin& skin) {
               layout.indicatorPos.y + indicator.height());
     cover(layout.statusRect.right, layout.statusRect.bottom);
     cover(layout.labelRect.right, layout.labelRect.bottom);
-    return size;
+    // A skin's pictures are outside input too: no element is larger than the screen.
+    const ui::Size screen = ui::screenSize();
+    return {std::min(size.cx, screen.cx), std::min(size.cy, screen.cy)};
 }
 
 int layoutElements(std::vector<PanelElement>& elements, const LoadedSkin& skin, int itemWidth) {
@@ -51,7 +54,10 @@ int layoutElements(std::vector<PanelElement>& elements, const LoadedSkin& skin, 
         rowHeight = std::max(rowHeight, size.cy);
         rowEmpty = false;
     }
-    return std::max(1, y + rowHeight + top);
+    // The item sizes an off-screen bitmap: it never grows beyond the screen's longer side, whatever
+    // the number of shortcuts (what lies below is cut off, as it would be off the screen).
+    const ui::Size screen = ui::screenSize();
+    return std::clamp(y + rowHeight + top, 1, std::max(screen.cx, screen.cy));
 }
 
 }  // namespace zavro::today

@@ -12,12 +12,12 @@ namespace zavro::today {
 [[nodiscard]] int minimumElementSide() noexcept;
 
 // The element's size: at least the minimum square, grown to cover its picture's frame at its
-// icon position, its level indicator, and its status and label rectangles.
+// icon position, its level indicator, and its status and label rectangles; at most the screen.
 [[nodiscard]] ui::Size elementSize(const PanelElement& element, const LoadedSkin& skin);
 
 // Places the elements left to right inside the margins and paddings, wrapping to a new row an
 // element that does not fit the rest of its row (the first of a row always stays), and returns
-// the item's height (at least 1).
+// the item's height (at least 1, at most the screen's longer side).
 int layoutElements(std::vector<PanelElement>& elements, const LoadedSkin& skin, int itemWidth);
 
 }  // namespace zavro::today

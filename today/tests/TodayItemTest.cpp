@@ -333,6 +333,10 @@ TEST_F(TodayItemTest, HostileSkinStillDraws) {
                                folder / "BatteryMain.png");
     std::filesystem::copy_file(device.install() / "TodaySkins" / "Default" / "Level.png",
                                folder / "Level.png");
+    // A picture far taller than any screen.
+    ASSERT_TRUE(ui::Bitmap::create(8, 5000).savePng(folder / "StorageMain.png"));
+    std::vector<WString> many(400, u"\\Windows\\QuickView.exe");
+    ASSERT_TRUE(saveShortcuts(many));
     PanelSettings settings;
     settings.skin = u"Odd";
     ASSERT_TRUE(settings.save());
@@ -340,7 +344,9 @@ TEST_F(TodayItemTest, HostileSkinStillDraws) {
     ASSERT_NE(item().skin(), nullptr);
     const ui::Bitmap& drawn = item().render();
     EXPECT_EQ(drawn.width(), ui::clientRect(home.item()).width());
-    EXPECT_LE(home.record().height, 640u * 2 + 1) << "no element is larger than the screen";
+    EXPECT_LE(home.record().height, 640u) << "the item's bitmap stays within the screen";
+    EXPECT_LE(find(ElementKind::StorageMain)->rect.height(), 640);
+    EXPECT_LE(drawn.height(), 640);
 }
 
 TEST_F(TodayItemTest, OptionsSaveTheSwitchesAndTellThePanel) {
