@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 #include "installer/UpdateList.h"
 
@@ -181,7 +182,16 @@ std::size_t readIntegers(WStringView text, std::span<int> out) noexcept {
 }
 
 Result<Skin> Skin::parse(std::string_view bytes, ui::Size screen) {
-    const UpdateList list = ZTRY(UpdateList::parse(bytes));
+    // The reader ends lines at CR only; a skin written on this system ends them with LF alone,
+    // which would run every key into its section's line and lose them all.
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (bytes[at] == '\n' && (at == 0 || bytes[at - 1] != '\r'))
+            text += '\r';
+        text += bytes[at];
+    }
+    const UpdateList list = ZTRY(UpdateList::parse(text));
     const SkinReader reader(list, screen);
     Skin skin;
     skin.itemPaddingHor = reader.length(kGeneral, u"ItemPaddingHor");

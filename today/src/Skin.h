@@ -82,8 +82,9 @@ struct Skin {
     bool indicatorVert = false;
     std::array<ElementSkin, kElementKinds> elements;
 
-    // Reads the text of a "skin.ini" for a screen of that size. Fails only when the text is too
-    // large for the reader; unknown or malformed keys keep their defaults.
+    // Reads the text of a "skin.ini" for a screen of that size, with the update list's rules
+    // (lines may also end at LF alone). Fails only when the text is too large for the reader;
+    // unknown or malformed keys keep their defaults.
     [[nodiscard]] static Result<Skin> parse(std::string_view bytes, ui::Size screen);
 
     [[nodiscard]] const ElementSkin& element(ElementKind kind) const noexcept {

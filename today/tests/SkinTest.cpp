@@ -65,6 +65,14 @@ TEST(SkinTest, ReadsGeneralBackgroundAndElementKeys) {
     EXPECT_EQ(sd.alpha, WString(u"SDMask"));
 }
 
+TEST(SkinTest, LinesEndAtLfAloneAsWellAsAtCrLf) {
+    const Skin skin = parsed("[General]\nItemPaddingHor=3\r\nItemPaddingVert=4\n[Background]\r\n"
+                             "MarginHor=5\n");
+    EXPECT_EQ(skin.itemPaddingHor, 3);
+    EXPECT_EQ(skin.itemPaddingVert, 4);
+    EXPECT_EQ(skin.marginHor, 5);
+}
+
 TEST(SkinTest, HostileValuesAreClampedAndNamesKeptInTheFolder) {
     const Skin skin = parsed(
         "[General]\r\nIndicatorStates=0\r\nIndicator=..\\..\\secret\r\nIndicatorAlpha=/etc/x\r\n"
