@@ -40,6 +40,10 @@ std::uint32_t elapsed(std::uint32_t since, std::uint32_t now) noexcept {
 
 }  // namespace
 
+bool firstLoadDue(std::uint32_t firstQuestion, std::uint32_t now, std::uint32_t uptime) noexcept {
+    return elapsed(firstQuestion, now) >= kFirstLoadDelayMs || uptime > kSettledUptimeMs;
+}
+
 bool newerHomeScreen() noexcept {
     static const bool newer = [] {
         const sys::PlatformVersion version = sys::platformVersion();
@@ -174,8 +178,7 @@ ui::LResult TodayItem::queryRefresh(TodayListItem* item) {
     if (!m_loaded) {
         if (!m_firstQuestion)
             m_firstQuestion = now;
-        if (elapsed(*m_firstQuestion, now) < kFirstLoadDelayMs &&
-            sys::tickCount() <= kSettledUptimeMs)
+        if (!firstLoadDue(*m_firstQuestion, now, sys::tickCount()))
             return 0;
         m_loaded = true;
         reload();

@@ -80,6 +80,11 @@ private:
     int m_layoutWidth = 0;
 };
 
+// Whether the first load may happen now: the first refresh question was at `firstQuestion` (on
+// the window system's clock, like `now`) and the machine has been up `uptime` milliseconds.
+[[nodiscard]] bool firstLoadDue(std::uint32_t firstQuestion, std::uint32_t now,
+                                std::uint32_t uptime) noexcept;
+
 // Whether the platform has the newer home screen (version 4 or later, or 3 with a build above
 // 9999), whose watermark and colours the item uses.
 [[nodiscard]] bool newerHomeScreen() noexcept;

@@ -190,6 +190,22 @@ TEST_F(TodayItemTest, AScreenOfAnotherSizeTakesTheSkinsOtherVariant) {
         EXPECT_LE(element.rect.right, 320);
 }
 
+TEST(FirstLoadTest, WaitsTwoSecondsAfterTheFirstQuestionUnlessTheMachineHasSettled) {
+    struct Case {
+        std::uint32_t first, now, uptime;
+        bool due;
+    };
+    const Case cases[] = {
+        {1000, 1000, 5000, false},
+        {1000, 2999, 5000, false},
+        {1000, 3000, 5000, true},
+        {1000, 1000, kSettledUptimeMs + 1, true},
+        {0xFFFFFF00u, 0x00000700u, 0, true},  // the clock wrapped
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(firstLoadDue(c.first, c.now, c.uptime), c.due) << c.now;
+}
+
 TEST_F(TodayItemTest, StorageManagerProfilesNameTheCardKind) {
     ASSERT_TRUE(registry::writeString(
         RootKey::LocalMachine, u"System\\StorageManager\\Profiles\\PCMCIA", u"Folder", u"Disk"));
@@ -291,8 +307,8 @@ TEST_F(TodayItemTest, BatteryAndMemoryTapsOpenTheirSettings) {
     driver.tap(centreOf(*find(ElementKind::BatteryMain)));
     EXPECT_EQ(waitForFile(power), "");
     const ui::Rect& memory = find(ElementKind::ProgramMemory)->rect;
-    driver.tap(ui::clientToScreen(HomeScreen::of(screen)->item(),
-                                  {memory.left + 6, memory.bottom - 6}));
+    driver.tap(
+        ui::clientToScreen(HomeScreen::of(screen)->item(), {memory.left + 6, memory.bottom - 6}));
     EXPECT_EQ(waitForFile(panel), "cplmain.cpl\n4,0\n");
 
     // Without the power programs, the control panel's power page.
