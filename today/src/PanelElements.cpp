@@ -12,6 +12,8 @@ namespace zavro::today {
 
 namespace {
 
+SpaceReader g_spaceReader = nullptr;
+
 constexpr WStringView kProfiles = u"System\\StorageManager\\Profiles";
 constexpr WStringView kSdProfiles[] = {u"sd", u"SDMemory", u"SDMMC", u"MMC", u"SDMini"};
 constexpr WStringView kCfProfiles[] = {u"cf", u"PCMCIA"};
@@ -67,6 +69,10 @@ WString shortcutLabel(WStringView path) {
 }
 
 }  // namespace
+
+void setSpaceReader(SpaceReader reader) noexcept {
+    g_spaceReader = reader;
+}
 
 bool isBattery(ElementKind kind) noexcept {
     return kind == ElementKind::BatteryMain || kind == ElementKind::BatteryBackup;
@@ -166,7 +172,7 @@ bool updateStorage(PanelElement& element, const sys::MemoryStatus& memory) {
         element.freeBytes = memory.availablePhysical;
         element.totalBytes = memory.totalPhysical;
     } else {
-        auto space = fs::diskSpace(element.target);
+        auto space = g_spaceReader ? g_spaceReader(element.target) : fs::diskSpace(element.target);
         if (!space)
             return false;
         element.freeBytes = space->freeBytesAvailable;

@@ -5,7 +5,9 @@
 
 #include "PanelSettings.h"
 #include "Skin.h"
+#include "platform/base/Result.h"
 #include "platform/base/WString.h"
+#include "platform/fs/FileOperations.h"
 #include "platform/sys/SystemStatus.h"
 #include "platform/ui/Types.h"
 
@@ -50,6 +52,11 @@ struct DeviceReadings {
                                                       const std::vector<WString>& shortcuts);
 // The storage elements alone (program memory, main storage and the cards present now).
 [[nodiscard]] std::vector<PanelElement> buildStorageElements(const PanelSettings& settings);
+
+// Where a storage's space is read (the device's volumes unless a test gives storages of its own
+// making; null goes back to the device's).
+using SpaceReader = Result<fs::DiskSpace> (*)(WStringView folder);
+void setSpaceReader(SpaceReader reader) noexcept;
 
 // New texts and levels from the readings; false when nothing shown changed.
 bool updateBattery(PanelElement& element, const sys::PowerStatus& power);

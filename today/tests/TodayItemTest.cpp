@@ -15,6 +15,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/sys/Library.h"
 #include "platform/sys/SystemStatus.h"
+#include "platform/text/Utf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListBox.h"
@@ -47,6 +48,7 @@ protected:
         for (ui::WindowHandle window : ui::topLevelWindows())
             ui::destroyWindow(window);
         sys::setPowerSupplyFolder({});
+        setSpaceReader(nullptr);
     }
 
     void writeSupply(const std::string& name, const std::string& type,
@@ -157,6 +159,34 @@ TEST_F(TodayItemTest, BatteryIsReadEveryFiveSecondsAndABackupWithoutBatteryShows
     refreshAfter(kPowerIntervalMs);
     EXPECT_EQ(find(ElementKind::BatteryMain)->status, u"35 %");
     EXPECT_TRUE(find(ElementKind::BatteryMain)->charging);
+}
+
+// Cards of known space: "\\Small" has 1536 bytes free, "\\Medium" 50 k, "\\Large" 150 k.
+Result<fs::DiskSpace> cardSpace(WStringView folder) {
+    const std::uint64_t free = folder == u"\\Small"    ? 1536
+                               : folder == u"\\Medium" ? 50 * 1024
+                                                       : 150 * 1024;
+    return fs::DiskSpace{
+        .freeBytesAvailable = free, .totalBytes = 4 * free, .totalFreeBytes = free};
+}
+
+TEST_F(TodayItemTest, StorageTextsShowTheirUnits) {
+    for (const char* name : {"Small", "Medium", "Large"})
+        ASSERT_TRUE(fs::MountTable::addMount(fs::Mount{.devicePath = u"\\" + text::fromUtf8(name),
+                                                       .hostFolder = device.hostFolder(name),
+                                                       .storageCard = true}));
+    setSpaceReader(&cardSpace);
+    start();
+    struct Case {
+        std::u16string_view card, text;
+    };
+    for (const Case& c :
+         {Case{u"Small", u"F:1.5k"}, Case{u"Medium", u"F:50k"}, Case{u"Large", u"F:0.1M"}}) {
+        const PanelElement* card = findLabel(c.card);
+        ASSERT_NE(card, nullptr) << testing::utf8(c.card);
+        EXPECT_EQ(card->status, c.text);
+        EXPECT_EQ(card->level, 25);
+    }
 }
 
 TEST_F(TodayItemTest, CardsComeWithTheNotificationAndGoAtTheNextRefresh) {
