@@ -1,6 +1,6 @@
 // One full redraw of the home panel into its off-screen bitmap (watermark, pictures, indicators,
-// texts) with each of our skins on a 480x640 screen, and the process's resident memory once the
-// panel shows.
+// texts, shortcut icons) with each of our skins on a 480x640 screen, and the process's resident
+// memory once the panel shows.
 #include <fstream>
 #include <string>
 

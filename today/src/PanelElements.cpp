@@ -1,6 +1,7 @@
 #include "PanelElements.h"
 
 #include "IndicatorTexts.h"
+#include "ShortcutIcons.h"
 #include "TodayStrings.h"
 #include "platform/fs/FileOperations.h"
 #include "platform/fs/StorageCards.h"
@@ -137,11 +138,15 @@ std::vector<PanelElement> buildElements(const PanelSettings& settings,
             elements.push_back(std::move(storage));
     }
     if (settings.allowApplicationsDocuments) {
-        for (const WString& path : shortcuts) {
+        const std::vector<ui::Bitmap> icons = shortcutIcons(shortcuts);
+        for (std::size_t index = 0; index < shortcuts.size(); ++index) {
+            const WString& path = shortcuts[index];
             const bool separator = path == kSeparator;
             PanelElement& shortcut = elements.emplace_back(
                 element(ElementKind::Shortcut, separator ? WString() : shortcutLabel(path), path));
             shortcut.separator = separator;
+            if (index < icons.size())
+                shortcut.icon = icons[index];
         }
     }
     return elements;

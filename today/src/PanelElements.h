@@ -9,6 +9,7 @@
 #include "platform/base/WString.h"
 #include "platform/fs/FileOperations.h"
 #include "platform/sys/SystemStatus.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Types.h"
 
 // The panel's elements: what each shows (its label, status and level) and what it stands for
@@ -28,6 +29,8 @@ struct PanelElement {
     std::uint64_t freeBytes = 0;
     std::uint64_t totalBytes = 0;
     bool separator = false;
+    // A shortcut's file type icon, when the core's icons could be had.
+    ui::Bitmap icon;
     // Where the element lies in the item, set by the layout.
     ui::Rect rect;
 };

@@ -7,6 +7,12 @@
 
 namespace zavro::today {
 
+ui::Size fileIconSize(const PanelElement& element, const ElementSkin& layout) noexcept {
+    if (layout.fileIconSize > 0)
+        return {layout.fileIconSize, layout.fileIconSize};
+    return {element.icon.width(), element.icon.height()};
+}
+
 int minimumElementSide() noexcept {
     return 16 * ui::systemMetric(ui::Metric::BorderWidth);
 }
@@ -26,6 +32,10 @@ ui::Size elementSize(const PanelElement& element, const LoadedSkin& skin) {
         indicator.valid() && layout.indicatorPos.x >= 0)
         cover(layout.indicatorPos.x + indicator.width() / 2,
               layout.indicatorPos.y + indicator.height());
+    if (element.icon.valid() && layout.fileIconPos.x >= 0) {
+        const ui::Size icon = fileIconSize(element, layout);
+        cover(layout.fileIconPos.x + icon.cx, layout.fileIconPos.y + icon.cy);
+    }
     cover(layout.statusRect.right, layout.statusRect.bottom);
     cover(layout.labelRect.right, layout.labelRect.bottom);
     // A skin's pictures are outside input too: no element is larger than the screen.

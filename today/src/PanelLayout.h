@@ -11,6 +11,10 @@ namespace zavro::today {
 // The smallest side of an element: 16 border widths.
 [[nodiscard]] int minimumElementSide() noexcept;
 
+// The size a shortcut's file icon is drawn at.
+[[nodiscard]] ui::Size fileIconSize(const PanelElement& element,
+                                    const ElementSkin& layout) noexcept;
+
 // The element's size: at least the minimum square, grown to cover its picture's frame at its
 // icon position, its level indicator, and its status and label rectangles; at most the screen.
 [[nodiscard]] ui::Size elementSize(const PanelElement& element, const LoadedSkin& skin);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "PanelLayout.h"
 #include "platform/ui/Gdi.h"
 
 namespace zavro::today {
@@ -78,6 +79,13 @@ void paintElement(ui::DeviceContext& dc, const PanelElement& element, const Load
                       ui::Rect::fromSize(box.left + layout.iconPos.x, box.top + layout.iconPos.y,
                                          frameWidth, strip.height()),
                       source);
+    }
+    if (element.icon.valid() && layout.fileIconPos.x >= 0) {
+        const ui::Size size = fileIconSize(element, layout);
+        dc.drawBitmap(element.icon,
+                      ui::Rect::fromSize(box.left + layout.fileIconPos.x,
+                                         box.top + layout.fileIconPos.y, size.cx, size.cy),
+                      {0, 0, element.icon.width(), element.icon.height()});
     }
     if (skin.indicator().valid() && layout.indicatorPos.x >= 0 && element.level >= 0)
         paintIndicator(dc, skin.indicator(),

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "CoreLibrary.h"
 #include "OptionsPages.h"
 #include "TodayStrings.h"
 #include "core/FileDialogs.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/FileFinder.h"
-#include "platform/sys/Library.h"
 #include "platform/text/Case.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListBox.h"
@@ -112,7 +112,7 @@ std::vector<WString> startMenuPrograms(std::span<const WString> present) {
 }
 
 bool coreDialogsAvailable() {
-    return sys::Library::load(u"NamespaceCore.dll").ok();
+    return coreLibrary() != nullptr;
 }
 
 std::optional<WString> chooseProgram(ui::WindowHandle owner, std::span<const WString> present) {
@@ -124,10 +124,7 @@ std::optional<WString> chooseProgram(ui::WindowHandle owner, std::span<const WSt
 }
 
 std::optional<WString> chooseDocument(ui::WindowHandle owner) {
-    auto core = sys::Library::load(u"NamespaceCore.dll");
-    if (!core)
-        return std::nullopt;
-    auto* open = core->findFunction<decltype(ZShellGetOpenFileName)>("ZShellGetOpenFileName");
+    auto* open = coreFunction<decltype(ZShellGetOpenFileName)>("ZShellGetOpenFileName");
     if (open == nullptr)
         return std::nullopt;
     const WString filter =
@@ -144,10 +141,7 @@ std::optional<WString> chooseDocument(ui::WindowHandle owner) {
 }
 
 std::optional<WString> chooseFolder(ui::WindowHandle owner) {
-    auto core = sys::Library::load(u"NamespaceCore.dll");
-    if (!core)
-        return std::nullopt;
-    auto* browse = core->findFunction<decltype(ZShellBrowseForFolder)>("ZShellBrowseForFolder");
+    auto* browse = coreFunction<decltype(ZShellBrowseForFolder)>("ZShellBrowseForFolder");
     if (browse == nullptr)
         return std::nullopt;
     char16_t folder[kPathCapacity] = {};

@@ -128,6 +128,8 @@ ElementSkin readElement(const SkinReader& reader, WStringView section) {
     element.labelAlign = reader.alignment(section, u"LabelAlignHor", u"LabelAlignVert");
     element.iconPos = reader.point(section, u"IconPos", {0, 0}, false);
     element.indicatorPos = reader.point(section, u"IndicatorPos", {-1, -1}, true);
+    element.fileIconPos = reader.point(section, u"FileIconPos", {-1, -1}, true);
+    element.fileIconSize = reader.length(section, u"FileIconSize");
     element.statusFont = reader.ownFont(section, u"Status");
     element.labelFont = reader.ownFont(section, u"Label");
     element.statusColor = reader.color(section, u"StatusTextColor");

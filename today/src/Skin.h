@@ -57,6 +57,10 @@ struct ElementSkin {
     ui::Point iconPos;
     // Negative coordinates: no level indicator.
     ui::Point indicatorPos{-1, -1};
+    // Ours, for "[Shortcut]": where the file type's icon of a shortcut goes (negative: none) and
+    // the side it is drawn at (0: the icon's own size).
+    ui::Point fileIconPos{-1, -1};
+    int fileIconSize = 0;
     std::optional<SkinFont> statusFont;
     std::optional<SkinFont> labelFont;
     std::optional<ui::Color> statusColor;

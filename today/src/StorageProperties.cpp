@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "CoreLibrary.h"
 #include "core/CoreExports.h"
 #include "core/FileOperationObject.h"
 #include "core/ObjectPtr.h"
 #include "core/ShellMalloc.h"
-#include "platform/sys/Library.h"
 
 namespace zavro::today {
 
@@ -25,11 +25,8 @@ struct CoreItemDeleter {
 }  // namespace
 
 bool showStorageProperties(ui::WindowHandle owner, WStringView folder) {
-    auto core = sys::Library::load(u"NamespaceCore.dll");
-    if (!core)
-        return false;
-    auto* getMalloc = core->findFunction<decltype(ZShellGetMalloc)>("ZShellGetMalloc");
-    auto* createItem = core->findFunction<decltype(ZShellCreateFilePidl)>("ZShellCreateFilePidl");
+    auto* getMalloc = coreFunction<decltype(ZShellGetMalloc)>("ZShellGetMalloc");
+    auto* createItem = coreFunction<decltype(ZShellCreateFilePidl)>("ZShellCreateFilePidl");
     ZShellMalloc* allocator = nullptr;
     if (getMalloc == nullptr || createItem == nullptr || getMalloc(&allocator) != 1 ||
         allocator == nullptr)

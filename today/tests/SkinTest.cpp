@@ -42,7 +42,8 @@ TEST(SkinTest, ReadsGeneralBackgroundAndElementKeys) {
         "[Background]\r\nMarginHor=5\r\nPaddingVert=2\r\n"
         "[StorageSD]\r\nStatusRect=1,2,60,20\r\nLabelRect=0,20,60,34\r\nNumStates=5\r\n"
         "StatusAlignHor=1\r\nStatusAlignVert=2\r\nIconPos=4,6\r\nIndicatorPos=2,30\r\n"
-        "StatusFontSize=8\r\nStatusFontBold=1\r\nLabelTextColor=255,0,0\r\nAlpha=SDMask\r\n");
+        "StatusFontSize=8\r\nStatusFontBold=1\r\nLabelTextColor=255,0,0\r\nAlpha=SDMask\r\n"
+        "[Shortcut]\r\nFileIconPos=3,4\r\nFileIconSize=24\r\n");
     EXPECT_EQ(skin.itemPaddingHor, 3);
     EXPECT_EQ(skin.statusFont, (SkinFont{u"Courier New", 11, true, false, true}));
     EXPECT_EQ(skin.labelColor, ui::rgb(10, 20, 30));
@@ -63,11 +64,16 @@ TEST(SkinTest, ReadsGeneralBackgroundAndElementKeys) {
     EXPECT_FALSE(sd.labelFont);
     EXPECT_EQ(sd.labelColor, ui::rgb(255, 0, 0));
     EXPECT_EQ(sd.alpha, WString(u"SDMask"));
+    EXPECT_EQ(sd.fileIconPos, (ui::Point{-1, -1}));
+    const ElementSkin& shortcut = skin.element(ElementKind::Shortcut);
+    EXPECT_EQ(shortcut.fileIconPos, (ui::Point{3, 4}));
+    EXPECT_EQ(shortcut.fileIconSize, 24);
 }
 
 TEST(SkinTest, LinesEndAtLfAloneAsWellAsAtCrLf) {
-    const Skin skin = parsed("[General]\nItemPaddingHor=3\r\nItemPaddingVert=4\n[Background]\r\n"
-                             "MarginHor=5\n");
+    const Skin skin = parsed(
+        "[General]\nItemPaddingHor=3\r\nItemPaddingVert=4\n[Background]\r\n"
+        "MarginHor=5\n");
     EXPECT_EQ(skin.itemPaddingHor, 3);
     EXPECT_EQ(skin.itemPaddingVert, 4);
     EXPECT_EQ(skin.marginHor, 5);

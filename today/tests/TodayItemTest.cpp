@@ -348,6 +348,29 @@ TEST_F(TodayItemTest, BatteryAndMemoryTapsOpenTheirSettings) {
     EXPECT_EQ(waitForFile(panel), "cplmain.cpl\n3,0\n");
 }
 
+TEST_F(TodayItemTest, ShortcutsShowTheirFileTypeIconsFromTheCore) {
+    const std::vector<WString> shortcuts = {u"\\Windows\\QuickView.exe", WString(kSeparator),
+                                            u"\\My Documents", u"\\Gone.txt"};
+    ASSERT_TRUE(saveShortcuts(shortcuts));
+    std::filesystem::copy_file(std::filesystem::path(ZAVRO_INSTALL_DIR) / "NamespaceCore.dll",
+                               device.install() / "NamespaceCore.dll");
+    start();
+    const PanelElement* program = findLabel(u"QuickView");
+    const PanelElement* folder = findLabel(u"My Documents");
+    ASSERT_NE(program, nullptr);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(program->icon.width(), 32);
+    ASSERT_TRUE(folder->icon.valid());
+    EXPECT_FALSE(findLabel(u"Gone")->icon.valid());
+    // The folder's icon is drawn where the skin puts it, at the skin's size.
+    const ElementSkin& layout = item().skin()->skin().element(ElementKind::Shortcut);
+    const ui::Bitmap& drawn = item().render();
+    const ui::Color inIcon =
+        drawn.pixel(folder->rect.left + layout.fileIconPos.x + layout.fileIconSize / 2,
+                    folder->rect.top + layout.fileIconPos.y + layout.fileIconSize / 2);
+    EXPECT_NE(inIcon, drawn.pixel(folder->rect.left + 4, folder->rect.bottom - 4));
+}
+
 TEST_F(TodayItemTest, KeysMoveTheSelectionAndActOnTheFocusedElement) {
     const std::filesystem::path args = recorder(device.install() / "Recorder.exe");
     ASSERT_TRUE(saveShortcuts(std::vector<WString>{u"\\Windows\\Recorder.exe"}));

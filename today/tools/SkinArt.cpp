@@ -187,21 +187,9 @@ Painter settings(const Palette& p) {
     };
 }
 
+// The shortcut's tile: the file type's icon is drawn on it by the panel.
 Painter shortcut(const Palette& p) {
-    return [p](cairo_t* cr, double s, int) {
-        tile(cr, p, s, kShortcutWidth, kShortcutHeight);
-        roundedRect(cr, 15 * s, 4 * s, 24 * s, 24 * s, 5 * s);
-        setColor(cr, p.accent, 0.8);
-        cairo_fill(cr);
-        cairo_set_line_width(cr, 2.5 * s);
-        setColor(cr, p.tile);
-        cairo_move_to(cr, 21 * s, 22 * s);
-        cairo_line_to(cr, 32 * s, 11 * s);
-        cairo_move_to(cr, 24 * s, 11 * s);
-        cairo_line_to(cr, 32 * s, 11 * s);
-        cairo_line_to(cr, 32 * s, 19 * s);
-        cairo_stroke(cr);
-    };
+    return [p](cairo_t* cr, double s, int) { tile(cr, p, s, kShortcutWidth, kShortcutHeight); };
 }
 
 // The level indicator: opaque colour (its shape comes from the mask written beside it), full
@@ -256,7 +244,7 @@ void writeDoubledIni(const std::filesystem::path& from, const std::filesystem::p
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     static const std::regex kLengthKey(
         "^(ItemPadding\\w+|Margin\\w+|Padding\\w+|\\w*FontSize|StatusRect|LabelRect|IconPos|"
-        "IndicatorPos)=(.*)$");
+        "IndicatorPos|FileIcon\\w+)=(.*)$");
     std::string out;
     std::size_t start = 0;
     while (start < text.size()) {
