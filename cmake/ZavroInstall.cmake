@@ -9,7 +9,7 @@ set(ZAVRO_PRIVATE_DIR ${CMAKE_INSTALL_LIBDIR}/zavro)
 install(DIRECTORY ${ZAVRO_INSTALL_DIR}/ DESTINATION ${ZAVRO_PRIVATE_DIR} USE_SOURCE_PERMISSIONS)
 
 file(RELATIVE_PATH ZAVRO_RELATIVE_DIR /${CMAKE_INSTALL_BINDIR} /${ZAVRO_PRIVATE_DIR})
-foreach(pair "zavro-explorer:Explorer.exe" "zavro:zavro")
+foreach(pair "zavro-explorer:Explorer.exe" "zavro-today:zavro-today" "zavro:zavro")
     string(REPLACE ":" ";" parts ${pair})
     list(GET parts 0 launcher)
     list(GET parts 1 ZAVRO_PROGRAM)
