@@ -142,7 +142,8 @@ WString displayUrl(const FtpLocation& site, WStringView remotePath) {
 
 WString withoutFtpPrefix(WStringView host) {
     constexpr WStringView kPrefix = u"ftp://";
-    if (host.size() >= kPrefix.size() && text::equalsNoCase(host.substr(0, kPrefix.size()), kPrefix))
+    if (host.size() >= kPrefix.size() &&
+        text::equalsNoCase(host.substr(0, kPrefix.size()), kPrefix))
         host.remove_prefix(kPrefix.size());
     return WString(host);
 }
@@ -167,8 +168,8 @@ std::uint32_t storeLocation(FtpLocation settings, bool isNew) {
 }
 
 Result<void> writeInternetShortcut(WStringView path, WStringView url) {
-    fs::File file = ZTRY(fs::File::open(path, fs::access::Write, fs::share::None,
-                                        fs::Disposition::CreateNew));
+    fs::File file =
+        ZTRY(fs::File::open(path, fs::access::Write, fs::share::None, fs::Disposition::CreateNew));
     const std::string content = "[InternetShortcut]\nURL=" + text::toUtf8(url) + "\n";
     ZTRY(file.write(std::as_bytes(std::span(content))));
     return {};

@@ -49,12 +49,12 @@ TEST_F(LocationStoreTest, ADecipheredPasswordEndsWithinItsLimit) {
     FtpLocation site = location(u"long");
     ASSERT_EQ(storeLocation(site, true), saveMessage::Saved);
     // A value written elsewhere with a password longer than a location may hold.
-    auto key = registry::openKey(registry::RootKey::LocalMachine,
-                                 WString(kLocationsKey) + u"\\long");
+    auto key =
+        registry::openKey(registry::RootKey::LocalMachine, WString(kLocationsKey) + u"\\long");
     ASSERT_TRUE(key.ok());
-    ASSERT_TRUE(key->setValue(u"Password", registry::type::Binary,
-                              *encipherPassword(WString(79, u'x')))
-                    .ok());
+    ASSERT_TRUE(
+        key->setValue(u"Password", registry::type::Binary, *encipherPassword(WString(79, u'x')))
+            .ok());
     ftpSites().clear();
     FtpSite* loaded = loadStoredSite(u"long");
     ASSERT_NE(loaded, nullptr);
@@ -108,8 +108,7 @@ TEST_F(LocationStoreTest, KeepsLongNamesApart) {
     // Names that agree in their first 31 characters are two locations.
     const WString common(31, u'n');
     ASSERT_EQ(storeLocation(location(common + u"-first"), true), saveMessage::Saved);
-    ASSERT_EQ(storeLocation(location(common + u"-second", u"10.0.0.2"), true),
-              saveMessage::Saved);
+    ASSERT_EQ(storeLocation(location(common + u"-second", u"10.0.0.2"), true), saveMessage::Saved);
     const std::vector<WString> names = storedLocationNames();
     ASSERT_EQ(names.size(), 2u);
     ftpSites().clear();

@@ -115,8 +115,10 @@ FtpItem* makeFullPathItem(const FtpItem& source) noexcept {
         if (isParentEntry(source)) {
             item->attributes = kFolderAttributes;
             const bool top = path.find(u'\\') == WString::npos;
-            item->kind = static_cast<std::uint16_t>(
-                (path.empty() ? kind::Root : top ? kind::Location : kind::Folder) | pidl::FullPath);
+            item->kind = static_cast<std::uint16_t>((path.empty() ? kind::Root
+                                                     : top        ? kind::Location
+                                                                  : kind::Folder) |
+                                                    pidl::FullPath);
             const std::size_t slash = path.rfind(u'\\');
             item->nameOffset = slash == WString::npos ? 0 : static_cast<std::uint32_t>(slash + 1);
             if (path.empty())
@@ -198,7 +200,7 @@ std::optional<WString> remotePathOf(const FtpItem& item) {
         return site->remoteDir.empty() ? WString(u"/") : site->remoteDir;
     // The parts between the location and the own name never hold "\" of their own: folders
     // with such names are not entered.
-    const std::size_t ownStart = isParentEntry(item)           ? path.rfind(u'\\') + 1
+    const std::size_t ownStart = isParentEntry(item)            ? path.rfind(u'\\') + 1
                                  : (item.kind & pidl::FullPath) ? item.nameOffset
                                                                 : path.size() - nameOf(item).size();
     WString remote = site->remoteDir.empty() ? WString(u"/") : site->remoteDir;

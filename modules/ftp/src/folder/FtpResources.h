@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+// The numbers of res/FtpSites.rc that the folder loads.
+namespace zavro::ftpsites::ids {
+
+inline constexpr std::uint32_t ServerCaption = 208;
+inline constexpr std::uint32_t DeleteTitle = 212;
+inline constexpr std::uint32_t ContinueQuestion = 213;
+inline constexpr std::uint32_t RenameError = 215;
+inline constexpr std::uint32_t DownloadError = 216;
+inline constexpr std::uint32_t UploadError = 217;
+inline constexpr std::uint32_t DeleteFileError = 218;
+inline constexpr std::uint32_t DeleteFolderError = 219;
+inline constexpr std::uint32_t UnknownType = 222;
+inline constexpr std::uint32_t MyFtp = 223;
+inline constexpr std::uint32_t NewFolderError = 241;
+inline constexpr std::uint32_t FtpError = 243;
+inline constexpr std::uint32_t NotEnoughMemory = 248;
+inline constexpr std::uint32_t ServerNotAnswering = 249;
+inline constexpr std::uint32_t UnsafeNameRefused = 250;
+inline constexpr std::uint32_t BadDownloadTarget = 252;
+inline constexpr std::uint32_t NothingToUpload = 253;
+inline constexpr std::uint32_t UnknownError = 27507;
+
+namespace column {
+inline constexpr std::uint32_t Name = 195;
+inline constexpr std::uint32_t Size = 196;
+inline constexpr std::uint32_t Time = 197;
+inline constexpr std::uint32_t Type = 198;
+inline constexpr std::uint32_t SortByName = 199;
+inline constexpr std::uint32_t SortShortByName = 203;
+}  // namespace column
+
+}  // namespace zavro::ftpsites::ids

@@ -1,0 +1,273 @@
+// FTP locations as folders, through the core and the built module as every browser reaches them,
+// against pyftpdlib on a loopback port.
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "FtpServers.h"
+#include "core/CollectItems.h"
+#include "core/FileOperationObject.h"
+#include "core/InstalledModules.h"
+#include "core/ItemPath.h"
+#include "core/ObjectPtr.h"
+#include "ftp/FtpLocationStore.h"
+#include "platform/fs/MountTable.h"
+#include "platform/text/Utf.h"
+#include "testing/RunProgram.h"
+
+namespace zavro::ftp {
+namespace {
+
+namespace cmd = core::command;
+namespace fsys = std::filesystem;
+using testing::Pyftpdlib;
+using testing::TestDevice;
+
+constexpr WStringView kLocation = u"Сервер";
+constexpr std::uint32_t kConnect = 30307;
+constexpr std::uint32_t kDisconnect = 30308;
+
+// Answers from a script (none left: yes), and what it was told.
+class ScriptedHost final : public core::CommandHost, public core::CopyLoopControl {
+public:
+    core::CopyLoopControl& copyLoop() override { return *this; }
+    core::Answer confirm(std::uint32_t, WStringView, WStringView) override {
+        if (answers.empty())
+            return core::Answer::Yes;
+        const core::Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    bool reportError(std::uint32_t, WStringView, ErrorCode) override { return false; }
+    void notify(std::uint32_t change, WStringView path) override {
+        changes.emplace_back(change, WString(path));
+    }
+    bool ask(WStringView question, WStringView) override {
+        messages.emplace_back(question);
+        return false;
+    }
+    void inform(WStringView text, WStringView) override { messages.emplace_back(text); }
+    void reportFailure(WStringView text) override { messages.emplace_back(text); }
+    void showProperties(std::span<const WString>) override {}
+
+    std::deque<core::Answer> answers;
+    std::vector<std::pair<std::uint32_t, WString>> changes;
+    std::vector<WString> messages;
+};
+
+class FtpFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(
+            fs::MountTable::addMount({u"\\Build", ZAVRO_INSTALL_DIR, true, false, false}).ok());
+        ASSERT_TRUE(core::installModule(u"\\Build\\FtpSites.dll"));
+        m_server = std::make_unique<Pyftpdlib>();
+        FtpLocation location = FtpLocation::named(WString(kLocation));
+        location.host = u"127.0.0.1";
+        location.port = m_server->port();
+        location.user = u"tester";
+        location.password = u"p@ss:w";
+        location.passive = true;
+        ASSERT_EQ(storeLocation(location, true), saveMessage::Saved);
+    }
+    // The module keeps its connections for the process: the next test has a server of its own.
+    void TearDown() override { (void)invoke(kDisconnect, {at()}, nullptr); }
+
+    static WString at(WStringView below = {}) {
+        return u"\\" + WString(kLocation) + (below.empty() ? WString() : u"\\" + WString(below));
+    }
+    fsys::path served(const std::string& below) const { return m_server->root() / below; }
+    fsys::path local(const std::string& below) const { return m_device.store() / below; }
+
+    // The names a folder lists, in listing order; `open` as a path walked on the command line.
+    static std::vector<std::string> names(WStringView folder, bool open = false) {
+        std::vector<std::string> result;
+        const core::ItemPtr item = core::itemOfPath(folder);
+        if (!item)
+            return {"(missing)"};
+        const std::uint32_t flags =
+            shell::enumerate::NoFilter | (open ? shell::enumerate::Open : 0);
+        for (const core::ItemPtr& child : core::collectItems(*item, flags)) {
+            char16_t buffer[300];
+            result.push_back(text::toUtf8(child->folder->GetItemText(
+                child.get(), shell::itemText::NameWithExtension, buffer, 300)));
+        }
+        std::sort(result.begin(), result.end());
+        return result;
+    }
+
+    // Runs a command of the core's file-operation object, as the list runs it.
+    int invoke(std::uint32_t command, const std::vector<WString>& paths, const void* target) {
+        std::vector<core::ItemPtr> owned;
+        std::vector<Pidl*> items;
+        for (const WString& path : paths) {
+            owned.push_back(core::itemOfPath(path));
+            if (!owned.back())
+                return -100;
+            items.push_back(owned.back().get());
+        }
+        auto host = std::make_unique<ScriptedHost>();
+        host->answers = std::move(m_answers);
+        ScriptedHost& recorder = *host;
+        const core::ObjectPtr<ZShellFileOperation> operation(
+            core::makeFileOperation(std::move(host), items, 0));
+        const int result = operation->InvokeCommand(command, target, 0);
+        m_messages = recorder.messages;
+        return result;
+    }
+    int invokeInto(std::uint32_t command, const std::vector<WString>& paths, WStringView folder) {
+        const core::ItemPtr target = core::itemOfPath(folder);
+        return target ? invoke(command, paths, target.get()) : -100;
+    }
+
+    TestDevice m_device;
+    std::unique_ptr<Pyftpdlib> m_server;
+    std::deque<core::Answer> m_answers;
+    std::vector<WString> m_messages;
+};
+
+TEST_F(FtpFolderTest, ALocationListsNothingUntilItIsConnected) {
+    TestDevice::writeHostFile(served("a.txt"), "a");
+    fsys::create_directories(served("pub"));
+    EXPECT_EQ(names(at()), std::vector<std::string>{});
+    ASSERT_EQ(invoke(kConnect, {at()}, nullptr), 0);
+    EXPECT_EQ(names(at()), (std::vector<std::string>{"a.txt", "pub"}));
+}
+
+TEST_F(FtpFolderTest, APathWalkedOpensTheLocation) {
+    TestDevice::writeHostFile(served("pub/inner/b.bin"), "b");
+    EXPECT_EQ(names(at(u"pub"), true), std::vector<std::string>{"inner"});
+    EXPECT_EQ(names(at(u"pub\\inner"), true), std::vector<std::string>{"b.bin"});
+}
+
+TEST_F(FtpFolderTest, NewFoldersTakeTheNextFreeNumber) {
+    ASSERT_EQ(invoke(kConnect, {at()}, nullptr), 0);
+    const core::ItemPtr location = core::itemOfPath(at());
+    ASSERT_TRUE(location);
+    EXPECT_EQ(invoke(cmd::NewFolder, {}, location.get()), 0);
+    EXPECT_EQ(invoke(cmd::NewFolder, {}, location.get()), 0);
+    EXPECT_TRUE(fsys::is_directory(served("New Folder")));
+    EXPECT_TRUE(fsys::is_directory(served("New Folder (2)")));
+}
+
+TEST_F(FtpFolderTest, DeletesAFolderWithEverythingInIt) {
+    TestDevice::writeHostFile(served("tree/a.txt"), "a");
+    TestDevice::writeHostFile(served("tree/inner/deeper/b.txt"), "b");
+    TestDevice::writeHostFile(served("keep.txt"), "k");
+    ASSERT_EQ(invoke(cmd::Delete, {at(u"tree")}, nullptr), 0);
+    EXPECT_FALSE(fsys::exists(served("tree")));
+    EXPECT_TRUE(fsys::exists(served("keep.txt")));
+}
+
+TEST_F(FtpFolderTest, RenamesWithinTheFolder) {
+    TestDevice::writeHostFile(served("pub/old.txt"), "o");
+    ASSERT_EQ(invoke(cmd::Rename, {at(u"pub\\old.txt")}, u"new.txt"), 0);
+    EXPECT_EQ(TestDevice::readHostFile(served("pub/new.txt")), "o");
+    EXPECT_NE(invoke(cmd::Rename, {at(u"pub\\new.txt")}, u"../escaped.txt"), 0);
+    EXPECT_TRUE(fsys::exists(served("pub/new.txt")));
+}
+
+TEST_F(FtpFolderTest, ANameWithABackslashIsListedButNeverDeletedOrRenamed) {
+    TestDevice::writeHostFile(served("a\\b.txt"), "mine");
+    TestDevice::writeHostFile(served("a/b.txt"), "other");
+    ASSERT_EQ(invoke(kConnect, {at()}, nullptr), 0);
+    const core::ItemPtr location = core::itemOfPath(at());
+    ASSERT_TRUE(location);
+    std::vector<core::ItemPtr> listed = core::collectItems(*location, shell::enumerate::NoFilter);
+    Pidl* odd = nullptr;
+    for (core::ItemPtr& item : listed) {
+        char16_t buffer[300];
+        if (WString(item->folder->GetItemText(item.get(), shell::itemText::NameWithExtension,
+                                              buffer, 300)) == u"a\\b.txt")
+            odd = item.get();
+    }
+    ASSERT_NE(odd, nullptr) << "listed";
+    for (const auto& [command, target] :
+         {std::pair<std::uint32_t, const void*>{cmd::Delete, nullptr}, {cmd::Rename, u"c.txt"}}) {
+        auto host = std::make_unique<ScriptedHost>();
+        const core::ObjectPtr<ZShellFileOperation> operation(
+            core::makeFileOperation(std::move(host), std::span(&odd, 1), 0));
+        EXPECT_NE(operation->InvokeCommand(command, target, 0), 0);
+    }
+    EXPECT_EQ(TestDevice::readHostFile(served("a\\b.txt")), "mine");
+    EXPECT_EQ(TestDevice::readHostFile(served("a/b.txt")), "other");
+}
+
+TEST_F(FtpFolderTest, AFailedListingDisconnectsTheLocation) {
+    fsys::create_directories(served("pub"));
+    const core::ItemPtr location = core::itemOfPath(at());
+    const core::ItemPtr pub = core::itemOfPath(at(u"pub"));
+    ASSERT_TRUE(location && pub);
+    const auto iconOfLocation = [&] {
+        int icon = -1;
+        EXPECT_EQ(location->folder->GetIconIndex(location.get(), shell::which::Standard, &icon), 0);
+        return icon;
+    };
+    EXPECT_EQ(iconOfLocation(), 4);
+    m_server.reset();
+    EXPECT_TRUE(core::collectItems(*pub, shell::enumerate::NoFilter).empty());
+    EXPECT_EQ(iconOfLocation(), 1);
+}
+
+TEST_F(FtpFolderTest, CopiesFolderTreesDownAndUpThroughTheFileOperation) {
+    const std::string binary(300000, '\x5A');
+    TestDevice::writeHostFile(served("tree/photo.jpg"), binary);
+    TestDevice::writeHostFile(served("tree/inner/b.txt"), "b");
+    fsys::create_directories(local("Temp"));
+    ASSERT_EQ(invokeInto(cmd::Copy, {at(u"tree")}, u"\\Temp"), 0);
+    EXPECT_EQ(TestDevice::readHostFile(local("Temp/tree/photo.jpg")), binary);
+    EXPECT_EQ(TestDevice::readHostFile(local("Temp/tree/inner/b.txt")), "b");
+
+    TestDevice::writeHostFile(local("Up/one/two.bin"), binary.substr(0, 4097));
+    fsys::create_directories(served("dest"));
+    ASSERT_EQ(invokeInto(cmd::Copy, {u"\\Up\\one"}, at(u"dest")), 0);
+    EXPECT_EQ(TestDevice::readHostFile(served("dest/one/two.bin")), binary.substr(0, 4097));
+    EXPECT_TRUE(fsys::exists(local("Up/one/two.bin")));
+}
+
+TEST_F(FtpFolderTest, AMoveDownDeletesOnlyWhatCameDownWhole) {
+    TestDevice::writeHostFile(served("box/new.txt"), "n");
+    TestDevice::writeHostFile(served("box/kept.txt"), "server");
+    TestDevice::writeHostFile(local("Temp/box/kept.txt"), "local");
+    // The existing file is kept at the question.
+    m_answers = {core::Answer::No};
+    (void)invokeInto(cmd::Move, {at(u"box")}, u"\\Temp");
+    EXPECT_EQ(TestDevice::readHostFile(local("Temp/box/new.txt")), "n");
+    EXPECT_EQ(TestDevice::readHostFile(local("Temp/box/kept.txt")), "local");
+    EXPECT_FALSE(fsys::exists(served("box/new.txt")));
+    EXPECT_EQ(TestDevice::readHostFile(served("box/kept.txt")), "server");
+}
+
+TEST_F(FtpFolderTest, ZavroListsCopiesAndRemovesThroughTheLocation) {
+    TestDevice::writeHostFile(served("pub/a.txt"), "alpha");
+    TestDevice::writeHostFile(local("Up/b.txt"), "beta");
+    fsys::create_directories(local("Down"));
+    const auto zavro = [&](std::vector<std::string> args) {
+        return zavro::testing::runProgram(
+            zavro::testing::builtProgram("zavro"), args,
+            {{"ZAVRO_DEVICE", (m_device.temp() / "device").string()}});
+    };
+    const std::string location = text::toUtf8(at());
+    const auto listed = zavro({"ls", location + "\\pub"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(listed.out.find("a.txt"), std::string::npos) << listed.out;
+
+    const auto down = zavro({"cp", location + "\\pub\\a.txt", "\\Down"});
+    ASSERT_EQ(down.exitCode, 0) << down.err;
+    EXPECT_EQ(TestDevice::readHostFile(local("Down/a.txt")), "alpha");
+
+    const auto up = zavro({"cp", "\\Up\\b.txt", location + "\\pub"});
+    ASSERT_EQ(up.exitCode, 0) << up.err;
+    EXPECT_EQ(TestDevice::readHostFile(served("pub/b.txt")), "beta");
+
+    const auto removed = zavro({"rm", "--yes", location + "\\pub\\a.txt"});
+    ASSERT_EQ(removed.exitCode, 0) << removed.err;
+    EXPECT_FALSE(fsys::exists(served("pub/a.txt")));
+}
+
+}  // namespace
+}  // namespace zavro::ftp
