@@ -5,6 +5,7 @@
 #include "FtpFolder.h"
 #include "FtpResources.h"
 #include "HostTransfers.h"
+#include "LocationDialog.h"
 #include "ftp/FtpLocationStore.h"
 #include "ftp/Transfers.h"
 #include "platform/fs/Attributes.h"
@@ -201,6 +202,12 @@ bool FtpCommands::run(std::uint32_t command, const void* target) {
             const Pidl* place = into && isRemoteFolder(*into) ? into : single;
             return place && isRemoteFolder(*place) && newFolder(asFtp(*place));
         }
+        case command::Edit:
+        case cmd::Properties:
+            return single && isFtpItem(*single) && kindOf(*single) == kind::Location &&
+                   editStored(asFtp(*single));
+        case command::NewLocation:
+            return newLocation();
         case command::Connect:
         case command::Disconnect:
             return single && isFtpItem(*single) && kindOf(*single) == kind::Location &&
@@ -436,6 +443,21 @@ bool FtpCommands::setConnected(const FtpItem& location, bool connect) {
         site->disconnect();
     }
     notify(change::ItemChanged, fullPathOf(location));
+    return true;
+}
+
+bool FtpCommands::editStored(const FtpItem& location) {
+    const ftp::FtpSite* site = siteOf(location);
+    if (!site || !editLocation(m_host.ownerWindow(), *site, false))
+        return false;
+    notify(change::ItemChanged, fullPathOf(location));
+    return true;
+}
+
+bool FtpCommands::newLocation() {
+    if (!editLocation(m_host.ownerWindow(), ftp::FtpLocation::named({}), true))
+        return false;
+    notify(change::FolderContentsChanged, u"\\");
     return true;
 }
 

@@ -15,6 +15,7 @@
 namespace zavro::ftpsites {
 
 namespace command {
+inline constexpr std::uint32_t Edit = 30000;
 inline constexpr std::uint32_t NewLocation = 30301;
 inline constexpr std::uint32_t Download = 30303;
 inline constexpr std::uint32_t DownloadTo = 30304;
@@ -54,6 +55,9 @@ private:
     bool removeFolder(ftp::FtpSite& site, const WString& path);
     bool deleteFile(ftp::FtpSite& site, const WString& path);
     bool setConnected(const FtpItem& location, bool connect);
+    // The location dialog on a stored location, or for a new one.
+    bool editStored(const FtpItem& location);
+    bool newLocation();
     bool shortcut(const WString& localFolder);
 
     // A failure with the continue question; true to go on.

@@ -22,7 +22,24 @@ inline constexpr std::uint32_t ServerNotAnswering = 249;
 inline constexpr std::uint32_t UnsafeNameRefused = 250;
 inline constexpr std::uint32_t BadDownloadTarget = 252;
 inline constexpr std::uint32_t NothingToUpload = 253;
+inline constexpr std::uint32_t ChangedWhileConnected = 268;
 inline constexpr std::uint32_t UnknownError = 27507;
+
+namespace dialog {
+inline constexpr std::uint32_t Location = 30401;
+}  // namespace dialog
+
+namespace control {
+inline constexpr int Name = 30410;
+inline constexpr int Host = 30411;
+inline constexpr int Port = 30412;
+inline constexpr int User = 30413;
+inline constexpr int Password = 30414;
+inline constexpr int LocalDir = 30415;
+inline constexpr int RemoteDir = 30416;
+inline constexpr int Anonymous = 30417;
+inline constexpr int Passive = 30418;
+}  // namespace control
 
 namespace column {
 inline constexpr std::uint32_t Name = 195;

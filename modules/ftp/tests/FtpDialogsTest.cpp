@@ -1,0 +1,114 @@
+// The location dialog, answered as a user would through the test driver.
+
+#include <cstdlib>
+
+#include "FtpFolderFixture.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/Window.h"
+
+namespace zavro::ftp::testing {
+namespace {
+
+constexpr std::uint32_t kNewLocation = 30301;
+constexpr std::uint32_t kEdit = 30000;
+constexpr int kName = 30410;
+constexpr int kHost = 30411;
+constexpr int kUser = 30413;
+constexpr int kPassword = 30414;
+constexpr int kAnonymous = 30417;
+
+// Every text of a window and its children, one a line.
+std::string textsOf(ui::WindowHandle window) {
+    std::string texts = text::toUtf8(ui::getWindowText(window));
+    for (const ui::WindowHandle child : ui::childWindows(window))
+        texts += "\n" + text::toUtf8(ui::getWindowText(child));
+    return texts;
+}
+
+// With ZAVRO_SCREENSHOT_DIR set, the screen as it is now is kept there under the name.
+void keepScreenshot(const std::string& name) {
+    if (const char* folder = std::getenv("ZAVRO_SCREENSHOT_DIR"))
+        (void)ui::saveScreenshot(std::string(folder) + "/" + name + ".png");
+}
+
+class FtpDialogsTest : public FtpFolderTest {
+protected:
+    static ui::WindowHandle top() { return ui::topLevelWindows().front(); }
+
+    ui::TestDriver m_driver;
+    std::vector<std::string> m_seen;
+};
+
+TEST_F(FtpDialogsTest, AnAnonymousLocationShowsAndStoresTheAnonymousLogin) {
+    ui::whenIdle([this] {
+        const ui::WindowHandle dialog = top();
+        ui::setDialogItemText(dialog, kName, u"Зеркало");
+        ui::setDialogItemText(dialog, kHost, u"FTP://127.0.0.1");
+        m_driver.tap(ui::getDialogItem(dialog, kAnonymous));
+        m_seen.push_back(text::toUtf8(ui::getDialogItemText(dialog, kUser)));
+        m_seen.push_back(ui::isEnabled(ui::getDialogItem(dialog, kPassword)) ? "enabled"
+                                                                             : "disabled");
+        keepScreenshot("ftp-location");
+        m_driver.key(ui::vk::Return);
+    });
+    EXPECT_EQ(invoke(kNewLocation, {at()}, nullptr), 0);
+    m_driver.waitForIdle();
+    EXPECT_EQ(m_seen, (std::vector<std::string>{"anonymous", "disabled"}));
+    ftpSites().clear();
+    const FtpSite* stored = loadStoredSite(u"Зеркало");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(stored->anonymous);
+    EXPECT_EQ(stored->user, u"anonymous");
+    EXPECT_EQ(stored->host, u"127.0.0.1");
+}
+
+TEST_F(FtpDialogsTest, ATakenNameKeepsTheDialogOpen) {
+    ui::whenIdle([this] {
+        const ui::WindowHandle dialog = top();
+        ui::setDialogItemText(dialog, kName, kLocation);
+        ui::setDialogItemText(dialog, kHost, u"10.0.0.9");
+        ui::setDialogItemText(dialog, kUser, u"someone");
+        ui::whenIdle([this, dialog] {
+            m_seen.push_back(textsOf(top()));
+            keepScreenshot("ftp-location-exists");
+            ui::whenIdle([this, dialog] {
+                m_seen.push_back(ui::isWindow(dialog) ? "open" : "closed");
+                m_driver.key(ui::vk::Escape);
+            });
+            m_driver.key(ui::vk::Return);
+        });
+        m_driver.key(ui::vk::Return);
+    });
+    EXPECT_NE(invoke(kNewLocation, {at()}, nullptr), 0);
+    m_driver.waitForIdle();
+    ASSERT_EQ(m_seen.size(), 2u);
+    EXPECT_NE(m_seen[0].find("Имя сеанса уже существует."), std::string::npos) << m_seen[0];
+    EXPECT_EQ(m_seen[1], "open");
+    ftpSites().clear();
+    EXPECT_EQ(loadStoredSite(kLocation)->host, u"127.0.0.1");
+}
+
+TEST_F(FtpDialogsTest, EditingKeepsTheNameAndSavesTheRest) {
+    ui::whenIdle([this] {
+        const ui::WindowHandle dialog = top();
+        m_seen.push_back(textsOf(dialog));
+        ui::setDialogItemText(dialog, kName, u"renamed");
+        ui::setDialogItemText(dialog, kHost, u"ftp://localhost");
+        keepScreenshot("ftp-location-edit");
+        m_driver.key(ui::vk::Return);
+    });
+    EXPECT_EQ(invoke(kEdit, {at()}, nullptr), 0);
+    m_driver.waitForIdle();
+    ASSERT_EQ(m_seen.size(), 1u);
+    EXPECT_NE(m_seen[0].find("FTP Соединение\nСведения о Сеансе"), std::string::npos) << m_seen[0];
+    ftpSites().clear();
+    EXPECT_EQ(loadStoredSite(kLocation)->host, u"localhost");
+    EXPECT_EQ(loadStoredSite(u"renamed"), nullptr);
+}
+
+}  // namespace
+}  // namespace zavro::ftp::testing
