@@ -1,0 +1,101 @@
+// An FTP location in the explorer's window on a headless screen: browsed, copied down and up
+// through the clipboard, against pyftpdlib.
+
+#include "FrameFixture.h"
+#include "FtpServers.h"
+#include "core/FileOperationObject.h"
+#include "core/InstalledModules.h"
+#include "core/ItemPath.h"
+#include "core/ObjectPtr.h"
+#include "core/ShellTreeView.h"
+#include "ftp/FtpLocationStore.h"
+#include "platform/text/Utf.h"
+
+namespace zavro::explorer {
+namespace {
+
+namespace fsys = std::filesystem;
+
+constexpr WStringView kLocation = u"Сервер";
+constexpr std::uint32_t kConnect = 30307;
+constexpr std::uint32_t kFtpType = 0x30;
+
+class FtpWindowTest : public FrameFixture {
+protected:
+    void SetUp() override {
+        fsys::copy_file(fsys::path(ZAVRO_INSTALL_DIR) / "FtpSites.dll",
+                        device.install() / "FtpSites.dll");
+        core::registerInstalledModules();
+        ftp::FtpLocation location = ftp::FtpLocation::named(WString(kLocation));
+        location.host = u"127.0.0.1";
+        location.port = m_server.port();
+        location.user = u"tester";
+        location.password = u"p@ss:w";
+        location.passive = true;
+        ASSERT_EQ(ftp::storeLocation(location, true), ftp::saveMessage::Saved);
+    }
+
+    // Connects the location as its menu command does.
+    void connect() {
+        core::ItemPtr item = core::itemOfPath(u"\\" + WString(kLocation));
+        ASSERT_TRUE(item);
+        Pidl* items[] = {item.get()};
+        const core::ObjectPtr<ZShellFileOperation> operation(
+            core::makeFileOperation(ui::kNoWindow, items, 0));
+        ASSERT_EQ(operation->InvokeCommand(kConnect, nullptr, 0), 0);
+    }
+
+    // Selects the location in the tree, as a tap on its node does.
+    void openLocation(MainFrame& frame) {
+        const WString path = u"\\" + WString(kLocation);
+        ASSERT_NE(ui::sendMessage(frame.treeWindow(), core::shellTree::msg::SelectPath, kFtpType,
+                                  reinterpret_cast<ui::LParam>(path.c_str())),
+                  0);
+        driver.waitForIdle();
+    }
+
+    ftp::testing::Pyftpdlib m_server;
+};
+
+TEST_F(FtpWindowTest, CopiesAFolderDownAndAFolderUpThroughTheClipboard) {
+    TestDevice::writeHostFile(m_server.root() / "tree" / "a.txt", "alpha");
+    TestDevice::writeHostFile(m_server.root() / "readme.txt", std::string(5000, 'r'));
+    TestDevice::writeHostFile(m_server.root() / "tree" / "inner" / "b.bin",
+                              std::string(70000, 'b'));
+    TestDevice::writeHostFile(device.store() / "Temp" / "up" / "c.txt", "gamma");
+    fsys::create_directories(device.store() / "Temp" / "down");
+    connect();
+
+    MainFrame& frame = start(Mode::Explorer, u"\\Temp");
+    openLocation(frame);
+    EXPECT_EQ(frame.currentPath(), kLocation);
+    EXPECT_GE(rowOf(frame, u"tree"), 0) << ::testing::PrintToString(listNames(frame).size());
+    keepScreenshot("ftp-folder");
+
+    selectRows(frame, {u"tree"});
+    frame.runCommand(command::Copy);
+    driver.waitForIdle();
+    ASSERT_TRUE(frame.openPath(u"\\Temp\\down"));
+    driver.waitForIdle();
+    frame.runCommand(command::Paste);
+    driver.waitForIdle();
+    EXPECT_EQ(TestDevice::readHostFile(device.store() / "Temp" / "down" / "tree" / "a.txt"),
+              "alpha");
+    EXPECT_TRUE(TestDevice::readHostFile(device.store() / "Temp" / "down" / "tree" / "inner" /
+                                         "b.bin") == std::string(70000, 'b'));
+
+    ASSERT_TRUE(frame.openPath(u"\\Temp"));
+    driver.waitForIdle();
+    selectRows(frame, {u"up"});
+    frame.runCommand(command::Copy);
+    driver.waitForIdle();
+    openLocation(frame);
+    driver.waitForIdle();
+    frame.runCommand(command::Paste);
+    driver.waitForIdle();
+    EXPECT_EQ(TestDevice::readHostFile(m_server.root() / "up" / "c.txt"), "gamma");
+    EXPECT_GE(rowOf(frame, u"up"), 0) << "the folder is listed again after the upload";
+}
+
+}  // namespace
+}  // namespace zavro::explorer
