@@ -10,6 +10,7 @@
 #include "core/ShellTreeView.h"
 #include "ftp/FtpLocationStore.h"
 #include "platform/text/Utf.h"
+#include "platform/ui/MessageQueue.h"
 
 namespace zavro::explorer {
 namespace {
@@ -36,13 +37,15 @@ protected:
     }
 
     // Connects the location as its menu command does.
-    void connect() {
+    void connect() { run(kConnect); }
+
+    void run(std::uint32_t command) {
         core::ItemPtr item = core::itemOfPath(u"\\" + WString(kLocation));
         ASSERT_TRUE(item);
         Pidl* items[] = {item.get()};
         const core::ObjectPtr<ZShellFileOperation> operation(
             core::makeFileOperation(ui::kNoWindow, items, 0));
-        ASSERT_EQ(operation->InvokeCommand(kConnect, nullptr, 0), 0);
+        ASSERT_EQ(operation->InvokeCommand(command, nullptr, 0), 0);
     }
 
     // Selects the location in the tree, as a tap on its node does.
@@ -83,6 +86,34 @@ TEST_F(FtpWindowTest, CopiesAFolderDownAndAFolderUpThroughTheClipboard) {
               "alpha");
     EXPECT_TRUE(TestDevice::readHostFile(device.store() / "Temp" / "down" / "tree" / "inner" /
                                          "b.bin") == std::string(70000, 'b'));
+
+    // Again: the file in the way is asked about, with its size; skipped, it stays.
+    TestDevice::writeHostFile(device.store() / "Temp" / "down" / "tree" / "a.txt",
+                              std::string(3000, 'l'));
+    std::vector<std::string> seen;
+    ui::whenIdle([&] {
+        for (const ui::WindowHandle window : ui::topLevelWindows()) {
+            if (ui::getWindowText(window) != u"Подтверждение перезаписи")
+                continue;
+            std::string texts;
+            for (const ui::WindowHandle child : ui::childWindows(window)) {
+                texts += text::toUtf8(ui::getWindowText(child)) + "|" +
+                         (ui::isEnabled(child) ? "" : "(off)") + "\n";
+            }
+            seen.push_back(texts);
+            keepScreenshot("ftp-conflict");
+            driver.tap(driver.findByText(window, u"Пропустить Все"));
+        }
+    });
+    frame.runCommand(command::Paste);
+    driver.waitForIdle();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("Файл уже существует."), std::string::npos) << seen[0];
+    EXPECT_NE(seen[0].find("a.txt|"), std::string::npos) << seen[0];
+    EXPECT_NE(seen[0].find("2kB|"), std::string::npos) << seen[0];
+    EXPECT_NE(seen[0].find("Возобновить|(off)"), std::string::npos) << seen[0];
+    EXPECT_EQ(TestDevice::readHostFile(device.store() / "Temp" / "down" / "tree" / "a.txt"),
+              std::string(3000, 'l'));
 
     ASSERT_TRUE(frame.openPath(u"\\Temp"));
     driver.waitForIdle();

@@ -23,10 +23,17 @@ inline constexpr std::uint32_t UnsafeNameRefused = 250;
 inline constexpr std::uint32_t BadDownloadTarget = 252;
 inline constexpr std::uint32_t NothingToUpload = 253;
 inline constexpr std::uint32_t ChangedWhileConnected = 268;
+inline constexpr std::uint32_t ResumeDownloadQuestion = 220;
+inline constexpr std::uint32_t ReplaceQuestion = 221;
+inline constexpr std::uint32_t ResumeUploadQuestion = 242;
+inline constexpr std::uint32_t SizeBytes = 270;
+inline constexpr std::uint32_t SizeKilobytes = 271;
+inline constexpr std::uint32_t SizeMegabytes = 272;
 inline constexpr std::uint32_t UnknownError = 27507;
 
 namespace dialog {
 inline constexpr std::uint32_t Location = 30401;
+inline constexpr std::uint32_t Conflict = 30402;
 }  // namespace dialog
 
 namespace control {
@@ -39,6 +46,16 @@ inline constexpr int LocalDir = 30415;
 inline constexpr int RemoteDir = 30416;
 inline constexpr int Anonymous = 30417;
 inline constexpr int Passive = 30418;
+inline constexpr int ConflictQuestion = 30420;
+inline constexpr int ConflictName = 30421;
+inline constexpr int ConflictSize = 30422;
+inline constexpr int ConflictDate = 30423;
+inline constexpr int Resume = 30424;
+inline constexpr int ResumeAll = 30425;
+inline constexpr int Replace = 30426;
+inline constexpr int ReplaceAll = 30427;
+inline constexpr int Skip = 30428;
+inline constexpr int SkipAll = 30429;
 }  // namespace control
 
 namespace column {

@@ -1,5 +1,6 @@
 #include "HostTransfers.h"
 
+#include "ConflictDialog.h"
 #include "FtpResources.h"
 #include "ftp/FtpConnection.h"
 #include "support/Texts.h"
@@ -59,6 +60,9 @@ void HostProgress::setCaption(WStringView caption) {
 
 ftp::ConflictReply HostQuestions::askConflict(ftp::ConflictKind kind,
                                               const ftp::ExistingFile& existing) {
+    // A window asks with the prompt's seven answers; the command line answers through its host.
+    if (const ui::WindowHandle owner = m_host.ownerWindow(); owner != ui::kNoWindow)
+        return askConflictInWindow(owner, kind, existing);
     const ftp::ConflictAnswer yes = kind == ftp::ConflictKind::Exists
                                         ? ftp::ConflictAnswer::Overwrite
                                         : ftp::ConflictAnswer::Resume;
