@@ -9,8 +9,13 @@
 #include "core/ObjectPtr.h"
 #include "core/ShellTreeView.h"
 #include "ftp/FtpLocationStore.h"
+#include "ftp/FtpOptions.h"
 #include "platform/text/Utf.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/PropertyPage.h"
+#include "platform/ui/TabControl.h"
 
 namespace zavro::explorer {
 namespace {
@@ -20,6 +25,9 @@ namespace fsys = std::filesystem;
 constexpr WStringView kLocation = u"Сервер";
 constexpr std::uint32_t kConnect = 30307;
 constexpr std::uint32_t kFtpType = 0x30;
+constexpr int kDownloadActionList = 30430;
+constexpr int kIncompleteList = 30431;
+constexpr int kTypeList = 30432;
 
 class FtpWindowTest : public FrameFixture {
 protected:
@@ -126,6 +134,47 @@ TEST_F(FtpWindowTest, CopiesAFolderDownAndAFolderUpThroughTheClipboard) {
     driver.waitForIdle();
     EXPECT_EQ(TestDevice::readHostFile(m_server.root() / "up" / "c.txt"), "gamma");
     EXPECT_GE(rowOf(frame, u"up"), 0) << "the folder is listed again after the upload";
+}
+
+TEST_F(FtpWindowTest, TheOptionsPageStoresTheThreeTransferOptions) {
+    MainFrame& frame = start();
+    std::vector<WString> shown;
+    ui::whenIdle([&] {
+        const ui::WindowHandle sheet = ui::getActiveWindow();
+        const auto tabs =
+            static_cast<ui::WindowHandle>(ui::sendMessage(sheet, ui::psm::GetTabControl));
+        const auto count = ui::sendMessage(tabs, ui::tabcontrol::msg::GetItemCount);
+        for (ui::LResult index = 0; index < count; ++index) {
+            char16_t text[64] = {};
+            ui::tabcontrol::Item item;
+            item.mask = ui::tabcontrol::tcif::Text;
+            item.text = text;
+            item.textMax = 64;
+            ui::sendMessage(tabs, ui::tabcontrol::msg::GetItem, static_cast<ui::WParam>(index),
+                            reinterpret_cast<ui::LParam>(&item));
+            if (WString(text) != u"FTP")
+                continue;
+            ui::sendMessage(sheet, ui::psm::SetCurSel, static_cast<ui::WParam>(index));
+            const auto page =
+                static_cast<ui::WindowHandle>(ui::sendMessage(sheet, ui::psm::GetCurrentPageHwnd));
+            for (const int list : {kDownloadActionList, kIncompleteList, kTypeList})
+                shown.push_back(ui::getDialogItemText(page, list));
+            // Skip existing files, delete incomplete downloads, binary.
+            ui::sendDialogItemMessage(page, kDownloadActionList, ui::combobox::msg::SetCurSel, 3);
+            ui::sendDialogItemMessage(page, kIncompleteList, ui::combobox::msg::SetCurSel, 1);
+            ui::sendDialogItemMessage(page, kTypeList, ui::combobox::msg::SetCurSel, 1);
+            keepScreenshot("ftp-options");
+        }
+        ui::sendMessage(sheet, ui::psm::PressButton, ui::psbtn::Ok);
+    });
+    frame.showOptions();
+    EXPECT_EQ(shown, (std::vector<WString>{u"Запрашивать подтверждение действия",
+                                           u"Подключитесь снова и возобновите загрузку файла(ов)",
+                                           u"Автовыбор"}));
+    const ftp::FtpOptions options = ftp::FtpOptions::load();
+    EXPECT_EQ(options.downloadAction, ftp::DownloadAction::Skip);
+    EXPECT_EQ(options.incompleteAction, ftp::IncompleteAction::Delete);
+    EXPECT_EQ(options.type, ftp::TypeChoice::Image);
 }
 
 }  // namespace

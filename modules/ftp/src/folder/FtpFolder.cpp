@@ -5,6 +5,7 @@
 #include "FtpColumns.h"
 #include "FtpCommands.h"
 #include "FtpEnumerator.h"
+#include "FtpOptionsPage.h"
 #include "FtpResources.h"
 #include "core/ImageLists.h"
 #include "ftp/FtpLocationStore.h"
@@ -196,6 +197,9 @@ int FtpFolder::CreateItemObject(ZWindowHandle owner, std::uint32_t count, Pidl* 
             return *out ? 0 : -1;
         case shell::object::ColumnProvider:
             *out = &ftpColumns();
+            return 0;
+        case shell::object::PropertyPages:
+            *out = &ftpOptionsPage();
             return 0;
         case shell::object::FileOperation:
             *out = makeFtpCommands(owner, std::span(items, items ? count : 0),

@@ -26,6 +26,16 @@ inline constexpr std::uint32_t ChangedWhileConnected = 268;
 inline constexpr std::uint32_t ResumeDownloadQuestion = 220;
 inline constexpr std::uint32_t ReplaceQuestion = 221;
 inline constexpr std::uint32_t ResumeUploadQuestion = 242;
+inline constexpr std::uint32_t KeepIncomplete = 229;
+inline constexpr std::uint32_t DeleteIncomplete = 230;
+inline constexpr std::uint32_t ResumeIncomplete = 231;
+inline constexpr std::uint32_t AskAction = 232;
+inline constexpr std::uint32_t OverwriteAction = 233;
+inline constexpr std::uint32_t ResumeAction = 234;
+inline constexpr std::uint32_t SkipAction = 235;
+inline constexpr std::uint32_t AutomaticType = 237;
+inline constexpr std::uint32_t BinaryType = 238;
+inline constexpr std::uint32_t AsciiType = 239;
 inline constexpr std::uint32_t SizeBytes = 270;
 inline constexpr std::uint32_t SizeKilobytes = 271;
 inline constexpr std::uint32_t SizeMegabytes = 272;
@@ -34,6 +44,7 @@ inline constexpr std::uint32_t UnknownError = 27507;
 namespace dialog {
 inline constexpr std::uint32_t Location = 30401;
 inline constexpr std::uint32_t Conflict = 30402;
+inline constexpr std::uint32_t OptionsPage = 30403;
 }  // namespace dialog
 
 namespace control {
@@ -56,6 +67,9 @@ inline constexpr int Replace = 30426;
 inline constexpr int ReplaceAll = 30427;
 inline constexpr int Skip = 30428;
 inline constexpr int SkipAll = 30429;
+inline constexpr int DownloadActionList = 30430;
+inline constexpr int IncompleteList = 30431;
+inline constexpr int TypeList = 30432;
 }  // namespace control
 
 namespace column {
