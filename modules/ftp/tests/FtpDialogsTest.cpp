@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "FtpFolderFixture.h"
+#include "ftp/FtpOptions.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MessageQueue.h"
@@ -20,6 +22,9 @@ constexpr int kHost = 30411;
 constexpr int kUser = 30413;
 constexpr int kPassword = 30414;
 constexpr int kAnonymous = 30417;
+constexpr int kTypeList = 30432;
+constexpr int kTargetFolder = 30433;
+constexpr std::uint32_t kDownloadTo = 30304;
 
 // Every text of a window and its children, one a line.
 std::string textsOf(ui::WindowHandle window) {
@@ -108,6 +113,25 @@ TEST_F(FtpDialogsTest, EditingKeepsTheNameAndSavesTheRest) {
     ftpSites().clear();
     EXPECT_EQ(loadStoredSite(kLocation)->host, u"localhost");
     EXPECT_EQ(loadStoredSite(u"renamed"), nullptr);
+}
+
+TEST_F(FtpDialogsTest, DownloadToTakesTheFolderAndOptionsForThisDownloadOnly) {
+    TestDevice::writeHostFile(served("pub/notes.txt"), "one\ntwo\n");
+    fsys::create_directories(local("Temp/Got"));
+    ui::whenIdle([this] {
+        const ui::WindowHandle dialog = top();
+        m_seen.push_back(text::toUtf8(ui::getDialogItemText(dialog, kTargetFolder)));
+        ui::setDialogItemText(dialog, kTargetFolder, u"\\Temp\\Got");
+        // Binary: the line ends come as they are.
+        ui::sendDialogItemMessage(dialog, kTypeList, ui::combobox::msg::SetCurSel, 1);
+        keepScreenshot("ftp-download-to");
+        m_driver.key(ui::vk::Return);
+    });
+    EXPECT_EQ(invoke(kDownloadTo, {at(u"pub\\notes.txt")}, nullptr), 0);
+    m_driver.waitForIdle();
+    EXPECT_EQ(m_seen, std::vector<std::string>{"\\My Documents"});
+    EXPECT_EQ(TestDevice::readHostFile(local("Temp/Got/notes.txt")), "one\ntwo\n");
+    EXPECT_EQ(FtpOptions::load().type, TypeChoice::Automatic) << "the stored options stay";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "DownloadToDialog.h"
 #include "FtpFolder.h"
 #include "FtpResources.h"
 #include "HostTransfers.h"
@@ -178,7 +179,7 @@ bool FtpCommands::run(std::uint32_t command, const void* target) {
                 return upload(asFtp(*into), move);
             }
             if (remoteSelection() && isFileSystemFolder(into))
-                return download(itemPath(*into), move);
+                return download(itemPath(*into), move, ftp::FtpOptions::load());
             m_host.inform(support::loadText(ids::BadDownloadTarget),
                           support::loadText(ids::DownloadError));
             return false;
@@ -217,7 +218,19 @@ bool FtpCommands::run(std::uint32_t command, const void* target) {
             if (!remoteSelection())
                 return false;
             const ftp::FtpSite* site = siteOf(asFtp(*m_items.front()));
-            return site && download(site->localDir, command == command::DownloadAndDelete);
+            return site && download(site->localDir, command == command::DownloadAndDelete,
+                                    ftp::FtpOptions::load());
+        }
+        case command::DownloadTo: {
+            if (!remoteSelection())
+                return false;
+            const ftp::FtpSite* site = siteOf(asFtp(*m_items.front()));
+            if (!site)
+                return false;
+            // The folder and options chosen hold for this download only.
+            const auto choice =
+                askDownloadTarget(m_host.ownerWindow(), {site->localDir, ftp::FtpOptions::load()});
+            return choice && download(choice->folder, false, choice->options);
         }
         default:
             return false;
@@ -235,7 +248,7 @@ ftp::FtpSite* FtpCommands::connectedSite(const FtpItem& item) {
     return site;
 }
 
-bool FtpCommands::download(const WString& localFolder, bool move) {
+bool FtpCommands::download(const WString& localFolder, bool move, const ftp::FtpOptions& options) {
     ftp::FtpSite* site = connectedSite(asFtp(*m_items.front()));
     if (!site)
         return false;
@@ -257,7 +270,7 @@ bool FtpCommands::download(const WString& localFolder, bool move) {
     HostProgress progress(m_host);
     HostQuestions questions(m_host);
     site->connection.attach(&progress, site->name);
-    ftp::Transfers transfers(site->connection, progress, questions, ftp::FtpOptions::load());
+    ftp::Transfers transfers(site->connection, progress, questions, options);
     // A move deletes on the server only what came down whole: skipped and failed files stay.
     const bool done = transfers.download(items, localFolder, move);
     site->connection.attach(nullptr, {});

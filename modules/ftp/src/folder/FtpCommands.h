@@ -7,6 +7,7 @@
 
 #include "FtpItem.h"
 #include "core/FileOperationObject.h"
+#include "ftp/FtpOptions.h"
 
 // The module's item-command object (CreateItemObject id 3): menus, which commands apply, and
 // running them: downloads and uploads through the client's transfers, new folders, rename,
@@ -45,7 +46,7 @@ private:
     // The connected site of the selection's (or the target's) location.
     ftp::FtpSite* connectedSite(const FtpItem& item);
 
-    bool download(const WString& localFolder, bool move);
+    bool download(const WString& localFolder, bool move, const ftp::FtpOptions& options);
     bool upload(const FtpItem& folder, bool move);
     bool newFolder(const FtpItem& folder);
     bool rename(const FtpItem& item, WStringView newName);

@@ -45,6 +45,7 @@ namespace dialog {
 inline constexpr std::uint32_t Location = 30401;
 inline constexpr std::uint32_t Conflict = 30402;
 inline constexpr std::uint32_t OptionsPage = 30403;
+inline constexpr std::uint32_t DownloadTo = 30404;
 }  // namespace dialog
 
 namespace control {
@@ -70,6 +71,7 @@ inline constexpr int SkipAll = 30429;
 inline constexpr int DownloadActionList = 30430;
 inline constexpr int IncompleteList = 30431;
 inline constexpr int TypeList = 30432;
+inline constexpr int TargetFolder = 30433;
 }  // namespace control
 
 namespace column {
