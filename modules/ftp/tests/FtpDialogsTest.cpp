@@ -1,6 +1,7 @@
 // The location dialog, answered as a user would through the test driver.
 
 #include <cstdlib>
+#include <functional>
 
 #include "FtpFolderFixture.h"
 #include "ftp/FtpOptions.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowClass.h"
 
 namespace zavro::ftp::testing {
 namespace {
@@ -132,6 +134,34 @@ TEST_F(FtpDialogsTest, DownloadToTakesTheFolderAndOptionsForThisDownloadOnly) {
     EXPECT_EQ(m_seen, std::vector<std::string>{"\\My Documents"});
     EXPECT_EQ(TestDevice::readHostFile(local("Temp/Got/notes.txt")), "one\ntwo\n");
     EXPECT_EQ(FtpOptions::load().type, TypeChoice::Automatic) << "the stored options stay";
+}
+
+TEST_F(FtpDialogsTest, AConnectionFromAWindowShowsTheDialogueWithTheServer) {
+    ui::registerClass({u"FtpOwner", &ui::defWindowProc, 0, 0, std::nullopt});
+    m_owner = ui::createWindow(
+        {u"FtpOwner", u"owner", ui::style::Popup | ui::style::Visible, 0, {0, 0, 480, 640}});
+    std::string shown;
+    // Looks again at every idle moment until the login shows or the window is gone (a server on
+    // loopback may well answer before the window is first idle).
+    std::function<void()> look = [&] {
+        for (const ui::WindowHandle window : ui::topLevelWindows()) {
+            if (ui::getWindowText(window) != u"Подключение...")
+                continue;
+            shown = textsOf(window);
+            keepScreenshot("ftp-connecting");
+            if (shown.find("USER tester") == std::string::npos)
+                ui::whenIdle(look);
+        }
+    };
+    ui::whenIdle(look);
+    EXPECT_EQ(invoke(kConnect, {at()}, nullptr), 0);
+    m_driver.waitForIdle();
+    EXPECT_NE(shown.find("Соединение с FTP Сервером"), std::string::npos) << shown;
+    for (const ui::WindowHandle window : ui::topLevelWindows())
+        EXPECT_NE(ui::getWindowText(window), u"Подключение...") << "gone once connected";
+    ui::destroyWindow(m_owner);
+    ui::unregisterClass(u"FtpOwner");
+    m_owner = ui::kNoWindow;
 }
 
 }  // namespace

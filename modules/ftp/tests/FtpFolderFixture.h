@@ -50,7 +50,9 @@ public:
     void inform(WStringView text, WStringView) override { messages.emplace_back(text); }
     void reportFailure(WStringView text) override { messages.emplace_back(text); }
     void showProperties(std::span<const WString>) override {}
+    [[nodiscard]] ui::WindowHandle ownerWindow() const override { return owner; }
 
+    ui::WindowHandle owner = ui::kNoWindow;
     std::deque<core::Answer> answers;
     std::vector<std::pair<std::uint32_t, WString>> changes;
     std::vector<WString> messages;
@@ -109,6 +111,7 @@ protected:
         }
         auto host = std::make_unique<ScriptedHost>();
         host->answers = std::move(m_answers);
+        host->owner = m_owner;
         ScriptedHost& recorder = *host;
         const core::ObjectPtr<ZShellFileOperation> operation(
             core::makeFileOperation(std::move(host), items, 0));
@@ -125,6 +128,7 @@ protected:
     std::unique_ptr<Pyftpdlib> m_server;
     std::deque<core::Answer> m_answers;
     std::vector<WString> m_messages;
+    ui::WindowHandle m_owner = ui::kNoWindow;  // the window commands are given from, if any
 };
 
 }  // namespace zavro::ftp::testing

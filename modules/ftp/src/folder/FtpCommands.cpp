@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ConnectionWindow.h"
 #include "DownloadToDialog.h"
 #include "FtpFolder.h"
 #include "FtpResources.h"
@@ -448,7 +449,7 @@ bool FtpCommands::setConnected(const FtpItem& location, bool connect) {
     if (!site)
         return false;
     if (connect) {
-        if (auto connected = connectSite(*site); !connected) {
+        if (auto connected = connectWithWindow(m_host.ownerWindow(), *site); !connected) {
             m_host.inform(connected.failure().text, support::loadText(ids::FtpError));
             return false;
         }

@@ -46,6 +46,7 @@ inline constexpr std::uint32_t Location = 30401;
 inline constexpr std::uint32_t Conflict = 30402;
 inline constexpr std::uint32_t OptionsPage = 30403;
 inline constexpr std::uint32_t DownloadTo = 30404;
+inline constexpr std::uint32_t Connection = 30405;
 }  // namespace dialog
 
 namespace control {
@@ -72,6 +73,7 @@ inline constexpr int DownloadActionList = 30430;
 inline constexpr int IncompleteList = 30431;
 inline constexpr int TypeList = 30432;
 inline constexpr int TargetFolder = 30433;
+inline constexpr int ProtocolText = 30434;
 }  // namespace control
 
 namespace column {
