@@ -27,6 +27,7 @@ constexpr int kAnonymous = 30417;
 constexpr int kTypeList = 30432;
 constexpr int kTargetFolder = 30433;
 constexpr std::uint32_t kDownloadTo = 30304;
+constexpr std::uint32_t kProperties = 30007;
 
 // Every text of a window and its children, one a line.
 std::string textsOf(ui::WindowHandle window) {
@@ -134,6 +135,29 @@ TEST_F(FtpDialogsTest, DownloadToTakesTheFolderAndOptionsForThisDownloadOnly) {
     EXPECT_EQ(m_seen, std::vector<std::string>{"\\My Documents"});
     EXPECT_EQ(TestDevice::readHostFile(local("Temp/Got/notes.txt")), "one\ntwo\n");
     EXPECT_EQ(FtpOptions::load().type, TypeChoice::Automatic) << "the stored options stay";
+}
+
+TEST_F(FtpDialogsTest, PropertiesShowAFileAndCountAFolder) {
+    TestDevice::writeHostFile(served("pub/a.txt"), std::string(3000, 'a'));
+    TestDevice::writeHostFile(served("pub/inner/b.txt"), "bb");
+    const auto shownFor = [&](const WString& path) {
+        ui::whenIdle([this] {
+            m_seen.push_back(textsOf(top()));
+            keepScreenshot("ftp-properties");
+            m_driver.key(ui::vk::Return);
+        });
+        EXPECT_EQ(invoke(kProperties, {path}, nullptr), 0);
+        m_driver.waitForIdle();
+    };
+    shownFor(at(u"pub\\a.txt"));
+    shownFor(at(u"pub"));
+    ASSERT_EQ(m_seen.size(), 2u);
+    const std::string url = "ftp://127.0.0.1:" + std::to_string(m_server->port()) + "/pub/a.txt";
+    EXPECT_NE(m_seen[0].find(url), std::string::npos) << m_seen[0];
+    EXPECT_NE(m_seen[0].find("2 kB (3000 bytes)"), std::string::npos) << m_seen[0];
+    EXPECT_NE(m_seen[0].find("rw-"), std::string::npos) << m_seen[0];
+    EXPECT_NE(m_seen[1].find("2 файлов, 1 папок"), std::string::npos) << m_seen[1];
+    EXPECT_NE(m_seen[1].find("3002 bytes"), std::string::npos) << m_seen[1];
 }
 
 TEST_F(FtpDialogsTest, AConnectionFromAWindowShowsTheDialogueWithTheServer) {

@@ -8,6 +8,7 @@
 #include "FtpResources.h"
 #include "HostTransfers.h"
 #include "LocationDialog.h"
+#include "PropertiesDialog.h"
 #include "ftp/FtpLocationStore.h"
 #include "ftp/Transfers.h"
 #include "platform/fs/Attributes.h"
@@ -206,8 +207,15 @@ bool FtpCommands::run(std::uint32_t command, const void* target) {
         }
         case command::Edit:
         case cmd::Properties:
-            return single && isFtpItem(*single) && kindOf(*single) == kind::Location &&
-                   editStored(asFtp(*single));
+            if (single && isFtpItem(*single) && kindOf(*single) == kind::Location)
+                return editStored(asFtp(*single));
+            if (!remoteSelection())
+                return false;
+            // The walk below folders needs the location connected.
+            if (!connectedSite(asFtp(*m_items.front())))
+                return false;
+            showProperties(m_host.ownerWindow(), m_items);
+            return true;
         case command::NewLocation:
             return newLocation();
         case command::Connect:

@@ -36,9 +36,14 @@ inline constexpr std::uint32_t SkipAction = 235;
 inline constexpr std::uint32_t AutomaticType = 237;
 inline constexpr std::uint32_t BinaryType = 238;
 inline constexpr std::uint32_t AsciiType = 239;
+inline constexpr std::uint32_t FilesAndFolders = 228;
 inline constexpr std::uint32_t SizeBytes = 270;
 inline constexpr std::uint32_t SizeKilobytes = 271;
 inline constexpr std::uint32_t SizeMegabytes = 272;
+inline constexpr std::uint32_t PropertiesBytes = 273;
+inline constexpr std::uint32_t PropertiesKilobytes = 274;
+inline constexpr std::uint32_t PropertiesMegabytes = 275;
+inline constexpr std::uint32_t SeveralFiles = 276;
 inline constexpr std::uint32_t UnknownError = 27507;
 
 namespace dialog {
@@ -47,6 +52,7 @@ inline constexpr std::uint32_t Conflict = 30402;
 inline constexpr std::uint32_t OptionsPage = 30403;
 inline constexpr std::uint32_t DownloadTo = 30404;
 inline constexpr std::uint32_t Connection = 30405;
+inline constexpr std::uint32_t Properties = 30406;
 }  // namespace dialog
 
 namespace control {
@@ -74,6 +80,12 @@ inline constexpr int IncompleteList = 30431;
 inline constexpr int TypeList = 30432;
 inline constexpr int TargetFolder = 30433;
 inline constexpr int ProtocolText = 30434;
+inline constexpr int PropertiesName = 30435;
+inline constexpr int PropertiesUrl = 30436;
+inline constexpr int PropertiesType = 30437;
+inline constexpr int PropertiesSize = 30438;
+inline constexpr int PropertiesTime = 30439;
+inline constexpr int PropertiesPermissions = 30440;
 }  // namespace control
 
 namespace column {
