@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "FtpFolderFixture.h"
+#include "ScriptedServer.h"
 #include "ftp/FtpOptions.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
@@ -161,28 +162,42 @@ TEST_F(FtpDialogsTest, PropertiesShowAFileAndCountAFolder) {
 }
 
 TEST_F(FtpDialogsTest, AConnectionFromAWindowShowsTheDialogueWithTheServer) {
+    // A server that takes its time to greet, so that the window is seen while it connects.
+    ScriptedServer::Behaviour slow;
+    slow.greeting.assign(15, "220-welcome\r\n");
+    slow.greeting.push_back("220 ready\r\n");
+    slow.userLogsIn = true;
+    ScriptedServer server(slow);
+    FtpLocation location = FtpLocation::named(u"Медленный");
+    location.host = u"127.0.0.1";
+    location.port = server.port();
+    location.user = u"someone";
+    ASSERT_EQ(storeLocation(location, true), saveMessage::Saved);
+
     ui::registerClass({u"FtpOwner", &ui::defWindowProc, 0, 0, std::nullopt});
     m_owner = ui::createWindow(
         {u"FtpOwner", u"owner", ui::style::Popup | ui::style::Visible, 0, {0, 0, 480, 640}});
     std::string shown;
-    // Looks again at every idle moment until the login shows or the window is gone (a server on
-    // loopback may well answer before the window is first idle).
+    // Looks again at every idle moment until the greeting shows or the window is gone.
     std::function<void()> look = [&] {
         for (const ui::WindowHandle window : ui::topLevelWindows()) {
             if (ui::getWindowText(window) != u"Подключение...")
                 continue;
             shown = textsOf(window);
-            keepScreenshot("ftp-connecting");
-            if (shown.find("USER tester") == std::string::npos)
+            if (shown.find("220-welcome") == std::string::npos)
                 ui::whenIdle(look);
+            else
+                keepScreenshot("ftp-connecting");
         }
     };
     ui::whenIdle(look);
-    EXPECT_EQ(invoke(kConnect, {at()}, nullptr), 0);
+    EXPECT_EQ(invoke(kConnect, {u"\\Медленный"}, nullptr), 0);
     m_driver.waitForIdle();
     EXPECT_NE(shown.find("Соединение с FTP Сервером"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("220-welcome"), std::string::npos) << shown;
     for (const ui::WindowHandle window : ui::topLevelWindows())
         EXPECT_NE(ui::getWindowText(window), u"Подключение...") << "gone once connected";
+    (void)invoke(kDisconnect, {u"\\Медленный"}, nullptr);
     ui::destroyWindow(m_owner);
     ui::unregisterClass(u"FtpOwner");
     m_owner = ui::kNoWindow;

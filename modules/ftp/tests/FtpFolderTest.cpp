@@ -118,6 +118,18 @@ TEST_F(FtpFolderTest, AMoveDownDeletesOnlyWhatCameDownWhole) {
     EXPECT_EQ(TestDevice::readHostFile(served("box/kept.txt")), "server");
 }
 
+TEST_F(FtpFolderTest, AShortcutNamesThePortAndNeverReplacesAFile) {
+    TestDevice::writeHostFile(served("pub/a.txt"), "a");
+    fsys::create_directories(local("Temp"));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(invokeInto(cmd::Shortcut, {at(u"pub\\a.txt")}, u"\\Temp"), 0);
+    const std::string content =
+        "[InternetShortcut]\nURL=ftp://127.0.0.1:" + std::to_string(m_server->port()) +
+        "/pub/a.txt\n";
+    EXPECT_EQ(TestDevice::readHostFile(local("Temp/a.txt.url")), content);
+    EXPECT_EQ(TestDevice::readHostFile(local("Temp/a.txt (2).url")), content);
+}
+
 TEST_F(FtpFolderTest, ZavroListsCopiesAndRemovesThroughTheLocation) {
     TestDevice::writeHostFile(served("pub/a.txt"), "alpha");
     TestDevice::writeHostFile(local("Up/b.txt"), "beta");
