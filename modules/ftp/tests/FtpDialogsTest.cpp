@@ -6,9 +6,11 @@
 #include "FtpFolderFixture.h"
 #include "ScriptedServer.h"
 #include "ftp/FtpOptions.h"
+#include "platform/registry/Settings.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TestDriver.h"
@@ -29,6 +31,12 @@ constexpr int kTypeList = 30432;
 constexpr int kTargetFolder = 30433;
 constexpr std::uint32_t kDownloadTo = 30304;
 constexpr std::uint32_t kProperties = 30007;
+constexpr std::uint32_t kFind = 30014;
+constexpr int kSearchPattern = 30450;
+constexpr int kSearchFolder = 30451;
+constexpr int kSearchResults = 30452;
+constexpr int kSearchStatus = 30453;
+constexpr int kSearchFind = 30454;
 
 // Every text of a window and its children, one a line.
 std::string textsOf(ui::WindowHandle window) {
@@ -159,6 +167,56 @@ TEST_F(FtpDialogsTest, PropertiesShowAFileAndCountAFolder) {
     EXPECT_NE(m_seen[0].find("rw-"), std::string::npos) << m_seen[0];
     EXPECT_NE(m_seen[1].find("2 файлов, 1 папок"), std::string::npos) << m_seen[1];
     EXPECT_NE(m_seen[1].find("3002 bytes"), std::string::npos) << m_seen[1];
+}
+
+TEST_F(FtpDialogsTest, TheSearchFindsFilesByPatternAndTheStoredSizeTest) {
+    TestDevice::writeHostFile(served("pub/big.txt"), std::string(3000, 'a'));
+    TestDevice::writeHostFile(served("pub/inner/small.txt"), "bb");
+    TestDevice::writeHostFile(served("pub/inner/deeper/large.txt"), std::string(5000, 'c'));
+    TestDevice::writeHostFile(served("pub/other.bin"), std::string(3000, 'd'));
+    // Larger than 1 kB.
+    for (const auto& [name, value] :
+         {std::pair{u"FileSize", 1u}, {u"SizeUnit", 1u}, {u"SizeOperand", 1u}}) {
+        ASSERT_TRUE(registry::writeDword(registry::RootKey::LocalMachine,
+                                         u"Software\\ZAVRO\\FTP\\FindFile", name, value)
+                        .ok());
+    }
+    ui::whenIdle([this] {
+        const ui::WindowHandle dialog = top();
+        m_seen.push_back(text::toUtf8(ui::getDialogItemText(dialog, kSearchFolder)));
+        ui::setDialogItemText(dialog, kSearchPattern, u"txt");
+        m_driver.tap(ui::getDialogItem(dialog, kSearchFind));
+        ui::whenIdle([this, dialog] {
+            const ui::WindowHandle list = ui::getDialogItem(dialog, kSearchResults);
+            const auto rows = ui::sendMessage(list, ui::listview::msg::GetItemCount);
+            for (int row = 0; row < rows; ++row) {
+                char16_t name[100] = {};
+                char16_t folder[200] = {};
+                ui::listview::Item item;
+                item.text = name;
+                item.textMax = 100;
+                ui::sendMessage(list, ui::listview::msg::GetItemText, static_cast<ui::WParam>(row),
+                                reinterpret_cast<ui::LParam>(&item));
+                item.subItem = 1;
+                item.text = folder;
+                item.textMax = 200;
+                ui::sendMessage(list, ui::listview::msg::GetItemText, static_cast<ui::WParam>(row),
+                                reinterpret_cast<ui::LParam>(&item));
+                m_seen.push_back(text::toUtf8(name) + " in " + text::toUtf8(folder));
+            }
+            m_seen.push_back(text::toUtf8(ui::getDialogItemText(dialog, kSearchStatus)));
+            keepScreenshot("ftp-search");
+            m_driver.key(ui::vk::Escape);
+        });
+    });
+    EXPECT_EQ(invoke(kFind, {at(u"pub")}, nullptr), 0);
+    m_driver.waitForIdle();
+    EXPECT_EQ(m_seen, (std::vector<std::string>{"Сервер\\pub", "big.txt in Сервер\\pub",
+                                                "large.txt in Сервер\\pub\\inner\\deeper",
+                                                "2 файл(ов) найден(о)."}));
+    EXPECT_EQ(registry::readString(registry::RootKey::LocalMachine,
+                                   u"Software\\ZAVRO\\FTP\\FindFile", u"Filter"),
+              u"txt");
 }
 
 TEST_F(FtpDialogsTest, AConnectionFromAWindowShowsTheDialogueWithTheServer) {

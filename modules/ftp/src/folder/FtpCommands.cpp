@@ -9,6 +9,7 @@
 #include "HostTransfers.h"
 #include "LocationDialog.h"
 #include "PropertiesDialog.h"
+#include "SearchDialog.h"
 #include "ftp/FtpLocationStore.h"
 #include "ftp/Transfers.h"
 #include "platform/fs/Attributes.h"
@@ -218,6 +219,18 @@ bool FtpCommands::run(std::uint32_t command, const void* target) {
             return true;
         case command::NewLocation:
             return newLocation();
+        case cmd::Find:
+        case cmd::FindNext: {
+            // From the folder shown, or the folder of the one item the command was given for.
+            const Pidl* place = into && isFtpItem(*into) ? into : single;
+            if (!place || !isFtpItem(*place))
+                return false;
+            const FtpItem& item = asFtp(*place);
+            showSearch(m_host.ownerWindow(), kindOf(item) == kind::File
+                                                 ? parentPathOf(fullPathOf(item))
+                                                 : fullPathOf(item));
+            return true;
+        }
         case command::Connect:
         case command::Disconnect:
             return single && isFtpItem(*single) && kindOf(*single) == kind::Location &&

@@ -37,6 +37,12 @@ inline constexpr std::uint32_t AutomaticType = 237;
 inline constexpr std::uint32_t BinaryType = 238;
 inline constexpr std::uint32_t AsciiType = 239;
 inline constexpr std::uint32_t FilesAndFolders = 228;
+inline constexpr std::uint32_t FolderColumn = 254;
+inline constexpr std::uint32_t StopButton = 255;
+inline constexpr std::uint32_t FindButton = 256;
+inline constexpr std::uint32_t FilesFound = 257;
+inline constexpr std::uint32_t SearchStartMissing = 267;
+inline constexpr std::uint32_t SearchTitle = 277;
 inline constexpr std::uint32_t SizeBytes = 270;
 inline constexpr std::uint32_t SizeKilobytes = 271;
 inline constexpr std::uint32_t SizeMegabytes = 272;
@@ -53,6 +59,7 @@ inline constexpr std::uint32_t OptionsPage = 30403;
 inline constexpr std::uint32_t DownloadTo = 30404;
 inline constexpr std::uint32_t Connection = 30405;
 inline constexpr std::uint32_t Properties = 30406;
+inline constexpr std::uint32_t Search = 30407;
 }  // namespace dialog
 
 namespace control {
@@ -86,6 +93,11 @@ inline constexpr int PropertiesType = 30437;
 inline constexpr int PropertiesSize = 30438;
 inline constexpr int PropertiesTime = 30439;
 inline constexpr int PropertiesPermissions = 30440;
+inline constexpr int SearchPattern = 30450;
+inline constexpr int SearchFolder = 30451;
+inline constexpr int SearchResults = 30452;
+inline constexpr int SearchStatus = 30453;
+inline constexpr int SearchFind = 30454;
 }  // namespace control
 
 namespace column {
