@@ -1,6 +1,7 @@
 // FTP locations as folders against pyftpdlib: listing, commands, transfers and zavro.
 
 #include "FtpFolderFixture.h"
+#include "platform/registry/Settings.h"
 #include "testing/RunProgram.h"
 
 namespace zavro::ftp::testing {
@@ -128,6 +129,23 @@ TEST_F(FtpFolderTest, AShortcutNamesThePortAndNeverReplacesAFile) {
         "/pub/a.txt\n";
     EXPECT_EQ(TestDevice::readHostFile(local("Temp/a.txt.url")), content);
     EXPECT_EQ(TestDevice::readHostFile(local("Temp/a.txt (2).url")), content);
+}
+
+TEST_F(FtpFolderTest, ViewingDownloadsToTheTemporaryFolderOnlyWithAViewer) {
+    TestDevice::writeHostFile(served("pub/show.txt"), "shown");
+    constexpr std::uint32_t kView = 30306;
+    const WString viewerKey = u"Software\\Zavro\\Explorer\\Modules\\Viewer";
+    EXPECT_NE(invoke(kView, {at(u"pub\\show.txt")}, nullptr), 0);
+    EXPECT_FALSE(fsys::exists(local("Temp/show.txt"))) << "no viewer, no download";
+
+    // A viewer that cannot be started: the file comes down all the same (the beep is the
+    // module's own).
+    TestDevice::writeHostFile(local("Windows2/viewer.txt"), "not a program");
+    ASSERT_TRUE(registry::writeString(registry::RootKey::LocalMachine, viewerKey, u"Library",
+                                      u"\\Windows2\\viewer.txt")
+                    .ok());
+    EXPECT_EQ(invoke(kView, {at(u"pub\\show.txt")}, nullptr), 0);
+    EXPECT_EQ(TestDevice::readHostFile(local("Temp/show.txt")), "shown");
 }
 
 TEST_F(FtpFolderTest, ZavroListsCopiesAndRemovesThroughTheLocation) {

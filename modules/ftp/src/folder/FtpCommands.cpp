@@ -13,7 +13,11 @@
 #include "ftp/FtpLocationStore.h"
 #include "ftp/Transfers.h"
 #include "platform/fs/Attributes.h"
+#include "platform/fs/FileOperations.h"
+#include "platform/registry/Settings.h"
+#include "platform/sys/Programs.h"
 #include "platform/text/Format.h"
+#include "platform/ui/Beep.h"
 #include "platform/ui/Menu.h"
 #include "support/Texts.h"
 
@@ -25,6 +29,7 @@ namespace cmd = core::command;
 namespace change = core::change;
 
 constexpr WStringView kNewFolder = u"New Folder";
+constexpr WStringView kViewerKey = u"Software\\Zavro\\Explorer\\Modules\\Viewer";
 
 // Only one command runs at a time: a window can start another while a question is open.
 bool g_running = false;
@@ -219,6 +224,9 @@ bool FtpCommands::run(std::uint32_t command, const void* target) {
             return true;
         case command::NewLocation:
             return newLocation();
+        case command::View:
+            return single && isFtpItem(*single) && kindOf(*single) == kind::File &&
+                   view(asFtp(*single));
         case cmd::Find:
         case cmd::FindNext: {
             // From the folder shown, or the folder of the one item the command was given for.
@@ -493,6 +501,27 @@ bool FtpCommands::newLocation() {
     if (!editLocation(m_host.ownerWindow(), ftp::FtpLocation::named({}), true))
         return false;
     notify(change::FolderContentsChanged, u"\\");
+    return true;
+}
+
+bool FtpCommands::view(const FtpItem& item) {
+    const auto viewer =
+        registry::readString(registry::RootKey::LocalMachine, kViewerKey, u"Library");
+    // Without a viewer there is nothing to show the file with.
+    if (!viewer || viewer->empty() || !fs::getAttributes(*viewer))
+        return false;
+    WString temp = fs::tempPath();
+    if (temp.size() > 1 && temp.back() == u'\\')
+        temp.pop_back();
+    // The copy to view replaces no file without asking and leaves no partial file behind.
+    ftp::FtpOptions options = ftp::FtpOptions::load();
+    options.downloadAction = ftp::DownloadAction::Ask;
+    options.incompleteAction = ftp::IncompleteAction::Delete;
+    if (!download(temp, false, options))
+        return false;
+    const WString local = temp + u'\\' + WString(ownNameOf(item));
+    if (!sys::startProgram(*viewer, u"-t " + local))
+        ui::beep();
     return true;
 }
 

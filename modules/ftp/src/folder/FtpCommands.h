@@ -60,6 +60,8 @@ private:
     bool editStored(const FtpItem& location);
     bool newLocation();
     bool shortcut(const WString& localFolder);
+    // Downloads the file to the temporary folder and opens it in the registered viewer.
+    bool view(const FtpItem& item);
 
     // A failure with the continue question; true to go on.
     bool failed(std::uint32_t caption, const ftp::FtpFailure& failure);
