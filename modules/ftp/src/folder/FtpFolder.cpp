@@ -1,5 +1,6 @@
 #include "FtpFolder.h"
 
+#include <algorithm>
 #include <new>
 
 #include "FtpColumns.h"
@@ -8,7 +9,9 @@
 #include "FtpOptionsPage.h"
 #include "FtpResources.h"
 #include "core/ImageLists.h"
+#include "core/NameIcons.h"
 #include "ftp/FtpLocationStore.h"
+#include "platform/fs/Attributes.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
@@ -28,6 +31,8 @@ constexpr std::uint32_t kParentDenied =
 constexpr std::uint32_t kLink = 0x4;
 constexpr std::uint32_t kRemovableAttribute = 0x100;
 constexpr std::uint32_t kReadOnlyAttribute = 0x1;
+// The attribute bits the shell knows; the rest hold Unix permissions.
+constexpr std::uint32_t kPlainAttributes = 0xFFFF;
 
 }  // namespace
 
@@ -132,6 +137,26 @@ int FtpFolder::GetIconIndex(const Pidl* item, std::uint32_t which, int* index) n
     }
     *index = icon + item->iconBase;
     return 0;
+}
+
+int FtpFolder::ResolveIcon(Pidl* pidl, const Pidl*) noexcept {
+    if (!pidl || !isFtpItem(*pidl))
+        return -1;
+    try {
+        auto& item = static_cast<FtpItem&>(*pidl);
+        // Folders and locations look like the documents folder; files as their extension says.
+        const bool folder = kindOf(item) != kind::File;
+        const core::NameIcon resolved = core::resolveNameIcon(
+            ownNameOf(item), folder ? fs::attr::Directory : (item.attributes & kPlainAttributes));
+        if (!isParentEntry(item) && kindOf(item) != kind::Location)
+            item.iconIndex = resolved.icon;
+        const std::size_t count = std::min(resolved.typeName.size(), std::size(item.typeName) - 1);
+        std::copy_n(resolved.typeName.begin(), count, item.typeName);
+        item.typeName[count] = u'\0';
+        return 0;
+    } catch (...) {
+        return -1;
+    }
 }
 
 int FtpFolder::MakeFullPathItem(const Pidl* item, Pidl** out) noexcept {

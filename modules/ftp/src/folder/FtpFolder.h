@@ -16,7 +16,7 @@ public:
     int ParsePath(const char16_t*, void*, Pidl**, std::uint32_t*) noexcept override { return -1; }
     int MakeFullPathItem(const Pidl* item, Pidl** out) noexcept override;
     int SetItemName(Pidl* item, const char16_t* name, void* reserved, Pidl** out) noexcept override;
-    int ResolveIcon(Pidl*, const Pidl*) noexcept override { return 0; }
+    int ResolveIcon(Pidl* item, const Pidl* pathItem) noexcept override;
     int CompareItems(std::uint32_t columnAndFlags, const Pidl* a, const Pidl* b) noexcept override;
     int GetCapabilities(std::uint32_t count, const Pidl* const* items,
                         std::uint32_t* mask) noexcept override;

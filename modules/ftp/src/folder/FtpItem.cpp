@@ -74,7 +74,8 @@ FtpItem* makeEntryItem(const ftp::FtpEntry& entry, Pidl* parent) noexcept {
         return nullptr;
     item->kind = entry.isDirectory() ? kind::Folder : kind::File;
     item->attributes = entry.attributes;
-    item->iconIndex = icon::Folder;
+    // Resolved when the list first shows the item.
+    item->iconIndex = pidl::kNoIcon;
     item->writeTime = entry.lastWriteTime.ticks;
     item->fileSize = entry.size;
     item->extOffset = entry.isDirectory() ? 0 : extensionAt(entry.name, 0);
@@ -108,6 +109,7 @@ FtpItem* makeFullPathItem(const FtpItem& source) noexcept {
         item->writeTime = source.writeTime;
         item->fileSize = source.fileSize;
         item->overlayIndex = source.overlayIndex;
+        std::copy(std::begin(source.typeName), std::end(source.typeName), item->typeName);
         item->unsafeName = source.unsafeName;
         item->kind |= pidl::FullPath;
         item->nameOffset = static_cast<std::uint32_t>(path.size() - ownLength);

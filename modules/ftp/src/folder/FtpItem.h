@@ -19,6 +19,7 @@ struct FtpItem : Pidl {
     std::uint8_t overlayIndex;
     std::uint8_t unsafeName;  // the listed name holds "\": shown, never renamed or deleted
     std::uint8_t reserved1[6];
+    char16_t typeName[32];  // as the shell names the type, once resolved
 
     [[nodiscard]] char16_t* name() noexcept { return reinterpret_cast<char16_t*>(this + 1); }
     [[nodiscard]] const char16_t* name() const noexcept {

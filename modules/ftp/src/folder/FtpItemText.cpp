@@ -90,6 +90,8 @@ const char16_t* FtpFolder::GetItemText(const Pidl* pidl, std::uint32_t type, cha
                 return copyOut(letters, buffer, size);
             }
             case t::TypeName:
+                if (item.typeName[0] != u'\0')
+                    return copyOut(item.typeName, buffer, size);
                 return kindOf(item) == kind::File
                            ? copyOut(support::loadText(ids::UnknownType), buffer, size)
                            : nullptr;
