@@ -82,8 +82,8 @@ WString fullPathOf(const Pidl& item) {
     if (!item.folder)
         return {};
     std::unique_ptr<char16_t[]> buffer(new char16_t[kFullPathCharacters + 1]);
-    const char16_t* text = item.folder->GetItemText(&item, shell::itemText::FullPath, buffer.get(),
-                                                    kFullPathCharacters + 1);
+    const char16_t* text = item.folder->GetItemText(&item, shell::itemText::FullPath,
+                                                    buffer.get(), kFullPathCharacters + 1);
     return text ? WString(text) : WString();
 }
 
@@ -281,9 +281,9 @@ int ZipFolderHandler::GetCapabilities(std::uint32_t count, const Pidl* const* it
     return 0;
 }
 
-int ZipFolderHandler::CreateItemObject(ZWindowHandle owner, std::uint32_t count, Pidl* const* items,
-                                       const ZShellObjectId& id, std::uintptr_t* parameter,
-                                       void** out) noexcept {
+int ZipFolderHandler::CreateItemObject(ZWindowHandle owner, std::uint32_t count,
+                                       Pidl* const* items, const ZShellObjectId& id,
+                                       std::uintptr_t* parameter, void** out) noexcept {
     if (!out)
         return -1;
     *out = nullptr;
