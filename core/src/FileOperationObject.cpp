@@ -272,8 +272,8 @@ private:
 
 int FileOperation::InvokeCommand(std::uint32_t command, const void* target,
                                  std::uint32_t flags) noexcept {
-    const auto* targetItem =
-        static_cast<const Pidl*>(command == command::Rename ? nullptr : target);
+    const auto* targetItem = static_cast<const Pidl*>(
+        command == command::Rename ? nullptr : target);
     // Items of a module's namespace, or with none (or when copying or moving into a module's
     // folder: an upload) the folder they would go into.
     ZShellFolder* module = moduleNamespace(first());
