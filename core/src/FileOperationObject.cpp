@@ -274,8 +274,12 @@ int FileOperation::InvokeCommand(std::uint32_t command, const void* target,
                                  std::uint32_t flags) noexcept {
     const auto* targetItem = static_cast<const Pidl*>(
         command == command::Rename ? nullptr : target);
-    // Items of a module's namespace, or with none the folder they would go into.
-    if (ZShellFolder* module = moduleNamespace(first() ? first() : targetItem))
+    // Items of a module's namespace, or with none (or when copying or moving into a module's
+    // folder: an upload) the folder they would go into.
+    ZShellFolder* module = moduleNamespace(first());
+    if (!module && (!first() || command == command::Copy || command == command::Move))
+        module = moduleNamespace(targetItem);
+    if (module)
         return handOver(*module, command, target, flags);
     if (handedToArchive(command, targetItem)) {
         ZShellFolder* archive = archiveModule().folder();

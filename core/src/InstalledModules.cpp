@@ -14,7 +14,7 @@ constexpr WStringView kInstalledKey = u"Software\\Zavro\\Explorer\\InstalledModu
 
 // The modules of the installation that register themselves.
 constexpr WStringView kSelfRegistering[] = {u"ArchiveFolders.dll", u"CipherFiles.dll",
-                                            u"RegistryFolders.dll"};
+                                            u"RegistryFolders.dll", u"FtpSites.dll"};
 
 using Install = int(const char16_t* modulesPath, int install);
 

@@ -21,13 +21,14 @@ bool named(const ItemPtr& child, WStringView name) {
 
 // The full-path item of the child of `folder` named `name`, or null.
 ItemPtr childNamed(Pidl& folder, WStringView name) {
-    std::vector<ItemPtr> found = collectItems(folder, shell::enumerate::NoFilter);
+    std::vector<ItemPtr> found =
+        collectItems(folder, shell::enumerate::NoFilter | shell::enumerate::Open);
     auto match = std::find_if(found.begin(), found.end(),
                               [&](const ItemPtr& child) { return named(child, name); });
     if (match == found.end()) {
         // A namespace may keep its folders out of a listing of everything (the registry can
         // leave keys to the tree): they are still there to be walked through.
-        found = collectItems(folder, shell::enumerate::Folders);
+        found = collectItems(folder, shell::enumerate::Folders | shell::enumerate::Open);
         match = std::find_if(found.begin(), found.end(),
                              [&](const ItemPtr& child) { return named(child, name); });
         if (match == found.end())

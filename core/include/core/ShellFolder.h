@@ -75,6 +75,9 @@ inline constexpr std::uint32_t ArchivesAsFolders = 0x40;
 inline constexpr std::uint32_t NoFilter = 0xFFFF;
 inline constexpr std::uint32_t ParentItem = 0x100000;
 inline constexpr std::uint32_t ExtensionTable = 0x1000000;
+// The caller opens the folder to read it now (a path walked, a listing asked for by name): a
+// namespace behind a connection connects first instead of listing nothing.
+inline constexpr std::uint32_t Open = 0x4000000;
 inline constexpr std::uint32_t FullPaths = 0x10000000;
 inline constexpr std::uint32_t PatternList = 0x20000000;
 inline constexpr std::uint32_t Callback = 0x40000000;

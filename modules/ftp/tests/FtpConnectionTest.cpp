@@ -222,10 +222,9 @@ TEST(FtpConnectionTest, SendsOnlyWhatChangesTheServerState) {
     const auto deleted = connection.deleteFile(u"x");
     ASSERT_FALSE(deleted);
     EXPECT_EQ(deleted.failure().code, ftperr::NotConnected);
-    EXPECT_EQ(transcriptOf(server),
-              anonymousLogin({"CWD /pub/incoming/", "PWD", "TYPE A", "CDUP", "PWD",
-                              "RMD /pub/incoming", "RNFR old", "RNTO new", "DELE a??DELE b",
-                              "QUIT"}));
+    EXPECT_EQ(transcriptOf(server), anonymousLogin({"CWD /pub/incoming/", "PWD", "TYPE A", "CDUP",
+                                                    "PWD", "RMD /pub/incoming", "RNFR old",
+                                                    "RNTO new", "DELE a??DELE b", "QUIT"}));
 }
 
 TEST(FtpConnectionTest, AsksForATypeAgainAfterTheServerRefusedIt) {
@@ -310,7 +309,12 @@ TEST(FtpConnectionTest, ListsInEachModeAndFormat) {
          true,
          {u"f.bin"},
          {"TYPE A", "CWD /pub", "PWD", "PASV", "LIST"}},
-        {"pSOSytem empty folder", "215 pSOSytem\r\n", "", "550 empty\r\n", true, {},
+        {"pSOSytem empty folder",
+         "215 pSOSytem\r\n",
+         "",
+         "550 empty\r\n",
+         true,
+         {},
          {"TYPE A", "CWD /pub", "PWD", "PASV", "LIST"}},
         {"no SYST",
          "502 no\r\n",

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/ServerProcess.h"
+#include "FtpServers.h"
 #include "testing/RunProgram.h"
 #include "testing/TempDir.h"
 #include "testing/TestDevice.h"
@@ -15,22 +15,10 @@ namespace zavro::ftp {
 namespace {
 
 namespace fsys = std::filesystem;
-using zavro::testing::ServerProcess;
+using testing::Pyftpdlib;
+using testing::Server;
+using testing::Vsftpd;
 using zavro::testing::TestDevice;
-
-constexpr const char* kPyftpdlibServer = R"(
-import sys
-from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
-from pyftpdlib.servers import FTPServer
-authorizer = DummyAuthorizer()
-authorizer.add_user("tester", "p@ss:w", sys.argv[1], perm="elradfmwMT")
-authorizer.add_anonymous(sys.argv[1], perm="elradfmwMT")
-FTPHandler.authorizer = authorizer
-server = FTPServer(("127.0.0.1", 0), FTPHandler)
-print(server.address[1], flush=True)
-server.serve_forever()
-)";
 
 std::string randomBytes(std::size_t size) {
     std::mt19937 generator(7);
@@ -39,61 +27,6 @@ std::string randomBytes(std::size_t size) {
         c = static_cast<char>(generator() & 0xFF);
     return bytes;
 }
-
-// One server serving a temporary folder, and how URLs name that folder.
-class Server {
-public:
-    virtual ~Server() = default;
-    [[nodiscard]] const fsys::path& root() const { return m_root; }
-    [[nodiscard]] std::string url(const std::string& path, const std::string& user = "") const {
-        return "ftp://" + user + "127.0.0.1:" + std::to_string(m_port) + m_urlRoot + path;
-    }
-
-protected:
-    zavro::testing::TempDir m_dir;
-    fsys::path m_root = m_dir / "root";
-    unsigned short m_port = 0;
-    std::string m_urlRoot;
-    std::unique_ptr<ServerProcess> m_process;
-};
-
-class Pyftpdlib : public Server {
-public:
-    Pyftpdlib() {
-        fsys::create_directories(m_root);
-        // Debian's package serves the system's interpreter, which need not be first on PATH.
-        m_process = std::make_unique<ServerProcess>(
-            std::vector<std::string>{"/usr/bin/python3", "-c", kPyftpdlibServer, m_root.string()});
-        m_port = static_cast<unsigned short>(std::stoi("0" + m_process->firstLine()));
-    }
-};
-
-class Vsftpd : public Server {
-public:
-    Vsftpd() {
-        fsys::create_directories(m_root);
-        fsys::create_directories(m_dir / "empty");
-        m_port = zavro::testing::freeLoopbackPort();
-        // Unprivileged, vsftpd does not change its root: URLs name the folder absolutely.
-        m_urlRoot = m_root.string();
-        TestDevice::writeHostFile(
-            m_dir / "vsftpd.conf",
-            "listen=YES\nlisten_address=127.0.0.1\nlisten_port=" + std::to_string(m_port) +
-                "\nbackground=NO\nrun_as_launching_user=YES\nanonymous_enable=YES\n"
-                "local_enable=NO\nanon_root=" +
-                m_root.string() +
-                "\nno_anon_password=YES\nwrite_enable=YES\nanon_upload_enable=YES\n"
-                "anon_mkdir_write_enable=YES\nanon_other_write_enable=YES\n"
-                "anon_world_readable_only=NO\nascii_upload_enable=YES\n"
-                "ascii_download_enable=YES\nseccomp_sandbox=NO\nisolate=NO\n"
-                "isolate_network=NO\nconnect_from_port_20=NO\nsecure_chroot_dir=" +
-                (m_dir / "empty").string() +
-                "\nxferlog_enable=NO\nvsftpd_log_file=" + (m_dir / "vsftpd.log").string() + "\n");
-        m_process = std::make_unique<ServerProcess>(
-            std::vector<std::string>{"/usr/sbin/vsftpd", (m_dir / "vsftpd.conf").string()});
-        zavro::testing::waitForListener(m_port);
-    }
-};
 
 struct Setup {
     const char* server;

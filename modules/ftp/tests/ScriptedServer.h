@@ -27,7 +27,7 @@ public:
         std::string pwdReply;  // empty: 257 with the current folder
         bool refuseRest = false;
         bool refuseImageType = false;  // TYPE I is answered with 504
-        std::string listing;  // what LIST sends
+        std::string listing;           // what LIST sends
         std::string listReply = "150 listing\r\n";
         // Taken from the PASV reply by a sound client: only the port is used.
         std::string pasvAddress = "127,0,0,1";

@@ -107,7 +107,8 @@ int runLsCommand(std::span<const std::string_view> args) {
         return 1;
     }
     std::vector<ItemPtr> items = core::collectItems(
-        *folder, arguments->has("all") ? shell::enumerate::NoFilter : kDefaultFlags);
+        *folder, (arguments->has("all") ? shell::enumerate::NoFilter : kDefaultFlags) |
+                     shell::enumerate::Open);
     const bool ascending = !arguments->has("desc");
     const std::uint32_t compareFlags = (*sortType)[0] | (ascending ? shell::kAscending : 0);
     const auto before = [&](const ItemPtr& a, const ItemPtr& b) {

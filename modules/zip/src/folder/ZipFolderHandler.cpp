@@ -7,9 +7,9 @@
 #include "ZipColumns.h"
 #include "ZipCommands.h"
 #include "ZipEnumerator.h"
-#include "ZipIcons.h"
 #include "ZipOptionsPages.h"
 #include "core/ImageLists.h"
+#include "core/NameIcons.h"
 #include "core/ShellMalloc.h"
 #include "platform/fs/Attributes.h"
 #include "platform/text/Case.h"
@@ -211,7 +211,7 @@ int ZipFolderHandler::ResolveIcon(Pidl* item, const Pidl*) noexcept {
     if (!item)
         return -1;
     ZipItem& zip = asZip(*item);
-    zip.iconIndex = resolveEntryIcon(finalName(zip), zip.attributes & ~pidl::TypeFlags).icon;
+    zip.iconIndex = core::resolveNameIcon(finalName(zip), zip.attributes & ~pidl::TypeFlags).icon;
     return 0;
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "FtpItem.h"
+#include "platform/ui/Types.h"
+
+// "Свойства" of remote items: for one file its name, URL, type, size, time and Unix
+// permissions; for folders or several items the files, folders and bytes below them, counted
+// through the location's connection.
+namespace zavro::ftpsites {
+
+void showProperties(ui::WindowHandle owner, std::span<Pidl* const> items) noexcept;
+
+// What a walk of remote items found.
+struct RemoteTotals {
+    std::uint64_t files = 0;
+    std::uint64_t folders = 0;
+    std::uint64_t bytes = 0;
+};
+
+// Counts the selected files and everything in the selected folders (names that would leave a
+// folder are not walked into).
+[[nodiscard]] RemoteTotals countRemote(ftp::FtpSite& site, std::span<Pidl* const> items);
+
+// "%d bytes", "%d kB (%d bytes)" or "%.2f MB (%d bytes)".
+[[nodiscard]] WString propertiesSizeText(std::uint64_t bytes);
+// The Unix permissions of listed attributes, "rwxr-x---".
+[[nodiscard]] WString permissionText(std::uint32_t attributes);
+
+}  // namespace zavro::ftpsites

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/base/WString.h"
+#include "platform/ui/Types.h"
+
+// "Поиск": searches FTP folders for the patterns given (and the stored date and size tests),
+// listing the files found with their folders; the search can be stopped at any time.
+namespace zavro::ftpsites {
+
+// Opens the search window over `owner`, starting in `startFolder` ("Location\folder") or, when
+// empty, in the folder searched last.
+void showSearch(ui::WindowHandle owner, WStringView startFolder) noexcept;
+
+}  // namespace zavro::ftpsites

@@ -1,0 +1,181 @@
+// An FTP location in the explorer's window on a headless screen: browsed, copied down and up
+// through the clipboard, against pyftpdlib.
+
+#include "FrameFixture.h"
+#include "FtpServers.h"
+#include "core/FileOperationObject.h"
+#include "core/InstalledModules.h"
+#include "core/ItemPath.h"
+#include "core/ObjectPtr.h"
+#include "core/ShellTreeView.h"
+#include "ftp/FtpLocationStore.h"
+#include "ftp/FtpOptions.h"
+#include "platform/text/Utf.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/PropertyPage.h"
+#include "platform/ui/TabControl.h"
+
+namespace zavro::explorer {
+namespace {
+
+namespace fsys = std::filesystem;
+
+constexpr WStringView kLocation = u"Сервер";
+constexpr std::uint32_t kConnect = 30307;
+constexpr std::uint32_t kFtpType = 0x30;
+constexpr int kDownloadActionList = 30430;
+constexpr int kIncompleteList = 30431;
+constexpr int kTypeList = 30432;
+
+class FtpWindowTest : public FrameFixture {
+protected:
+    void SetUp() override {
+        fsys::copy_file(fsys::path(ZAVRO_INSTALL_DIR) / "FtpSites.dll",
+                        device.install() / "FtpSites.dll");
+        core::registerInstalledModules();
+        ftp::FtpLocation location = ftp::FtpLocation::named(WString(kLocation));
+        location.host = u"127.0.0.1";
+        location.port = m_server.port();
+        location.user = u"tester";
+        location.password = u"p@ss:w";
+        location.passive = true;
+        ASSERT_EQ(ftp::storeLocation(location, true), ftp::saveMessage::Saved);
+    }
+
+    // Connects the location as its menu command does.
+    void connect() { run(kConnect); }
+
+    void run(std::uint32_t command) {
+        core::ItemPtr item = core::itemOfPath(u"\\" + WString(kLocation));
+        ASSERT_TRUE(item);
+        Pidl* items[] = {item.get()};
+        const core::ObjectPtr<ZShellFileOperation> operation(
+            core::makeFileOperation(ui::kNoWindow, items, 0));
+        ASSERT_EQ(operation->InvokeCommand(command, nullptr, 0), 0);
+    }
+
+    // Selects the location in the tree, as a tap on its node does.
+    void openLocation(MainFrame& frame) {
+        const WString path = u"\\" + WString(kLocation);
+        ASSERT_NE(ui::sendMessage(frame.treeWindow(), core::shellTree::msg::SelectPath, kFtpType,
+                                  reinterpret_cast<ui::LParam>(path.c_str())),
+                  0);
+        driver.waitForIdle();
+    }
+
+    ftp::testing::Pyftpdlib m_server;
+};
+
+TEST_F(FtpWindowTest, CopiesAFolderDownAndAFolderUpThroughTheClipboard) {
+    TestDevice::writeHostFile(m_server.root() / "tree" / "a.txt", "alpha");
+    TestDevice::writeHostFile(m_server.root() / "readme.txt", std::string(5000, 'r'));
+    TestDevice::writeHostFile(m_server.root() / "tree" / "inner" / "b.bin",
+                              std::string(70000, 'b'));
+    TestDevice::writeHostFile(device.store() / "Temp" / "up" / "c.txt", "gamma");
+    fsys::create_directories(device.store() / "Temp" / "down");
+    connect();
+
+    MainFrame& frame = start(Mode::Explorer, u"\\Temp");
+    openLocation(frame);
+    EXPECT_EQ(frame.currentPath(), kLocation);
+    EXPECT_GE(rowOf(frame, u"tree"), 0) << ::testing::PrintToString(listNames(frame).size());
+    keepScreenshot("ftp-folder");
+
+    selectRows(frame, {u"tree"});
+    frame.runCommand(command::Copy);
+    driver.waitForIdle();
+    ASSERT_TRUE(frame.openPath(u"\\Temp\\down"));
+    driver.waitForIdle();
+    frame.runCommand(command::Paste);
+    driver.waitForIdle();
+    EXPECT_EQ(TestDevice::readHostFile(device.store() / "Temp" / "down" / "tree" / "a.txt"),
+              "alpha");
+    EXPECT_TRUE(TestDevice::readHostFile(device.store() / "Temp" / "down" / "tree" / "inner" /
+                                         "b.bin") == std::string(70000, 'b'));
+
+    // Again: the file in the way is asked about, with its size; skipped, it stays.
+    TestDevice::writeHostFile(device.store() / "Temp" / "down" / "tree" / "a.txt",
+                              std::string(3000, 'l'));
+    std::vector<std::string> seen;
+    ui::whenIdle([&] {
+        for (const ui::WindowHandle window : ui::topLevelWindows()) {
+            if (ui::getWindowText(window) != u"Подтверждение перезаписи")
+                continue;
+            std::string texts;
+            for (const ui::WindowHandle child : ui::childWindows(window)) {
+                texts += text::toUtf8(ui::getWindowText(child)) + "|" +
+                         (ui::isEnabled(child) ? "" : "(off)") + "\n";
+            }
+            seen.push_back(texts);
+            keepScreenshot("ftp-conflict");
+            driver.tap(driver.findByText(window, u"Пропустить Все"));
+        }
+    });
+    frame.runCommand(command::Paste);
+    driver.waitForIdle();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("Файл уже существует."), std::string::npos) << seen[0];
+    EXPECT_NE(seen[0].find("a.txt|"), std::string::npos) << seen[0];
+    EXPECT_NE(seen[0].find("2kB|"), std::string::npos) << seen[0];
+    EXPECT_NE(seen[0].find("Возобновить|(off)"), std::string::npos) << seen[0];
+    EXPECT_EQ(TestDevice::readHostFile(device.store() / "Temp" / "down" / "tree" / "a.txt"),
+              std::string(3000, 'l'));
+
+    ASSERT_TRUE(frame.openPath(u"\\Temp"));
+    driver.waitForIdle();
+    selectRows(frame, {u"up"});
+    frame.runCommand(command::Copy);
+    driver.waitForIdle();
+    openLocation(frame);
+    driver.waitForIdle();
+    frame.runCommand(command::Paste);
+    driver.waitForIdle();
+    EXPECT_EQ(TestDevice::readHostFile(m_server.root() / "up" / "c.txt"), "gamma");
+    EXPECT_GE(rowOf(frame, u"up"), 0) << "the folder is listed again after the upload";
+}
+
+TEST_F(FtpWindowTest, TheOptionsPageStoresTheThreeTransferOptions) {
+    MainFrame& frame = start();
+    std::vector<WString> shown;
+    ui::whenIdle([&] {
+        const ui::WindowHandle sheet = ui::getActiveWindow();
+        const auto tabs =
+            static_cast<ui::WindowHandle>(ui::sendMessage(sheet, ui::psm::GetTabControl));
+        const auto count = ui::sendMessage(tabs, ui::tabcontrol::msg::GetItemCount);
+        for (ui::LResult index = 0; index < count; ++index) {
+            char16_t text[64] = {};
+            ui::tabcontrol::Item item;
+            item.mask = ui::tabcontrol::tcif::Text;
+            item.text = text;
+            item.textMax = 64;
+            ui::sendMessage(tabs, ui::tabcontrol::msg::GetItem, static_cast<ui::WParam>(index),
+                            reinterpret_cast<ui::LParam>(&item));
+            if (WString(text) != u"FTP")
+                continue;
+            ui::sendMessage(sheet, ui::psm::SetCurSel, static_cast<ui::WParam>(index));
+            const auto page =
+                static_cast<ui::WindowHandle>(ui::sendMessage(sheet, ui::psm::GetCurrentPageHwnd));
+            for (const int list : {kDownloadActionList, kIncompleteList, kTypeList})
+                shown.push_back(ui::getDialogItemText(page, list));
+            // Skip existing files, delete incomplete downloads, binary.
+            ui::sendDialogItemMessage(page, kDownloadActionList, ui::combobox::msg::SetCurSel, 3);
+            ui::sendDialogItemMessage(page, kIncompleteList, ui::combobox::msg::SetCurSel, 1);
+            ui::sendDialogItemMessage(page, kTypeList, ui::combobox::msg::SetCurSel, 1);
+            keepScreenshot("ftp-options");
+        }
+        ui::sendMessage(sheet, ui::psm::PressButton, ui::psbtn::Ok);
+    });
+    frame.showOptions();
+    EXPECT_EQ(shown, (std::vector<WString>{u"Запрашивать подтверждение действия",
+                                           u"Подключитесь снова и возобновите загрузку файла(ов)",
+                                           u"Автовыбор"}));
+    const ftp::FtpOptions options = ftp::FtpOptions::load();
+    EXPECT_EQ(options.downloadAction, ftp::DownloadAction::Skip);
+    EXPECT_EQ(options.incompleteAction, ftp::IncompleteAction::Delete);
+    EXPECT_EQ(options.type, ftp::TypeChoice::Image);
+}
+
+}  // namespace
+}  // namespace zavro::explorer
