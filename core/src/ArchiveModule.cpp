@@ -29,8 +29,8 @@ ZShellFolder* ArchiveModule::folder() {
     if (m_folder || m_failed)
         return m_folder;
     const auto path = registeredLibrary(kRegistration);
-    auto library =
-        path ? sys::Library::load(*path) : Result<sys::Library>(Failure{err::ModuleNotFound});
+    auto library = path ? sys::Library::loadInstalled(*path)
+                        : Result<sys::Library>(Failure{err::ModuleNotFound});
     auto* getFolder = library ? library->findFunction<GetZipFolder>("ZShellGetZipFolder") : nullptr;
     ZShellFolder* folder = getFolder ? getFolder() : nullptr;
     if (!folder) {

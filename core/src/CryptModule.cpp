@@ -14,7 +14,7 @@ Result<CryptModule> CryptModule::load() {
     const auto path = registeredLibrary(u"Crypting");
     if (!path || !fs::getAttributes(*path))
         return Failure{err::ModuleNotFound};
-    CryptModule module(ZTRY(sys::Library::load(*path)));
+    CryptModule module(ZTRY(sys::Library::loadInstalled(*path)));
     const sys::Library& library = module.m_library;
     module.getPasswordDlg = library.findFunction<GetPasswordDlg>("ZCryptGetPasswordDlg");
     module.getErrString = library.findFunction<GetErrString>("ZCryptGetErrString");

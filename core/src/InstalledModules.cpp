@@ -23,7 +23,7 @@ using Install = int(const char16_t* modulesPath, int install);
 bool installModule(WStringView devicePath) noexcept {
     if (!fs::getAttributes(devicePath))
         return false;
-    auto library = sys::Library::load(devicePath);
+    auto library = sys::Library::loadInstalled(devicePath);
     auto* install = library ? library->findFunction<Install>("ZShellInstall") : nullptr;
     const WString modules(kModulesKey);
     return install && install(modules.c_str(), 1) == 0;

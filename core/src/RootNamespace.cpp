@@ -42,7 +42,7 @@ std::optional<RootRecord> moduleRoot(const registry::Key& modules, WStringView n
     const auto path = registry::readString(*key, u"Library");
     if (!path || path->empty())
         return std::nullopt;
-    auto library = sys::Library::load(*path);
+    auto library = sys::Library::loadInstalled(*path);
     if (!library)
         return std::nullopt;
     auto* getRoot = library->findFunction<GetRoot>("ZShellGetRoot");

@@ -10,11 +10,12 @@
 
 namespace zavro::core {
 
-// A test device on which the test modules of this folder are "\Tests\<name>".
+// A test device on which the test modules of this folder are "\Program Files\Tests\<name>".
 class CoreTestDevice : public zavro::testing::TestDevice {
 public:
     CoreTestDevice() {
-        (void)fs::MountTable::addMount({u"\\Tests", ZAVRO_TEST_MODULE_DIR, false, false, false});
+        (void)fs::MountTable::addMount(
+            {u"\\Program Files\\Tests", ZAVRO_TEST_MODULE_DIR, false, false, false});
     }
 
     // Registers a module under "Software\Zavro\Explorer\Modules".

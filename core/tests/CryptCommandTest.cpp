@@ -48,11 +48,12 @@ class CryptCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_asked = &m_asked;
-        ASSERT_TRUE(
-            fs::MountTable::addMount({u"\\Build", ZAVRO_INSTALL_DIR, true, false, false}).ok());
+        ASSERT_TRUE(fs::MountTable::addMount(
+                        {u"\\Program Files\\Build", ZAVRO_INSTALL_DIR, true, false, false})
+                        .ok());
         ASSERT_TRUE(registry::writeString(registry::RootKey::LocalMachine,
                                           u"Software\\Zavro\\Explorer\\Modules\\Crypting",
-                                          u"Library", u"\\Build\\CipherFiles.dll")
+                                          u"Library", u"\\Program Files\\Build\\CipherFiles.dll")
                         .ok());
         ui::registerClass({u"CryptOwner", &ownerProc, 0, 0, std::nullopt});
         m_owner = ui::createWindow(

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestDevice.h"
-#include "platform/sys/Library.h"
 #include "core/CoreExports.h"
 #include "core/FolderBar.h"
 #include "core/ImageLists.h"
 #include "core/ShellTreeView.h"
 #include "platform/fs/MountTable.h"
+#include "platform/sys/Library.h"
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageQueue.h"
@@ -306,13 +306,14 @@ TEST_F(FolderBarTest, ItemModeDropTreeTakesTheTappedFolderAndATapOutsideKeepsThe
 }
 
 TEST_F(FolderBarTest, TheDropTreeLeavesAModuleThatTheProgramHoldsAsItWas) {
-    CoreTestDevice::registerModule(u"My FTP Locations", u"\\Tests\\core_test_module_ftp.so", 0x30,
-                                   1, 1);
+    CoreTestDevice::registerModule(u"My FTP Locations",
+                                   u"\\Program Files\\Tests\\core_test_module_ftp.so", 0x30, 1, 1);
     // The program holds the module, as its root record does; the tree loads it once more.
-    auto held = sys::Library::load(u"\\Tests\\core_test_module_ftp.so");
+    auto held = sys::Library::load(u"\\Program Files\\Tests\\core_test_module_ftp.so");
     ASSERT_TRUE(held.ok());
     EXPECT_TRUE(held->firstLoad());
-    EXPECT_FALSE(sys::Library::load(u"\\Tests\\core_test_module_ftp.so")->firstLoad());
+    EXPECT_FALSE(
+        sys::Library::load(u"\\Program Files\\Tests\\core_test_module_ftp.so")->firstLoad());
     const auto items = bar(fb::style::ItemMode);
     setText(items, u"\\Temp");
     ui::whenIdle([&] { m_driver.tap({470, 10}); });

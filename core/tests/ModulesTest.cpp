@@ -1,8 +1,11 @@
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "CoreTestDevice.h"
 #include "core/CoreExports.h"
 #include "core/CryptModule.h"
+#include "core/InstalledModules.h"
 #include "core/RootNamespace.h"
 #include "platform/sys/Library.h"
 
@@ -27,13 +30,18 @@ protected:
 };
 
 TEST_F(ModulesTest, RootsInOrderWithTheRulesForEachModule) {
-    CoreTestDevice::registerModule(u"My FTP Locations", u"\\Tests\\core_test_module_ftp.so", 0x30,
+    CoreTestDevice::registerModule(u"My FTP Locations",
+                                   u"\\Program Files\\Tests\\core_test_module_ftp.so", 0x30, 1, 1);
+    CoreTestDevice::registerModule(u"Alpha", u"\\Program Files\\Tests\\core_test_module_named.so",
+                                   0x50, 1, 1);
+    CoreTestDevice::registerModule(u"Hidden", u"\\Program Files\\Tests\\core_test_module_ftp.so",
+                                   0x60, 1, 0);
+    CoreTestDevice::registerModule(u"Inactive", u"\\Program Files\\Tests\\core_test_module_ftp.so",
+                                   0x70, 0, 1);
+    CoreTestDevice::registerModule(u"Broken", u"\\Program Files\\Tests\\core_test_module_broken.so",
+                                   0x80, 1, 1);
+    CoreTestDevice::registerModule(u"Missing", u"\\Program Files\\Tests\\no_such_module.so", 0x90,
                                    1, 1);
-    CoreTestDevice::registerModule(u"Alpha", u"\\Tests\\core_test_module_named.so", 0x50, 1, 1);
-    CoreTestDevice::registerModule(u"Hidden", u"\\Tests\\core_test_module_ftp.so", 0x60, 1, 0);
-    CoreTestDevice::registerModule(u"Inactive", u"\\Tests\\core_test_module_ftp.so", 0x70, 0, 1);
-    CoreTestDevice::registerModule(u"Broken", u"\\Tests\\core_test_module_broken.so", 0x80, 1, 1);
-    CoreTestDevice::registerModule(u"Missing", u"\\Tests\\no_such_module.so", 0x90, 1, 1);
     // The module without ZShellGetRoot names its export.
     ASSERT_TRUE(registry::writeString(registry::RootKey::LocalMachine,
                                       u"Software\\Zavro\\Explorer\\Modules\\Alpha",
@@ -49,11 +57,24 @@ TEST_F(ModulesTest, RootsInOrderWithTheRulesForEachModule) {
     EXPECT_EQ(rootTypes(), (std::vector<std::uint16_t>{0x10, 0x10, 0x810, 0x30}));
 }
 
+TEST_F(ModulesTest, ModulesLoadOnlyFromTheInstallFolders) {
+    // The same module copied where any file may be written: its registration is not followed.
+    std::filesystem::create_directories(m_device.store() / "Temp");
+    std::filesystem::copy_file(
+        std::filesystem::path(ZAVRO_TEST_MODULE_DIR) / "core_test_module_ftp.so",
+        m_device.store() / "Temp" / "module.so");
+    CoreTestDevice::registerModule(u"Planted", u"\\Temp\\module.so", 0x30, 1, 1);
+    EXPECT_EQ(rootTypes(), (std::vector<std::uint16_t>{0x10, 0x10, 0x810}));
+    EXPECT_EQ(sys::Library::loadInstalled(u"\\Temp\\module.so").error(), err::AccessDenied);
+    EXPECT_TRUE(sys::Library::loadInstalled(u"\\Program Files\\Tests\\core_test_module_ftp.so"));
+    EXPECT_FALSE(core::installModule(u"\\Temp\\module.so"));
+}
+
 TEST_F(ModulesTest, TeardownCallsTheModulesDestroyAndReleasesTheRoot) {
-    CoreTestDevice::registerModule(u"My FTP Locations", u"\\Tests\\core_test_module_ftp.so", 0x30,
-                                   1, 1);
+    CoreTestDevice::registerModule(u"My FTP Locations",
+                                   u"\\Program Files\\Tests\\core_test_module_ftp.so", 0x30, 1, 1);
     // Held open here, so that its counters outlive the roots' own loads.
-    auto library = sys::Library::load(u"\\Tests\\core_test_module_ftp.so");
+    auto library = sys::Library::load(u"\\Program Files\\Tests\\core_test_module_ftp.so");
     ASSERT_TRUE(library.ok());
     std::vector<RootRecord> roots = buildRootNamespace(RootMode::Normal);
     ASSERT_EQ(roots.size(), 4u);
@@ -64,19 +85,21 @@ TEST_F(ModulesTest, TeardownCallsTheModulesDestroyAndReleasesTheRoot) {
 }
 
 TEST_F(ModulesTest, SingleModuleModeTakesOnlyTheRegistryModule) {
-    CoreTestDevice::registerModule(u"My FTP Locations", u"\\Tests\\core_test_module_ftp.so", 0x30,
-                                   1, 1);
+    CoreTestDevice::registerModule(u"My FTP Locations",
+                                   u"\\Program Files\\Tests\\core_test_module_ftp.so", 0x30, 1, 1);
     EXPECT_EQ(rootTypes(RootMode::SingleModule), std::vector<std::uint16_t>{});
-    CoreTestDevice::registerModule(u"My Registry", u"\\Tests\\core_test_module_registry.so", 0x20,
-                                   0, 1);
+    CoreTestDevice::registerModule(
+        u"My Registry", u"\\Program Files\\Tests\\core_test_module_registry.so", 0x20, 0, 1);
     EXPECT_EQ(rootTypes(RootMode::SingleModule), std::vector<std::uint16_t>{0x20});
 }
 
 TEST_F(ModulesTest, EncryptionModuleBindingThroughItsRegistration) {
     EXPECT_EQ(CryptModule::load().error(), err::ModuleNotFound);
-    // The built module, seen on the device as "\Build\CipherFiles.dll".
-    ASSERT_TRUE(fs::MountTable::addMount({u"\\Build", ZAVRO_INSTALL_DIR, true, false, false}).ok());
-    auto library = sys::Library::load(u"\\Build\\CipherFiles.dll");
+    // The built module, seen on the device as "\Program Files\Build\CipherFiles.dll".
+    ASSERT_TRUE(
+        fs::MountTable::addMount({u"\\Program Files\\Build", ZAVRO_INSTALL_DIR, true, false, false})
+            .ok());
+    auto library = sys::Library::load(u"\\Program Files\\Build\\CipherFiles.dll");
     ASSERT_TRUE(library.ok());
     using Install = int(const char16_t*, int);
     auto* install = library->findFunction<Install>("ZShellInstall");
@@ -87,7 +110,7 @@ TEST_F(ModulesTest, EncryptionModuleBindingThroughItsRegistration) {
     ASSERT_EQ(install(u"Software\\Zavro\\Explorer\\Modules", 1), 0);
     EXPECT_EQ(registry::readString(registry::RootKey::LocalMachine,
                                    u"Software\\Zavro\\Explorer\\Modules\\Crypting", u"Library"),
-              u"\\Build\\CipherFiles.dll");
+              u"\\Program Files\\Build\\CipherFiles.dll");
 
     auto crypt = CryptModule::load();
     ASSERT_TRUE(crypt.ok()) << crypt.error();

@@ -104,9 +104,11 @@ protected:
 
 TEST_F(AddInsTest, AModuleIsSwitchedOnlyOnOkAndItsRootFollowsAtTheNextStart) {
     // A module with a root of its own, active.
-    (void)fs::MountTable::addMount({u"\\Tests", ZAVRO_TEST_MODULE_DIR, false, false, false});
+    (void)fs::MountTable::addMount(
+        {u"\\Program Files\\Tests", ZAVRO_TEST_MODULE_DIR, false, false, false});
     const auto lm = RootKey::LocalMachine;
-    (void)registry::writeString(lm, kFtpModule, u"Library", u"\\Tests\\core_test_module_ftp.so");
+    (void)registry::writeString(lm, kFtpModule, u"Library",
+                                u"\\Program Files\\Tests\\core_test_module_ftp.so");
     (void)registry::writeDword(lm, kFtpModule, u"PidlTypeMask", kFtpType);
     (void)registry::writeDword(lm, kFtpModule, u"Visible", 1);
     (void)registry::writeDword(lm, kFtpModule, u"Active", 1);

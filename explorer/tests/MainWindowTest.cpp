@@ -84,8 +84,8 @@ TEST_F(MainWindowTest, TheArchiveModulesPagesJoinTheOptions) {
     std::vector<WString> titles;
     ui::whenIdle([&] {
         const ui::WindowHandle sheet = ui::getActiveWindow();
-        const auto tabs = static_cast<ui::WindowHandle>(
-            ui::sendMessage(sheet, ui::psm::GetTabControl));
+        const auto tabs =
+            static_cast<ui::WindowHandle>(ui::sendMessage(sheet, ui::psm::GetTabControl));
         const auto count = ui::sendMessage(tabs, ui::tabcontrol::msg::GetItemCount);
         for (ui::LResult index = 0; index < count; ++index) {
             char16_t text[64] = {};
@@ -203,9 +203,8 @@ TEST_F(MainWindowTest, TheResetPutsTheDefaultsBackButKeepsTheConfirmations) {
     frame.applyOptions(options, FileFilter{0, 1}, confirm, false);
     driver.waitForIdle();
     // The sheet is modal: its reset command is chosen from inside its loop.
-    ui::whenIdle([] {
-        ui::sendMessage(ui::getActiveWindow(), ui::msg::Command, strings::ResetDefaults);
-    });
+    ui::whenIdle(
+        [] { ui::sendMessage(ui::getActiveWindow(), ui::msg::Command, strings::ResetDefaults); });
     frame.showOptions();
     driver.waitForIdle();
     EXPECT_EQ(frame.options().fontSize, Options::defaults(ui::Orientation::Portrait).fontSize);
@@ -269,10 +268,12 @@ TEST_F(MainWindowTest, RegistryEditorModeNeedsExactlyTheRegistryModule) {
 }
 
 TEST_F(MainWindowTest, RegistryEditorModeShowsTheRegistryRootInDetails) {
-    (void)fs::MountTable::addMount({u"\\Tests", ZAVRO_TEST_MODULE_DIR, false, false, false});
+    (void)fs::MountTable::addMount(
+        {u"\\Program Files\\Tests", ZAVRO_TEST_MODULE_DIR, false, false, false});
     const WString key = u"Software\\Zavro\\Explorer\\Modules\\My Registry";
     const auto lm = registry::RootKey::LocalMachine;
-    (void)registry::writeString(lm, key, u"Library", u"\\Tests\\core_test_module_registry.so");
+    (void)registry::writeString(lm, key, u"Library",
+                                u"\\Program Files\\Tests\\core_test_module_registry.so");
     (void)registry::writeDword(lm, key, u"PidlTypeMask", kRegistryRootType);
     (void)registry::writeDword(lm, key, u"Active", 0);  // the editor loads it all the same
     (void)registry::writeDword(lm, key, u"Visible", 1);
@@ -280,7 +281,8 @@ TEST_F(MainWindowTest, RegistryEditorModeShowsTheRegistryRootInDetails) {
     ASSERT_EQ(frame.roots().size(), 1u);
     EXPECT_EQ(frame.roots().front().record.type, kRegistryRootType);
     EXPECT_EQ(ui::getClassName(frame.window()), u"ZAVRO_REGISTRY_CLASS");
-    const auto style = static_cast<std::uint32_t>(ui::getWindowLong(frame.listWindow(), ui::wl::Style));
+    const auto style =
+        static_cast<std::uint32_t>(ui::getWindowLong(frame.listWindow(), ui::wl::Style));
     EXPECT_EQ(style & lv::style::TypeMask, lv::style::Report);
     EXPECT_EQ(frame.secondToolbar(), ui::kNoWindow);
 }

@@ -18,10 +18,12 @@ namespace lv = ui::listview;
 class ModuleSearchTest : public FrameFixture {
 protected:
     void SetUp() override {
-        // The built registry module, seen on the device as "\Build\RegistryFolders.dll".
-        ASSERT_TRUE(
-            fs::MountTable::addMount({u"\\Build", ZAVRO_INSTALL_DIR, true, false, false}).ok());
-        ASSERT_TRUE(core::installModule(u"\\Build\\RegistryFolders.dll"));
+        // The built registry module, seen on the device as "\Program
+        // Files\Build\RegistryFolders.dll".
+        ASSERT_TRUE(fs::MountTable::addMount(
+                        {u"\\Program Files\\Build", ZAVRO_INSTALL_DIR, true, false, false})
+                        .ok());
+        ASSERT_TRUE(core::installModule(u"\\Program Files\\Build\\RegistryFolders.dll"));
     }
 };
 

@@ -29,8 +29,9 @@ constexpr int kFiles = 10000;
 struct BigFolder {
     BigFolder() {
         device::setDeviceFolder(temp / "device");
-        (void)fs::MountTable::addMount({u"\\Build", ZAVRO_INSTALL_DIR, true, false, false});
-        if (!core::installModule(u"\\Build\\FtpSites.dll"))
+        (void)fs::MountTable::addMount(
+            {u"\\Program Files\\Build", ZAVRO_INSTALL_DIR, true, false, false});
+        if (!core::installModule(u"\\Program Files\\Build\\FtpSites.dll"))
             std::abort();
         for (int i = 0; i < kFiles; ++i) {
             zavro::testing::TestDevice::writeHostFile(

@@ -61,9 +61,10 @@ public:
 class FtpFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(
-            fs::MountTable::addMount({u"\\Build", ZAVRO_INSTALL_DIR, true, false, false}).ok());
-        ASSERT_TRUE(core::installModule(u"\\Build\\FtpSites.dll"));
+        ASSERT_TRUE(fs::MountTable::addMount(
+                        {u"\\Program Files\\Build", ZAVRO_INSTALL_DIR, true, false, false})
+                        .ok());
+        ASSERT_TRUE(core::installModule(u"\\Program Files\\Build\\FtpSites.dll"));
         m_server = std::make_unique<Pyftpdlib>();
         FtpLocation location = FtpLocation::named(WString(kLocation));
         location.host = u"127.0.0.1";

@@ -32,8 +32,9 @@ constexpr WStringView kKey = u"Software\\Zavro\\Bench";
 struct BigKey {
     BigKey() {
         device::setDeviceFolder(temp / "device");
-        (void)fs::MountTable::addMount({u"\\Build", ZAVRO_INSTALL_DIR, true, false, false});
-        if (!core::installModule(u"\\Build\\RegistryFolders.dll"))
+        (void)fs::MountTable::addMount(
+            {u"\\Program Files\\Build", ZAVRO_INSTALL_DIR, true, false, false});
+        if (!core::installModule(u"\\Program Files\\Build\\RegistryFolders.dll"))
             std::abort();
         auto store = registry::Store::current();
         auto created = registry::createKey(registry::RootKey::LocalMachine, kKey);

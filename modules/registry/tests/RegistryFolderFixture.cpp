@@ -23,9 +23,12 @@ core::Answer RecordingHost::confirm(std::uint32_t kind, WStringView path, WStrin
 }
 
 void RegistryFolderTest::SetUp() {
-    // The built module, seen on the device as "\Build\RegistryFolders.dll", installs itself.
-    ASSERT_TRUE(fs::MountTable::addMount({u"\\Build", ZAVRO_INSTALL_DIR, true, false, false}).ok());
-    ASSERT_TRUE(core::installModule(u"\\Build\\RegistryFolders.dll"));
+    // The built module, seen on the device as "\Program Files\Build\RegistryFolders.dll", installs
+    // itself.
+    ASSERT_TRUE(
+        fs::MountTable::addMount({u"\\Program Files\\Build", ZAVRO_INSTALL_DIR, true, false, false})
+            .ok());
+    ASSERT_TRUE(core::installModule(u"\\Program Files\\Build\\RegistryFolders.dll"));
 }
 
 registry::Key RegistryFolderTest::key(WStringView path) {

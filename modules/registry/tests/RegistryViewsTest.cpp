@@ -47,7 +47,7 @@ protected:
                                       nullptr, m_parent, 11);
         ASSERT_EQ(ZShellGetListView(&g_list), 0);
         m_listWindow = g_list->Create(ui::style::Child | ui::style::Visible, nullptr, m_parent, 12);
-        auto library = sys::Library::load(u"\\Build\\RegistryFolders.dll");
+        auto library = sys::Library::load(u"\\Program Files\\Build\\RegistryFolders.dll");
         ASSERT_TRUE(library.ok());
         using GetRoot = int(Pidl**);
         Pidl* root = nullptr;
@@ -108,18 +108,18 @@ TEST_F(RegistryViewsTest, TheTreeWalksKeysAndTheListShowsTheirValues) {
     ASSERT_NE(node, tv::kNoItem);
     ui::sendMessage(m_treeWindow, tv::msg::Expand, tv::tve::Expand, static_cast<ui::LParam>(node));
     // Keys with sub-keys have a button, a key without none.
-    EXPECT_EQ(treeChildren(node),
-              (Names{std::string(120, 'k') + "+", "Leaf", "Parent+"}));
+    EXPECT_EQ(treeChildren(node), (Names{std::string(120, 'k') + "+", "Leaf", "Parent+"}));
 
     const core::ItemPtr folder = core::itemOfPath(path);
     ASSERT_TRUE(folder);
-    ASSERT_EQ(g_list->Fill(folder.get(), 0xFFFF | shell::enumerate::ParentItem, 2, nullptr, nullptr),
-              6);
+    ASSERT_EQ(
+        g_list->Fill(folder.get(), 0xFFFF | shell::enumerate::ParentItem, 2, nullptr, nullptr), 6);
     Names rows;
     for (int i = 0; Pidl* item = g_list->GetItem(i); ++i)
         rows.push_back(text(*item, 2) + "|" + text(*item, 32));
-    EXPECT_EQ(rows, (Names{"..|(null)", std::string(120, 'k') + "|(null)", "Leaf|(null)",
-                           "Parent|(null)", "(Default)|(значение не присвоено)", "Count|0xFF (255)"}));
+    EXPECT_EQ(rows,
+              (Names{"..|(null)", std::string(120, 'k') + "|(null)", "Leaf|(null)", "Parent|(null)",
+                     "(Default)|(значение не присвоено)", "Count|0xFF (255)"}));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MessageQueue.h"
-#include "platform/ui/TestDriver.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "testing/KeepScreenshot.h"
 
@@ -92,7 +92,8 @@ TEST_F(ValueEditorsTest, TheDwordEditorRefusesNumbersPastThirtyTwoBits) {
 }
 
 TEST_F(ValueEditorsTest, ABigEndianDwordIsEditedAsItIsListed) {
-    ASSERT_TRUE(key(kTest).setValue(u"Big", registry::type::DwordBigEndian, bytes({0, 0, 1, 2})).ok());
+    ASSERT_TRUE(
+        key(kTest).setValue(u"Big", registry::type::DwordBigEndian, bytes({0, 0, 1, 2})).ok());
     ui::whenIdle([this] {
         const ui::WindowHandle dialog = top();
         m_seen.push_back(text::toUtf8(ui::getDialogItemText(dialog, kData)));
@@ -109,10 +110,10 @@ TEST_F(ValueEditorsTest, ABigEndianDwordIsEditedAsItIsListed) {
 }
 
 TEST_F(ValueEditorsTest, MultiStringsAreLinesAndEmptyLinesGo) {
-    ASSERT_TRUE(key(kTest)
-                    .setValue(u"Multi", registry::type::MultiSz,
-                              bytes({'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0}))
-                    .ok());
+    ASSERT_TRUE(
+        key(kTest)
+            .setValue(u"Multi", registry::type::MultiSz, bytes({'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0}))
+            .ok());
     ui::whenIdle([this] {
         const ui::WindowHandle dialog = top();
         m_seen.push_back(text::toUtf8(ui::getDialogItemText(dialog, kData)));
@@ -132,7 +133,8 @@ TEST_F(ValueEditorsTest, MultiStringsAreLinesAndEmptyLinesGo) {
 }
 
 TEST_F(ValueEditorsTest, TypesOfTheirOwnAreEditedAsBytesAndKeepTheirType) {
-    ASSERT_TRUE(key(kTest).setValue(u"Wide", registry::type::Qword, bytes({1, 2, 3, 4, 5, 6, 7, 8})).ok());
+    ASSERT_TRUE(
+        key(kTest).setValue(u"Wide", registry::type::Qword, bytes({1, 2, 3, 4, 5, 6, 7, 8})).ok());
     ui::whenIdle([this] {
         const ui::WindowHandle dialog = top();
         m_seen.push_back(textsOf(dialog));
@@ -288,7 +290,7 @@ TEST_F(ValueEditorsTest, ARegistryFileIsImportedOnlyAfterYes) {
         m_device.store() / "in.reg",
         "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Zavro\\Imported]\r\n\"v\"=\"1\"\r\n");
     zavro::testing::TestDevice::writeHostFile(m_device.store() / "bad.reg", "not a registry file");
-    auto library = sys::Library::load(u"\\Build\\RegistryFolders.dll");
+    auto library = sys::Library::load(u"\\Program Files\\Build\\RegistryFolders.dll");
     ASSERT_TRUE(library.ok());
     using Import = int(ui::WindowHandle, const char16_t*);
     auto* import = library->findFunction<Import>("ZShellImportRegistryFile");
@@ -311,8 +313,8 @@ TEST_F(ValueEditorsTest, ARegistryFileIsImportedOnlyAfterYes) {
         const char16_t* file;
         int button;
         int result;
-        std::size_t windows;      // the question, and the report after a yes
-        const char* reportPart;   // of the report
+        std::size_t windows;     // the question, and the report after a yes
+        const char* reportPart;  // of the report
         bool imported;
     };
     const Case cases[] = {
@@ -331,8 +333,9 @@ TEST_F(ValueEditorsTest, ARegistryFileIsImportedOnlyAfterYes) {
         if (c.windows > 1) {
             EXPECT_NE(m_seen[1].find(c.reportPart), std::string::npos) << m_seen[1];
         }
-        EXPECT_EQ(registry::openKey(registry::RootKey::LocalMachine, u"Software\\Zavro\\Imported").ok(),
-                  c.imported);
+        EXPECT_EQ(
+            registry::openKey(registry::RootKey::LocalMachine, u"Software\\Zavro\\Imported").ok(),
+            c.imported);
     }
 }
 

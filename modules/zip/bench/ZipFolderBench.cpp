@@ -3,9 +3,8 @@
 // the folder's contents and filling the list. The module is unloaded after every round, so each
 // round pays for the whole listing. Peak memory is reported as "max_rss_mb".
 
-#include <sys/resource.h>
-
 #include <filesystem>
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -40,15 +39,20 @@ struct BigArchive {
             {"-c",
              "import sys, zipfile\n"
              "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-             "    for f in range(" + std::to_string(kFolders) + "):\n"
-             "        for i in range(" + std::to_string(kFilesPerFolder) + "):\n"
-             "            z.writestr('folder-%03d/file-%05d.txt' % (f, i), 'x')\n",
+             "    for f in range(" +
+                 std::to_string(kFolders) +
+                 "):\n"
+                 "        for i in range(" +
+                 std::to_string(kFilesPerFolder) +
+                 "):\n"
+                 "            z.writestr('folder-%03d/file-%05d.txt' % (f, i), 'x')\n",
              (store / "big.zip").string()});
         if (made.exitCode != 0)
             std::abort();
         device::setDeviceFolder(temp / "device");
-        (void)fs::MountTable::addMount({u"\\Build", ZAVRO_INSTALL_DIR, true, false, false});
-        if (!core::installModule(u"\\Build\\ArchiveFolders.dll"))
+        (void)fs::MountTable::addMount(
+            {u"\\Program Files\\Build", ZAVRO_INSTALL_DIR, true, false, false});
+        if (!core::installModule(u"\\Program Files\\Build\\ArchiveFolders.dll"))
             std::abort();
     }
     testing::TempDir temp;

@@ -4,9 +4,9 @@
 
 #include "ArchiveFixture.h"
 #include "core/CollectItems.h"
-#include "core/ItemPath.h"
 #include "core/FileOperationObject.h"
 #include "core/InstalledModules.h"
+#include "core/ItemPath.h"
 #include "core/ObjectPtr.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/MountTable.h"
@@ -26,9 +26,12 @@ core::Answer RecordingHost::confirm(std::uint32_t, WStringView path, WStringView
 }
 
 void ZipFolderTest::SetUp() {
-    // The built module, seen on the device as "\Build\ArchiveFolders.dll", installs itself.
-    ASSERT_TRUE(fs::MountTable::addMount({u"\\Build", ZAVRO_INSTALL_DIR, true, false, false}).ok());
-    ASSERT_TRUE(core::installModule(u"\\Build\\ArchiveFolders.dll"));
+    // The built module, seen on the device as "\Program Files\Build\ArchiveFolders.dll", installs
+    // itself.
+    ASSERT_TRUE(
+        fs::MountTable::addMount({u"\\Program Files\\Build", ZAVRO_INSTALL_DIR, true, false, false})
+            .ok());
+    ASSERT_TRUE(core::installModule(u"\\Program Files\\Build\\ArchiveFolders.dll"));
 }
 
 void ZipFolderTest::makeArchive(const std::string& name,
@@ -61,8 +64,8 @@ std::vector<std::string> ZipFolderTest::names(WStringView folder, std::uint32_t 
     if (!folderItem)
         return {"(missing)"};
     for (const core::ItemPtr& child : core::collectItems(*folderItem, flags)) {
-        result.push_back(text::toUtf8(
-            child->folder->GetItemText(child.get(), shell::itemText::NameWithExtension, nullptr, 0)));
+        result.push_back(text::toUtf8(child->folder->GetItemText(
+            child.get(), shell::itemText::NameWithExtension, nullptr, 0)));
     }
     return result;
 }

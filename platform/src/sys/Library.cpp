@@ -7,6 +7,7 @@
 
 #include "platform/device/DeviceFolders.h"
 #include "platform/fs/MountTable.h"
+#include "platform/sys/OpenItem.h"
 #include "platform/text/Case.h"
 #include "platform/text/Utf.h"
 
@@ -59,20 +60,32 @@ void Library::DlCloser::operator()(void* handle) const noexcept {
 }
 
 Result<Library> Library::load(WStringView name) {
-    {
-        std::lock_guard lock(g_builtinMutex);
-        for (const BuiltinLibrary& library : builtins()) {
-            if (text::equalsNoCase(library.fileName, fileNameOf(name))) {
-                Library result;
-                result.m_builtin = library.exports;
-                return result;
-            }
-        }
-    }
+    if (auto builtin = builtinNamed(name))
+        return std::move(*builtin);
     const std::filesystem::path host = hostPathOf(name);
     if (host.empty())
         return Failure{err::ModuleNotFound};
     return loadHost(host);
+}
+
+Result<Library> Library::loadInstalled(WStringView name) {
+    if (auto builtin = builtinNamed(name))
+        return std::move(*builtin);
+    if (!isInstalledProgram(name))
+        return Failure{err::AccessDenied};
+    return load(name);
+}
+
+std::optional<Library> Library::builtinNamed(WStringView name) {
+    std::lock_guard lock(g_builtinMutex);
+    for (const BuiltinLibrary& library : builtins()) {
+        if (text::equalsNoCase(library.fileName, fileNameOf(name))) {
+            Library result;
+            result.m_builtin = library.exports;
+            return result;
+        }
+    }
+    return std::nullopt;
 }
 
 Result<Library> Library::loadHost(const std::filesystem::path& path) {

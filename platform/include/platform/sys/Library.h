@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -37,6 +38,10 @@ public:
     // Loads by device path or bare file name; a bare name is looked for among the built-in
     // libraries and then in \Windows. Fails with err::ModuleNotFound.
     static Result<Library> load(WStringView name);
+    // Loads a library named by an editable place (the registry): a built-in one, or a shared
+    // object installed under \Windows or \Program Files, so a card or \Home never gives the
+    // program code to run. Fails with err::AccessDenied for any other path.
+    static Result<Library> loadInstalled(WStringView name);
     // Loads a shared object by host path.
     static Result<Library> loadHost(const std::filesystem::path& path);
 
@@ -57,6 +62,7 @@ public:
     }
 
 private:
+    static std::optional<Library> builtinNamed(WStringView name);
     struct DlCloser {
         void operator()(void* handle) const noexcept;
     };
