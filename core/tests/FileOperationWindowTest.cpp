@@ -226,7 +226,8 @@ TEST_F(FileOperationWindowTest, SettingsPageSavesTheLimitAndCheckingDisablesIt) 
     EXPECT_FALSE(recycle::Settings::load().disabled);
 
     // Checking asks whether to empty the bins now (no), and turns the slider off.
-    ui::whenIdle([&] { m_driver.tap(m_driver.findByText(ui::kNoWindow, u"No")); });
+    ui::whenIdle(
+        [&] { m_driver.tap(ui::getDialogItem(ui::getActiveWindow(), ui::id::No)); });
     m_driver.tap(ui::getDialogItem(page, recyclePage::DestroyAtOnce));
     m_driver.waitForIdle();
     EXPECT_FALSE(ui::isEnabled(ui::getDialogItem(page, recyclePage::Limit)));

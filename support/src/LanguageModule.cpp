@@ -4,6 +4,7 @@
 
 #include "platform/fs/MountTable.h"
 #include "platform/registry/Settings.h"
+#include "platform/sys/SystemTexts.h"
 #include "platform/text/Format.h"
 #include "support/LanguageChoice.h"
 
@@ -96,6 +97,9 @@ void loadLanguageModule(WStringView productKey, const LanguageFile& languageFile
     // help pages and anything else chosen by language match the texts on the screen.
     if (!s.languageFile)
         s.language = kOwnLanguage;
+    // The platform's own words (message box buttons, month names) follow the program's texts.
+    sys::setSystemLanguage(s.language == kOwnLanguage ? sys::SystemLanguage::Russian
+                                                      : sys::SystemLanguage::English);
 }
 
 void freeLanguageModule() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/sys/SystemTexts.h"
 #include "platform/text/Case.h"
 #include "platform/text/Utf.h"
 
@@ -140,7 +141,7 @@ FileInfo fileInfo(WStringView path, std::uint32_t attributes) {
     FileInfo info;
     if (attributes & kDirectory) {
         info.iconIndex = (attributes & kStorageCard) ? sysicon::StorageCard : sysicon::Folder;
-        info.typeName = u"Folder";
+        info.typeName = sys::systemText(sys::SystemText::Folder);
         return info;
     }
     const std::size_t slash = path.find_last_of(u"\\/");
@@ -154,7 +155,7 @@ FileInfo fileInfo(WStringView path, std::uint32_t attributes) {
     info.iconIndex = iconOfType(type, extension);
     info.typeName = type.empty() ? WString() : mime.commentOf(type);
     if (info.typeName.empty())
-        info.typeName = kUnknownType;
+        info.typeName = sys::systemText(sys::SystemText::UnknownType);
     return info;
 }
 

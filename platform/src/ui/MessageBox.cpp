@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Metrics.h"
+#include "platform/sys/SystemTexts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/Dialog.h"
@@ -21,23 +22,24 @@ constexpr int kTextId = 0x7F11;
 struct Request {
     WString text;
     std::uint32_t flags = 0;
-    std::vector<std::pair<int, const char16_t*>> buttons;
+    std::vector<std::pair<int, sys::SystemText>> buttons;
 };
 
-std::vector<std::pair<int, const char16_t*>> buttonsOf(std::uint32_t type) {
+std::vector<std::pair<int, sys::SystemText>> buttonsOf(std::uint32_t type) {
+    using T = sys::SystemText;
     switch (type) {
         case mb::OkCancel:
-            return {{id::Ok, u"OK"}, {id::Cancel, u"Cancel"}};
+            return {{id::Ok, T::Ok}, {id::Cancel, T::Cancel}};
         case mb::AbortRetryIgnore:
-            return {{id::Abort, u"Abort"}, {id::Retry, u"Retry"}, {id::Ignore, u"Ignore"}};
+            return {{id::Abort, T::Abort}, {id::Retry, T::Retry}, {id::Ignore, T::Ignore}};
         case mb::YesNoCancel:
-            return {{id::Yes, u"Yes"}, {id::No, u"No"}, {id::Cancel, u"Cancel"}};
+            return {{id::Yes, T::Yes}, {id::No, T::No}, {id::Cancel, T::Cancel}};
         case mb::YesNo:
-            return {{id::Yes, u"Yes"}, {id::No, u"No"}};
+            return {{id::Yes, T::Yes}, {id::No, T::No}};
         case mb::RetryCancel:
-            return {{id::Retry, u"Retry"}, {id::Cancel, u"Cancel"}};
+            return {{id::Retry, T::Retry}, {id::Cancel, T::Cancel}};
         default:
-            return {{id::Ok, u"OK"}};
+            return {{id::Ok, T::Ok}};
     }
 }
 
@@ -105,7 +107,8 @@ LResult boxProc(WindowHandle box, std::uint32_t message, WParam wParam, LParam l
                 const bool isDefault = static_cast<unsigned>(i) == defIndex ||
                                        (defIndex >= static_cast<unsigned>(count) && i == 0);
                 const WindowHandle b = createWindow(
-                    {button::kClassName, request->buttons[static_cast<std::size_t>(i)].second,
+                    {button::kClassName,
+                     sys::systemText(request->buttons[static_cast<std::size_t>(i)].second),
                      style::Child | style::Visible | style::TabStop |
                          (isDefault ? button::style::DefPushButton : button::style::PushButton),
                      0,
@@ -142,7 +145,7 @@ LResult boxProc(WindowHandle box, std::uint32_t message, WParam wParam, LParam l
             const auto* request = fromLParam<Request>(getWindowLong(box, wl::DialogUser));
             int chosen = loWord(wParam);
             const auto has = [&](int id) {
-                for (const auto& [buttonId, label] : request->buttons) {
+                for (const auto& [buttonId, text] : request->buttons) {
                     if (buttonId == id)
                         return true;
                 }

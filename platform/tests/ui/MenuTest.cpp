@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "platform/sys/SystemTexts.h"
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/Menu.h"
@@ -184,6 +185,7 @@ TEST_F(MenuTest, MenuBarSendsCommandsAndDropsItsMenus) {
 }
 
 TEST_F(MenuTest, MessageBoxResults) {
+    sys::setSystemLanguage(sys::SystemLanguage::English);
     struct Case {
         std::uint32_t flags;
         std::uint32_t key;
@@ -216,9 +218,27 @@ TEST_F(MenuTest, MessageBoxResults) {
     // Escape in a Yes/No box is ignored until a button is chosen.
     whenIdle([&] {
         driver.key(vk::Escape);
-        driver.tap(driver.findByText(kNoWindow, u"Yes"));
+        driver.tap(getDialogItem(getActiveWindow(), id::Yes));
     });
     EXPECT_EQ(messageBox(parent, u"Sure?", u"", mb::YesNo), id::Yes);
+}
+
+TEST_F(MenuTest, MessageBoxButtonsSpeakTheProgramsLanguage) {
+    std::vector<WString> labels;
+    for (const sys::SystemLanguage language :
+         {sys::SystemLanguage::Russian, sys::SystemLanguage::English}) {
+        sys::setSystemLanguage(language);
+        whenIdle([&] {
+            for (const int button : {id::Yes, id::No, id::Cancel})
+                labels.push_back(getWindowText(getDialogItem(getActiveWindow(), button)));
+            driver.key(vk::Escape);
+        });
+        EXPECT_EQ(messageBox(parent, u"Save?", u"", mb::YesNoCancel), id::Cancel);
+    }
+    EXPECT_EQ(labels, (std::vector<WString>{u"Да", u"Нет", u"Отмена", u"Yes", u"No", u"Cancel"}));
+    EXPECT_EQ(sys::monthName(3), u"March");
+    EXPECT_EQ(sys::weekDayName(6), u"Su");
+    EXPECT_EQ(sys::monthName(13), u"");
 }
 
 }  // namespace

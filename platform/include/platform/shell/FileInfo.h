@@ -37,7 +37,6 @@ struct FileInfo {
     WString typeName;
 };
 
-inline constexpr WStringView kUnknownType = u"Unknown Type";
 
 // The icon and type name of a device path with the given attributes.
 [[nodiscard]] FileInfo fileInfo(WStringView path, std::uint32_t attributes);

@@ -4,6 +4,7 @@
 
 #include "CalendarDates.h"
 #include "ControlSupport.h"
+#include "platform/sys/SystemTexts.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/DeviceContext.h"
@@ -15,11 +16,6 @@ namespace {
 
 namespace mc = monthcal;
 
-constexpr std::array<const char16_t*, 7> kWeekDays = {u"Mo", u"Tu", u"We", u"Th",
-                                                      u"Fr", u"Sa", u"Su"};
-constexpr std::array<const char16_t*, 12> kMonths = {
-    u"January", u"February", u"March",     u"April",   u"May",      u"June",
-    u"July",    u"August",   u"September", u"October", u"November", u"December"};
 constexpr int kCells = 42;
 
 struct MonthCalendarState final : WindowState {
@@ -130,8 +126,8 @@ void paint(WindowHandle w, MonthCalendarState& s) {
     dc.setBackgroundMode(BackgroundMode::Transparent);
     dc.setTextColor(sysColor(color::HighlightText));
     Rect title = l.title;
-    const WString caption = WString(kMonths[static_cast<std::size_t>(s.shownMonth - 1)]) + u" " +
-                            text::fromUtf8(std::to_string(s.shownYear));
+    const WString caption =
+        WString(sys::monthName(s.shownMonth)) + u" " + text::fromUtf8(std::to_string(s.shownYear));
     dc.drawText(caption, title, dt::SingleLine | dt::VCenter | dt::Center | dt::NoPrefix);
     dc.selectPen(Pen::null());
     dc.selectBrush(Brush::solid(sysColor(color::HighlightText)));
@@ -146,7 +142,7 @@ void paint(WindowHandle w, MonthCalendarState& s) {
     dc.setTextColor(sysColor(color::GrayText));
     for (int i = 0; i < 7; ++i) {
         Rect r{l.cell(i).left, l.weekDays.top, l.cell(i).right, l.weekDays.bottom};
-        dc.drawText(kWeekDays[static_cast<std::size_t>(i)], r,
+        dc.drawText(sys::weekDayName(i), r,
                     dt::SingleLine | dt::VCenter | dt::Center | dt::NoPrefix);
     }
     dc.fillSolidRect({l.weekDays.left + scaled(2), l.weekDays.bottom - 1,
