@@ -10,8 +10,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <regex>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -238,34 +238,51 @@ void drawSkin(const std::filesystem::path& folder, const Palette& p, double s) {
     writeIndicator(folder, p, s);
 }
 
+// Whether a skin.ini key holds lengths: positions, rectangles, sizes and spacings.
+bool holdsLengths(std::string_view key) {
+    const auto longer = [&](std::string_view prefix) {
+        return key.size() > prefix.size() && key.starts_with(prefix);
+    };
+    return longer("ItemPadding") || longer("Margin") || longer("Padding") || longer("FileIcon") ||
+           key.ends_with("FontSize") || key == "StatusRect" || key == "LabelRect" ||
+           key == "IconPos" || key == "IndicatorPos";
+}
+
+// Every number of a value doubled; negative numbers (markers, not lengths) kept.
+std::string doubledNumbers(std::string_view values) {
+    std::string doubled;
+    std::size_t at = 0;
+    while (at < values.size()) {
+        const bool negative = values[at] == '-';
+        std::size_t digits = at + (negative ? 1 : 0);
+        std::size_t end = digits;
+        while (end < values.size() && values[end] >= '0' && values[end] <= '9')
+            ++end;
+        if (end == digits) {
+            doubled += values[at++];
+            continue;
+        }
+        const int n = std::stoi(std::string(values.substr(at, end - at)));
+        doubled += std::to_string(n < 0 ? n : n * 2);
+        at = end;
+    }
+    return doubled;
+}
+
 // The high-resolution skin.ini: every number of a position, rectangle, size or spacing doubled.
 void writeDoubledIni(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::ifstream in(from, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
-    static const std::regex kLengthKey(
-        "^(ItemPadding\\w+|Margin\\w+|Padding\\w+|\\w*FontSize|StatusRect|LabelRect|IconPos|"
-        "IndicatorPos|FileIcon\\w+)=(.*)$");
     std::string out;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find("\r\n", start);
         end = end == std::string::npos ? text.size() : end;
         std::string line = text.substr(start, end - start);
-        std::smatch match;
-        if (std::regex_match(line, match, kLengthKey)) {
-            std::string values = match[2];
-            std::string doubled;
-            static const std::regex kNumber("-?\\d+");
-            std::size_t last = 0;
-            for (auto it = std::sregex_iterator(values.begin(), values.end(), kNumber);
-                 it != std::sregex_iterator(); ++it) {
-                doubled += values.substr(last, it->position() - last);
-                const int n = std::stoi(it->str());
-                doubled += std::to_string(n < 0 ? n : n * 2);
-                last = it->position() + it->length();
-            }
-            line = match[1].str() + "=" + doubled + values.substr(last);
-        }
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos && holdsLengths(std::string_view(line).substr(0, equals)))
+            line = line.substr(0, equals + 1) +
+                   doubledNumbers(std::string_view(line).substr(equals + 1));
         out += line + "\r\n";
         start = end + 2;
     }
