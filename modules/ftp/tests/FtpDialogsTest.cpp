@@ -1,5 +1,6 @@
 // The location dialog, answered as a user would through the test driver.
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 
@@ -225,6 +226,8 @@ TEST_F(FtpDialogsTest, AConnectionFromAWindowShowsTheDialogueWithTheServer) {
     slow.greeting.assign(15, "220-welcome\r\n");
     slow.greeting.push_back("220 ready\r\n");
     slow.userLogsIn = true;
+    std::atomic<bool> seen{false};
+    slow.userAnswerWaitsFor = &seen;
     ScriptedServer server(slow);
     FtpLocation location = FtpLocation::named(u"Медленный");
     location.host = u"127.0.0.1";
@@ -236,20 +239,24 @@ TEST_F(FtpDialogsTest, AConnectionFromAWindowShowsTheDialogueWithTheServer) {
     m_owner = ui::createWindow(
         {u"FtpOwner", u"owner", ui::style::Popup | ui::style::Visible, 0, {0, 0, 480, 640}});
     std::string shown;
-    // Looks again at every idle moment until the greeting shows or the window is gone.
+    // Looks again at every idle moment until the greeting shows or the command has ended.
+    bool ended = false;
     std::function<void()> look = [&] {
         for (const ui::WindowHandle window : ui::topLevelWindows()) {
             if (ui::getWindowText(window) != u"Подключение...")
                 continue;
             shown = textsOf(window);
-            if (shown.find("220-welcome") == std::string::npos)
-                ui::whenIdle(look);
-            else
+            if (shown.find("220-welcome") != std::string::npos) {
                 keepScreenshot("ftp-connecting");
+                seen = true;
+            }
         }
+        if (!seen && !ended)
+            ui::whenIdle(look);
     };
     ui::whenIdle(look);
     EXPECT_EQ(invoke(kConnect, {u"\\Медленный"}, nullptr), 0);
+    ended = true;
     m_driver.waitForIdle();
     EXPECT_NE(shown.find("Соединение с FTP Сервером"), std::string::npos) << shown;
     EXPECT_NE(shown.find("220-welcome"), std::string::npos) << shown;

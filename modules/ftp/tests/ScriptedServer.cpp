@@ -132,6 +132,11 @@ void ScriptedServer::serve(net::Socket& control) {
         const std::string verb = line.substr(0, space);
         const std::string argument = space == std::string::npos ? "" : line.substr(space + 1);
 
+        if (verb == "USER" && m_behaviour.userAnswerWaitsFor) {
+            for (int waited = 0; waited < 1000 && !*m_behaviour.userAnswerWaitsFor && !m_stop;
+                 ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         if (verb == "USER") {
             if (!m_behaviour.userAnsweredInGreeting)
                 reply(control, m_behaviour.userLogsIn ? "230 welcome\r\n" : "331 password\r\n");

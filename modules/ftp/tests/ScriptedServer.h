@@ -20,6 +20,9 @@ public:
     struct Behaviour {
         // The greeting, one packet per element, sent with pauses between them.
         std::vector<std::string> greeting = {"220 scripted server\r\n"};
+        // When set, the answer to USER waits until it turns true (or 10 s pass), so a test sees
+        // what the client shows while it logs in, however busy the machine is.
+        const std::atomic<bool>* userAnswerWaitsFor = nullptr;
         // The greeting already carries the answer to USER.
         bool userAnsweredInGreeting = false;
         bool userLogsIn = false;  // USER is answered with 230
