@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <fstream>
 
+#include "DownloadProgress.h"
+#include "LocationDialog.h"
+#include "installer/PackageDownloads.h"
 #include "installer/SelfUpdate.h"
 #include "installer/UpdateServer.h"
 #include "platform/sys/Process.h"
+#include "platform/sys/SystemStatus.h"
 #include "platform/image/Picture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ListView.h"
@@ -177,6 +181,7 @@ ui::WindowHandle InstallerWindow::create(const InstallerCommandLine& command) {
 }
 
 bool InstallerWindow::load(const UpdateList& list) {
+    m_updateList = list;
     m_records = readApplicationRecords(list, m_command);
     loadIcons();
     if (m_command.face() == Face::UpdateWindow)
@@ -330,6 +335,60 @@ void InstallerWindow::layout() {
     ui::moveWindow(m_description, {margin, y + margin, client.right - margin, client.bottom - margin});
 }
 
+bool InstallerWindow::install() {
+    if (!m_updateList || m_records.empty() || m_command.face() != Face::UpdateWindow)
+        return false;
+    const UpdateList& list = *m_updateList;
+    const ApplicationRecord& record = m_records.front();
+    clearWaitingPackages();
+    // A single package has no check box and is always wanted.
+    std::vector<WString> sections;
+    for (std::size_t i = 0; i < record.entry.packages.size(); ++i) {
+        if (m_checks.empty() || ui::sendMessage(m_checks[i], ui::button::msg::GetCheck) ==
+                                    static_cast<ui::LResult>(ui::button::kChecked))
+            sections.push_back(record.entry.packages[i]);
+    }
+    if (sections.empty())
+        return false;
+    const GeneralEntry general = readGeneral(list);
+    const DeviceKind device{.xscale = false,
+                            .platformMajor = static_cast<int>(sys::platformVersion().major),
+                            .highResolution = highResolution()};
+    const auto readPackages = [&](WStringView language) {
+        std::vector<PackageEntry> packages;
+        for (const WString& section : sections) {
+            if (auto package = readPackage(list, section, language, device, updateBaseAddress()))
+                packages.push_back(std::move(*package));
+        }
+        return packages;
+    };
+    LocationOptions options{.chooseStorage = record.entry.allowExplicitStorage,
+                            .cards = storageCardNames(),
+                            .proposedCard = std::nullopt,
+                            .languages = general.languages,
+                            .language = !record.installed.language.empty() ? record.installed.language
+                                        : !m_command.language.empty()      ? m_command.language
+                                                                           : WString(u"English")};
+    options.proposedCard = proposedStorageCard(readPackages(options.language));
+    const std::optional<LocationChoice> chosen = chooseLocation(m_window, options);
+    if (!chosen)
+        return false;
+    const std::vector<PackageEntry> packages = readPackages(chosen->language);
+    DownloadProgress progress(m_window);
+    const DownloadOutcome outcome = downloadPackages(
+        packages, chosen->destination,
+        [&](WStringView file, std::uint64_t received, std::uint64_t total) {
+            return progress.report(file, received, total);
+        },
+        [&](WStringView file) {
+            support::showMessage(m_window, ui::mb::IconHand | ui::mb::Ok, ids::Title,
+                                 ids::DownloadFailed, WString(file));
+        });
+    if (outcome.cancelled || outcome.arrived == 0)
+        return false;
+    return startPackageInstaller().ok();
+}
+
 ui::LResult InstallerWindow::procedure(ui::WindowHandle window, std::uint32_t message,
                                        ui::WParam wParam, ui::LParam lParam) noexcept {
     if (message == ui::msg::Create) {
@@ -352,7 +411,8 @@ ui::LResult InstallerWindow::procedure(ui::WindowHandle window, std::uint32_t me
             return 0;
         }
         case ui::msg::Command:
-            if ((wParam & 0xFFFF) == command::Close) {
+            if ((wParam & 0xFFFF) == command::Close ||
+                ((wParam & 0xFFFF) == command::Install && self->install())) {
                 ui::destroyWindow(window);
                 return 0;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "installer/ApplicationRecord.h"
@@ -38,9 +39,13 @@ private:
     void layout();
     void showDescription(const ApplicationRecord& record);
     void onHtmlNotify(const ui::htmlview::Notification& notification);
+    // Downloads the checked packages and hands them to the package installer; true when the
+    // installer started and the window is done.
+    bool install();
 
     ui::WindowHandle m_window;
     InstallerCommandLine m_command;
+    std::optional<UpdateList> m_updateList;
     std::vector<ApplicationRecord> m_records;
     ui::ImageList m_icons;
     ui::Bitmap m_iconBitmap;

@@ -60,19 +60,24 @@ std::vector<WString> storageCardNames() {
 }
 
 DownloadOutcome downloadPackages(std::span<const PackageEntry> packages, WStringView destination,
-                                 const net::FetchProgress& progress,
+                                 const PackageProgress& progress,
                                  const std::function<void(WStringView file)>& failed) {
     DownloadOutcome outcome;
     (void)fs::createDirectory(kPackageFolder);
     for (auto package = packages.rbegin(); package != packages.rend(); ++package) {
         const WString file = waitingPackagePath(package->installName);
-        const auto arrived = downloadPackage(package->address, fs::hostPathOf(file), progress);
+        const WStringView name = fs::pathName(file);
+        const auto arrived = downloadPackage(
+            package->address, fs::hostPathOf(file),
+            [&](std::uint64_t received, std::uint64_t total) {
+                return !progress || progress(name, received, total);
+            });
         if (!arrived && arrived.error() == err::Cancelled) {
             clearWaitingPackages();
             return {0, true};
         }
         if (!arrived) {
-            failed(fs::pathName(file));
+            failed(name);
             continue;
         }
         ++outcome.arrived;

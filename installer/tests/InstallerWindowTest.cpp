@@ -5,8 +5,17 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "../src/InstallerWindow.h"
+#include "TestPackage.h"
+#include "platform/fs/MountTable.h"
+#include "platform/registry/Settings.h"
+#include "platform/text/Utf.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialog.h"
+#include "testing/KeepScreenshot.h"
+#include "testing/RunProgram.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TestDriver.h"
@@ -93,6 +102,57 @@ TEST_F(InstallerWindowTest, UpdateWindowShowsVersionsAndOneCheckBoxPerPackage) {
     // Neither description nor history is offered.
     EXPECT_NE(m_driver.findByText(window, u"Описание программы, не найденное. "), ui::kNoWindow);
     ui::destroyWindow(window);
+}
+
+TEST_F(InstallerWindowTest, InstallingAsksWhereAndInstallsTheCheckedPackagesThere) {
+    // The explorer may go to a card and comes in two languages; its core package is served.
+    std::ofstream(m_files / "webinstaller.txt", std::ios::binary)
+        << "[General]\r\nApplications=[Explorer]\r\nLanguages=English,Russian\r\n"
+           "[Explorer]\r\nName=Zavro Explorer\r\nVersion=125\r\nInstallName=Zavro Explorer\r\n"
+           "AllowExplicitStorage=1\r\nCABs=[Core],[Help]\r\n"
+           "[Core]\r\nName=Core files\r\nInstallName=Core\r\nRussian=ru_\r\nCAB=core.cab\r\n"
+           "[Help]\r\nName=Help files\r\nInstallName=Help\r\nCAB=help.cab\r\n";
+    testing::buildCab(m_files / "ru_core.cab",
+                      testing::setupXml("Core", "%CE1%\\Zavro", {{"README~1.001", "readme.txt"}}),
+                      {{"README~1.001", "прочти"}});
+    ASSERT_TRUE(fs::MountTable::addMount({u"\\Card", m_device.hostFolder("card"), false, true}).ok());
+    std::filesystem::create_symlink(zavro::testing::builtProgram("wceload.exe"),
+                                    m_device.install() / "wceload.exe");
+
+    const ui::WindowHandle window =
+        InstallerWindow::create(parseInstallerCommandLine(u"-app=Explorer -version=110"));
+    ASSERT_NE(window, ui::kNoWindow);
+    m_driver.waitForIdle();
+    m_driver.tap(m_driver.findByText(window, u"Help files"));
+    std::vector<WString> shown;
+    ui::whenIdle([&] {
+        for (const ui::WindowHandle dialog : ui::topLevelWindows()) {
+            if (ui::getWindowText(dialog) != u"Выбор Расположения и Языка")
+                continue;
+            for (const ui::WindowHandle child : ui::childWindows(dialog)) {
+                if (ui::isVisible(child))
+                    shown.push_back(ui::getWindowText(child));
+            }
+            ui::sendDialogItemMessage(dialog, 40202, ui::combobox::msg::SetCurSel, 1);
+            ui::sendDialogItemMessage(dialog, 40204, ui::combobox::msg::SetCurSel, 1);
+            zavro::testing::keepScreenshot("webinstaller-install");
+            m_driver.tap(m_driver.findByText(dialog, u"OK"));
+        }
+    });
+    ui::sendMessage(window, ui::msg::Command, command::Install);
+    m_driver.waitForIdle();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), u"Место установки"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), u"Язык"), shown.end());
+    // The installer took over.
+    EXPECT_FALSE(ui::isWindow(window));
+    const auto installed = m_device.hostFolder("card") / "Core" / "readme.txt";
+    for (int tries = 0; tries < 200 && !std::filesystem::exists(installed); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(zavro::testing::TestDevice::readHostFile(installed), "прочти");
+    EXPECT_EQ(registry::readString(registry::RootKey::LocalMachine, u"SOFTWARE\\Apps\\Core",
+                                   u"InstlDir"),
+              u"\\Card\\Core");
+    EXPECT_FALSE(std::filesystem::exists(m_device.store() / "Windows" / "AppMgr" / "Install" / "Help.cab"));
 }
 
 }  // namespace

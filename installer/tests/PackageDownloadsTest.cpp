@@ -56,7 +56,7 @@ TEST_F(PackageDownloadsTest, DownloadedPackagesAreInstalledOnTheChosenCard) {
     std::vector<std::uint64_t> reports;
     const DownloadOutcome outcome = downloadPackages(
         packages, u"\\Card\\",
-        [&](std::uint64_t received, std::uint64_t) { return reports.push_back(received), true; },
+        [&](WStringView, std::uint64_t received, std::uint64_t) { return reports.push_back(received), true; },
         m_onFailed);
     EXPECT_EQ(outcome.arrived, 2u);
     EXPECT_FALSE(outcome.cancelled);
@@ -100,7 +100,7 @@ TEST_F(PackageDownloadsTest, CancellingForgetsEveryPackageOfTheRun) {
     bool firstArrived = false;
     const DownloadOutcome outcome = downloadPackages(
         packages, u"\\Card\\",
-        [&](std::uint64_t received, std::uint64_t total) {
+        [&](WStringView, std::uint64_t received, std::uint64_t total) {
             if (firstArrived)
                 return false;
             firstArrived = received == total;

@@ -28,6 +28,10 @@ void clearWaitingPackages();
 // The names of the storage cards, in listing order.
 [[nodiscard]] std::vector<WString> storageCardNames();
 
+// Told the package file on its way, its bytes so far and its length; false cancels.
+using PackageProgress =
+    std::function<bool(WStringView file, std::uint64_t received, std::uint64_t total)>;
+
 struct DownloadOutcome {
     std::size_t arrived = 0;
     bool cancelled = false;
@@ -38,7 +42,7 @@ struct DownloadOutcome {
 // package that does not arrive is reported to `failed` with its file name and skipped; a
 // cancelled download forgets everything and stops.
 DownloadOutcome downloadPackages(std::span<const PackageEntry> packages, WStringView destination,
-                                 const net::FetchProgress& progress,
+                                 const PackageProgress& progress,
                                  const std::function<void(WStringView file)>& failed);
 
 // Starts wceload.exe to install what waits, with the destinations chosen.
