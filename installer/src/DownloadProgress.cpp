@@ -1,7 +1,5 @@
 #include "DownloadProgress.h"
 
-#include "platform/sys/Time.h"
-#include "platform/text/Format.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Messages.h"
@@ -16,7 +14,8 @@ namespace {
 inline constexpr std::uint32_t kTemplate = 40210;
 inline constexpr std::uint32_t kDownloadingText = 40211;
 inline constexpr int kFileLine = 40212;
-inline constexpr int kShareLine = 40213;
+inline constexpr int kTrack = 40213;
+inline constexpr int kBar = 40214;
 // Packages up to this size arrive before a dialog would be seen.
 inline constexpr std::uint64_t kQuietSize = 4096;
 inline constexpr std::uint32_t kRedrawMs = 250;
@@ -47,17 +46,22 @@ bool DownloadProgress::report(WStringView file, std::uint64_t received, std::uin
         return true;
     if (m_dialog == ui::kNoWindow) {
         m_dialog = ui::createDialog(support::textModule(), kTemplate, m_owner, &procedure);
-        m_lastDrawn = 0;
+        m_lastDrawn = ui::tickCount() - kRedrawMs;
     }
     if (file != m_file) {
         m_file = WString(file);
         ui::setDialogItemText(m_dialog, kFileLine, support::formatText(kDownloadingText, m_file));
     }
-    const std::uint32_t now = sys::tickCount();
+    const std::uint32_t now = ui::tickCount();
     if (received == total || now - m_lastDrawn >= kRedrawMs) {
         m_lastDrawn = now;
-        const auto share = static_cast<int>(received * 100 / total);
-        ui::setDialogItemText(m_dialog, kShareLine, text::format(u"%d%%", share));
+        // The bar grows inside its frame as the bytes arrive.
+        const ui::WindowHandle track = ui::getDialogItem(m_dialog, kTrack);
+        const ui::Rect frame = ui::windowRect(track);
+        const ui::Point origin = ui::screenToClient(m_dialog, {frame.left + 1, frame.top + 1});
+        const auto width = static_cast<int>(static_cast<std::uint64_t>(frame.width() - 2) * received / total);
+        ui::moveWindow(ui::getDialogItem(m_dialog, kBar),
+                       {origin.x, origin.y, origin.x + width, origin.y + frame.height() - 2});
     }
     ui::Message message;
     while (ui::peekMessage(message)) {

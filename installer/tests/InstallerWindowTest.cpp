@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "../src/DownloadProgress.h"
 #include "../src/InstallerWindow.h"
 #include "TestPackage.h"
 #include "platform/fs/MountTable.h"
@@ -153,6 +154,43 @@ TEST_F(InstallerWindowTest, InstallingAsksWhereAndInstallsTheCheckedPackagesTher
                                    u"InstlDir"),
               u"\\Card\\Core");
     EXPECT_FALSE(std::filesystem::exists(m_device.store() / "Windows" / "AppMgr" / "Install" / "Help.cab"));
+}
+
+TEST_F(InstallerWindowTest, TheDownloadDialogFollowsTheBytesAndCancels) {
+    const ui::WindowHandle window =
+        InstallerWindow::create(parseInstallerCommandLine(u"-app=Explorer -version=110"));
+    ASSERT_NE(window, ui::kNoWindow);
+    const auto dialogs = [] {
+        int count = 0;
+        for (const ui::WindowHandle top : ui::topLevelWindows())
+            count += ui::getWindowText(top) == u"Загрузка..." ? 1 : 0;
+        return count;
+    };
+    DownloadProgress progress(window);
+    EXPECT_TRUE(progress.report(u"Small.cab", 4096, 4096));
+    EXPECT_EQ(dialogs(), 0) << "a small package arrives without a dialog";
+
+    EXPECT_TRUE(progress.report(u"Core.cab", 0, 100000));
+    EXPECT_TRUE(progress.report(u"Core.cab", 100000 / 4, 100000));
+    m_driver.advanceTime(1000);
+    EXPECT_TRUE(progress.report(u"Core.cab", 100000 / 2, 100000));
+    m_driver.waitForIdle();
+    ASSERT_EQ(dialogs(), 1);
+    ui::WindowHandle dialog = ui::kNoWindow;
+    for (const ui::WindowHandle top : ui::topLevelWindows()) {
+        if (ui::getWindowText(top) == u"Загрузка...")
+            dialog = top;
+    }
+    EXPECT_NE(m_driver.findByText(dialog, u"Загрузка Core.cab"), ui::kNoWindow);
+    const int track = ui::windowRect(ui::getDialogItem(dialog, 40213)).width() - 2;
+    const int bar = ui::windowRect(ui::getDialogItem(dialog, 40214)).width();
+    EXPECT_NEAR(bar, track / 2, 1);
+    zavro::testing::keepScreenshot("webinstaller-download");
+
+    m_driver.tap(m_driver.findByText(dialog, u"Отмена"));
+    EXPECT_FALSE(progress.report(u"Core.cab", 100000 * 3 / 4, 100000));
+    EXPECT_EQ(dialogs(), 0);
+    ui::destroyWindow(window);
 }
 
 }  // namespace
