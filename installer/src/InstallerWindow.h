@@ -42,6 +42,10 @@ private:
     // Downloads the checked packages and hands them to the package installer; true when the
     // installer started and the window is done.
     bool install();
+    bool installSkins();
+    // Downloads the packages and starts the package installer; true once it runs.
+    bool deliver(const std::vector<PackageEntry>& packages, WStringView destination);
+    void showSkinList(const UpdateList& list);
 
     ui::WindowHandle m_window;
     InstallerCommandLine m_command;
@@ -55,6 +59,8 @@ private:
     ui::WindowHandle m_name = ui::kNoWindow;
     ui::WindowHandle m_versions = ui::kNoWindow;
     std::vector<ui::WindowHandle> m_checks;
+    std::vector<PackageEntry> m_skins;
+    std::vector<ui::WindowHandle> m_previews;  // one "view" button per skin
     ui::WindowHandle m_description = ui::kNoWindow;
     support::ControlLibrary m_html{u"htmlview.dll", "InitHTMLControl"};
 };

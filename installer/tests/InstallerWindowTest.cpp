@@ -14,6 +14,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Static.h"
 #include "platform/ui/Dialog.h"
 #include "testing/KeepScreenshot.h"
 #include "testing/RunProgram.h"
@@ -190,6 +191,109 @@ TEST_F(InstallerWindowTest, TheDownloadDialogFollowsTheBytesAndCancels) {
     m_driver.tap(m_driver.findByText(dialog, u"Отмена"));
     EXPECT_FALSE(progress.report(u"Core.cab", 100000 * 3 / 4, 100000));
     EXPECT_EQ(dialogs(), 0);
+    ui::destroyWindow(window);
+}
+
+// A small PNG: a blue-to-green gradient of 120×160, made here so the test needs no picture file.
+std::string gradientPng() {
+    const auto result = zavro::testing::runProgram(
+        "/usr/bin/python3",
+        {"-c",
+         "import sys,zlib,struct\n"
+         "w,h=120,160\n"
+         "raw=b''.join(b'\\0'+bytes(v for x in range(w) for v in (0,x*2,255-y)) for y in range(h))\n"
+         "def chunk(t,d):return struct.pack('>I',len(d))+t+d+struct.pack('>I',zlib.crc32(t+d))\n"
+         "sys.stdout.buffer.write(b'\\x89PNG\\r\\n\\x1a\\n'+chunk(b'IHDR',struct.pack('>IIBBBBB',w,h,8,2,0,0,0))"
+         "+chunk(b'IDAT',zlib.compress(raw))+chunk(b'IEND',b''))\n"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    return result.out;
+}
+
+TEST_F(InstallerWindowTest, SkinsListOffersNewSkinsWithPreviewAndInstallsTheChecked) {
+    std::ofstream(m_files / "zskins.txt", std::ios::binary)
+        << "[Today]\r\nName=Zavro Today\r\nCABs=[Blue],[Red],[Old]\r\n"
+           "[Blue]\r\nName=Blue sky\r\nInstallName=SkinBlue\r\nCAB_VGA=blue.cab\r\nPreviewVGA=blue.png\r\n"
+           "[Red]\r\nName=Red sun\r\nInstallName=SkinRed\r\nCAB_VGA=red.cab\r\nPreviewVGA=red.png\r\n"
+           "[Old]\r\nName=Old paper\r\nInstallName=SkinOld\r\nCAB_VGA=old.cab\r\n";
+    std::ofstream(m_files / "blue.png", std::ios::binary) << gradientPng();
+    testing::buildCab(m_files / "blue.cab",
+                      testing::setupXml("SkinBlue", "%CE1%\\Skins\\Blue", {{"SKIN~1.001", "skin.xml"}}),
+                      {{"SKIN~1.001", "<skin/>"}});
+    ASSERT_TRUE(registry::writeDword(registry::RootKey::LocalMachine, u"SOFTWARE\\Apps\\SkinOld",
+                                     u"Instl", 1)
+                    .ok());
+    std::filesystem::create_symlink(zavro::testing::builtProgram("wceload.exe"),
+                                    m_device.install() / "wceload.exe");
+
+    const ui::WindowHandle window =
+        InstallerWindow::create(parseInstallerCommandLine(u"-app=Today -skins"));
+    ASSERT_NE(window, ui::kNoWindow);
+    m_driver.waitForIdle();
+    EXPECT_NE(m_driver.findByText(window, u"Blue sky"), ui::kNoWindow);
+    EXPECT_NE(m_driver.findByText(window, u"Red sun"), ui::kNoWindow);
+    EXPECT_EQ(m_driver.findByText(window, u"Old paper"), ui::kNoWindow) << "installed already";
+    zavro::testing::keepScreenshot("webinstaller-skins");
+
+    // The first "view" button shows the blue preview.
+    bool previewed = false;
+    ui::whenIdle([&] {
+        for (const ui::WindowHandle dialog : ui::topLevelWindows()) {
+            if (ui::getWindowText(dialog) != u"Предварительный просмотр")
+                continue;
+            const auto picture = ui::sendDialogItemMessage(dialog, 40221, ui::staticctl::msg::GetImage,
+                                                           ui::image::Bitmap);
+            previewed = picture != 0;
+            zavro::testing::keepScreenshot("webinstaller-preview");
+            m_driver.tap(m_driver.findByText(dialog, u"OK"));
+        }
+    });
+    std::vector<ui::WindowHandle> views;
+    for (const ui::WindowHandle child : ui::childWindows(window)) {
+        if (ui::getWindowText(child) == u"Смотреть")
+            views.push_back(child);
+    }
+    ASSERT_EQ(views.size(), 2u);
+    m_driver.tap(views[0]);
+    m_driver.waitForIdle();
+    EXPECT_TRUE(previewed);
+
+    // Installing asks for the storage alone and installs the checked skin.
+    m_driver.tap(m_driver.findByText(window, u"Blue sky"));
+    std::vector<WString> shown;
+    ui::whenIdle([&] {
+        for (const ui::WindowHandle dialog : ui::topLevelWindows()) {
+            if (ui::getWindowText(dialog) != u"Выбор Расположения и Языка")
+                continue;
+            for (const ui::WindowHandle child : ui::childWindows(dialog)) {
+                if (ui::isVisible(child))
+                    shown.push_back(ui::getWindowText(child));
+            }
+            m_driver.tap(m_driver.findByText(dialog, u"OK"));
+        }
+    });
+    ui::sendMessage(window, ui::msg::Command, command::Install);
+    m_driver.waitForIdle();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), u"Место установки"), shown.end());
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), u"Язык"), shown.end());
+    EXPECT_FALSE(ui::isWindow(window));
+    const auto installed = m_device.store() / "Program Files" / "Skins" / "Blue" / "skin.xml";
+    for (int tries = 0; tries < 200 && !std::filesystem::exists(installed); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(zavro::testing::TestDevice::readHostFile(installed), "<skin/>");
+}
+
+TEST_F(InstallerWindowTest, SkinsListSaysWhenThereIsNoNewSkin) {
+    std::ofstream(m_files / "zskins.txt", std::ios::binary)
+        << "[Today]\r\nName=Zavro Today\r\nCABs=[Old]\r\n"
+           "[Old]\r\nName=Old paper\r\nInstallName=SkinOld\r\nCAB_VGA=old.cab\r\n";
+    ASSERT_TRUE(registry::writeDword(registry::RootKey::LocalMachine, u"SOFTWARE\\Apps\\SkinOld",
+                                     u"Instl", 1)
+                    .ok());
+    const ui::WindowHandle window =
+        InstallerWindow::create(parseInstallerCommandLine(u"-app=Today -skins"));
+    ASSERT_NE(window, ui::kNoWindow);
+    m_driver.waitForIdle();
+    EXPECT_NE(m_driver.findByText(window, u"Нет новых скинов. "), ui::kNoWindow);
     ui::destroyWindow(window);
 }
 
