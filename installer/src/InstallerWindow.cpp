@@ -246,9 +246,11 @@ void InstallerWindow::showApplicationList() {
                 insertRow(m_list,
                           support::loadText(installed ? ids::ModificationsHeader : ids::PopularHeader),
                           -1);
+                m_rowRecords.push_back(-1);
                 headed = true;
             }
             const int row = insertRow(m_list, record.entry.name, record.iconIndex);
+            m_rowRecords.push_back(static_cast<int>(&record - m_records.data()));
             setCell(m_list, row, 1, u"v " + versionText(record.entry.version));
             setCell(m_list, row, 2, support::loadText(stateTextId(record.state())));
         }
@@ -372,7 +374,9 @@ bool InstallerWindow::install() {
         return false;
     if (m_command.face() == Face::SkinList)
         return installSkins();
-    if (m_records.empty() || m_command.face() != Face::UpdateWindow)
+    if (m_list != ui::kNoWindow)
+        return !openSelected();
+    if (m_records.empty())
         return false;
     const UpdateList& list = *m_updateList;
     const ApplicationRecord& record = m_records.front();
@@ -407,6 +411,24 @@ bool InstallerWindow::install() {
     if (!chosen)
         return false;
     return deliver(readPackages(chosen->language), chosen->destination);
+}
+
+bool InstallerWindow::openSelected() {
+    const auto row = ui::sendMessage(m_list, ui::listview::msg::GetNextItem, static_cast<ui::WParam>(-1),
+                                     ui::listview::lvni::Selected);
+    if (row < 0 || static_cast<std::size_t>(row) >= m_rowRecords.size() || m_rowRecords[row] < 0)
+        return true;
+    ApplicationRecord record = m_records[static_cast<std::size_t>(m_rowRecords[row])];
+    m_command.appSection = record.entry.section;
+    m_command.showAll = false;
+    m_records = {std::move(record)};
+    m_rowRecords.clear();
+    ui::destroyWindow(m_list);
+    m_list = ui::kNoWindow;
+    if (!showUpdateWindow(*m_updateList))
+        return false;
+    layout();
+    return true;
 }
 
 bool InstallerWindow::installSkins() {
@@ -481,6 +503,9 @@ ui::LResult InstallerWindow::procedure(ui::WindowHandle window, std::uint32_t me
             const auto* header = reinterpret_cast<const ui::NotifyHeader*>(lParam);
             if (header->from == self->m_description)
                 self->onHtmlNotify(*reinterpret_cast<const ui::htmlview::Notification*>(lParam));
+            if (header->from == self->m_list && header->code == ui::listview::lvn::ItemActivate &&
+                !self->openSelected())
+                ui::destroyWindow(window);
             return 0;
         }
         case ui::msg::Command: {

@@ -46,11 +46,15 @@ private:
     // Downloads the packages and starts the package installer; true once it runs.
     bool deliver(const std::vector<PackageEntry>& packages, WStringView destination);
     void showSkinList(const UpdateList& list);
+    // The application list gives way to the update window of its selected application; false
+    // when that window has nothing to offer (after saying so).
+    bool openSelected();
 
     ui::WindowHandle m_window;
     InstallerCommandLine m_command;
     std::optional<UpdateList> m_updateList;
     std::vector<ApplicationRecord> m_records;
+    std::vector<int> m_rowRecords;  // the record of each list row; -1 for a header
     ui::ImageList m_icons;
     ui::Bitmap m_iconBitmap;
     ui::WindowHandle m_menuBar = ui::kNoWindow;

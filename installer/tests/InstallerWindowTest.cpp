@@ -89,6 +89,32 @@ TEST_F(InstallerWindowTest, ApplicationListGroupsInstalledApplications) {
     ui::destroyWindow(window);
 }
 
+TEST_F(InstallerWindowTest, InstallingFromTheListOpensTheApplicationsUpdateWindow) {
+    const ui::WindowHandle window = InstallerWindow::create(parseInstallerCommandLine(u"-showall"));
+    ASSERT_NE(window, ui::kNoWindow);
+    m_driver.waitForIdle();
+    const ui::WindowHandle list = m_driver.findByText(window, u"Product List");
+    ASSERT_NE(list, ui::kNoWindow);
+    // A header row opens nothing.
+    ui::listview::Item select{.state = ui::listview::lvis::Selected | ui::listview::lvis::Focused,
+                              .stateMask = ui::listview::lvis::Selected | ui::listview::lvis::Focused};
+    ui::sendMessage(list, ui::listview::msg::SetItemState, 0, reinterpret_cast<ui::LParam>(&select));
+    ui::sendMessage(window, ui::msg::Command, command::Install);
+    m_driver.waitForIdle();
+    ASSERT_TRUE(ui::isWindow(list));
+
+    ui::sendMessage(list, ui::listview::msg::SetItemState, 1, reinterpret_cast<ui::LParam>(&select));
+    ui::sendMessage(window, ui::msg::Command, command::Install);
+    m_driver.waitForIdle();
+    EXPECT_TRUE(ui::isWindow(window));
+    EXPECT_FALSE(ui::isWindow(list));
+    EXPECT_NE(m_driver.findByText(window, u"Zavro Explorer"), ui::kNoWindow);
+    EXPECT_NE(m_driver.findByText(window, u"Core files"), ui::kNoWindow);
+    EXPECT_NE(m_driver.findByText(window, u"Установленная версия: \tНет\nДоступная версия: \t1.25"),
+              ui::kNoWindow);
+    ui::destroyWindow(window);
+}
+
 TEST_F(InstallerWindowTest, UpdateWindowShowsVersionsAndOneCheckBoxPerPackage) {
     const ui::WindowHandle window =
         InstallerWindow::create(parseInstallerCommandLine(u"-app=Explorer -version=110"));
