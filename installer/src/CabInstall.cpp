@@ -3,6 +3,7 @@
 #include <mspack.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -110,19 +111,17 @@ public:
             m_decompressor->close(m_decompressor.get(), m_cabinet);
     }
 
-    // The entry of that name (names compare without regard to case, as the device's do).
-    [[nodiscard]] mscabd_file* find(WStringView name) const {
+    // Extracts every entry into the folder as "0", "1", ... in the cabinet's order (a folder
+    // decompresses only forwards, so each is decompressed once) and returns their names.
+    [[nodiscard]] Result<std::vector<WString>> extractAll(const std::filesystem::path& folder) const {
+        std::vector<WString> names;
         for (mscabd_file* file = m_cabinet->files; file != nullptr; file = file->next) {
-            if (same(text::fromUtf8(file->filename), name))
-                return file;
+            const std::filesystem::path to = folder / std::to_string(names.size());
+            if (m_decompressor->extract(m_decompressor.get(), file, to.c_str()) != MSPACK_ERR_OK)
+                return Failure{err::InvalidData};
+            names.push_back(text::fromUtf8(file->filename));
         }
-        return nullptr;
-    }
-
-    [[nodiscard]] Result<void> extract(mscabd_file* file, const std::filesystem::path& to) const {
-        if (m_decompressor->extract(m_decompressor.get(), file, to.c_str()) != MSPACK_ERR_OK)
-            return Failure{err::InvalidData};
-        return {};
+        return names;
     }
 
 private:
@@ -158,9 +157,18 @@ private:
 };
 
 struct PlannedFile {
-    mscabd_file* source;
+    std::size_t source;  // the entry's index in the cabinet
     WString target;
 };
+
+// The index of the entry of that name; names compare without regard to case, as the device's do.
+std::optional<std::size_t> entryNamed(const std::vector<WString>& entries, WStringView name) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (same(entries[i], name))
+            return i;
+    }
+    return std::nullopt;
+}
 
 struct PlannedValue {
     WString name;
@@ -297,13 +305,12 @@ Result<WString> expandSetupFolder(WStringView folder, WStringView installDir) {
 Result<InstalledPackage> installCab(const std::filesystem::path& cabFile,
                                     WStringView destination) {
     const Cabinet cabinet = ZTRY(Cabinet::open(cabFile));
-    mscabd_file* setupEntry = cabinet.find(text::fromUtf8(kSetupFileName));
-    if (setupEntry == nullptr)
-        return Failure{err::InvalidData};
     const StagingFolder staging;
-    const std::filesystem::path setupFile = staging.host() / kSetupFileName;
-    ZTRY(cabinet.extract(setupEntry, setupFile));
-    const std::optional<std::string> xml = readFile(setupFile);
+    const std::vector<WString> entries = ZTRY(cabinet.extractAll(staging.host()));
+    const auto setupEntry = entryNamed(entries, text::fromUtf8(kSetupFileName));
+    if (!setupEntry)
+        return Failure{err::InvalidData};
+    const std::optional<std::string> xml = readFile(staging.host() / std::to_string(*setupEntry));
     if (!xml)
         return Failure{err::ReadFault};
     const CabSetup setup = ZTRY(parseCabSetup(*xml));
@@ -321,12 +328,12 @@ Result<InstalledPackage> installCab(const std::filesystem::path& cabFile,
     for (const CabSetupFile& file : setup.files) {
         if (!isSafeInstallName(file.name))
             return Failure{err::InvalidName};
-        mscabd_file* source = cabinet.find(file.source);
-        if (source == nullptr)
+        const auto source = entryNamed(entries, file.source);
+        if (!source)
             return Failure{err::InvalidData};
         const WString folder = ZTRY(expandSetupFolder(file.folder, installDir));
         folders.push_back(folder);
-        files.push_back({source, fs::joinPath(folder, file.name)});
+        files.push_back({*source, fs::joinPath(folder, file.name)});
     }
     std::vector<PlannedKey> keys;
     for (const CabSetupKey& key : setup.keys)
@@ -344,9 +351,17 @@ Result<InstalledPackage> installCab(const std::filesystem::path& cabFile,
         for (const WString& folder : folders)
             ZTRY(makeFolders(folder, madeFolders));
         for (std::size_t i = 0; i < files.size(); ++i) {
-            const WString name = text::fromUtf8(std::to_string(i));
-            ZTRY(cabinet.extract(files[i].source, staging.host() / text::toUtf8(name)));
-            ZTRY(fs::copyFile(fs::joinPath(staging.device(), name), files[i].target, false));
+            // The staging folder lies in the device's store, as most targets do: a rename, or a
+            // copy while a later file still needs the same entry.
+            const WString staged =
+                fs::joinPath(staging.device(), text::fromUtf8(std::to_string(files[i].source)));
+            const bool neededAgain =
+                std::any_of(files.begin() + static_cast<std::ptrdiff_t>(i) + 1, files.end(),
+                            [&](const PlannedFile& later) { return later.source == files[i].source; });
+            const bool exists = fs::getAttributes(files[i].target).ok();
+            ZTRY(neededAgain ? fs::copyFile(staged, files[i].target, false)
+                 : exists    ? fs::replaceFile(staged, files[i].target)
+                             : fs::moveFile(staged, files[i].target));
             written.push_back(files[i].target);
         }
         for (const PlannedKey& key : keys) {

@@ -141,5 +141,28 @@ TEST_F(CabInstallTest, WceloadInstallsTheWaitingPackagesWhereTheUpdaterChose) {
     EXPECT_TRUE(std::filesystem::is_empty(waiting)) << "installed packages are removed";
 }
 
+TEST_F(CabInstallTest, WceloadTakesDeviceAndHostPathsAndKeepsTheUsersOwnFile) {
+    const auto outside = cab("outside", testing::setupXml("Zavro Out", "%CE1%\\Zavro Out",
+                                                          {{"README~1.001", "readme.txt"}}));
+    const auto inside = m_device.store() / "Temp" / "inside.cab";
+    std::filesystem::copy_file(cab("inside", testing::setupXml("Zavro In", "%CE1%\\Zavro In",
+                                                               {{"README~1.001", "readme.txt"}})),
+                               inside);
+    const auto run = zavro::testing::runProgram(
+        zavro::testing::builtProgram("wceload.exe"),
+        {"--device", (m_device.temp() / "device").string(), "/noui", outside.string(),
+         "\\Temp\\inside.cab"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (const char* app : {"Zavro Out", "Zavro In"})
+        EXPECT_TRUE(std::filesystem::exists(m_device.store() / "Program Files" / app / "readme.txt")) << app;
+    EXPECT_TRUE(std::filesystem::exists(outside)) << "a file outside the device stays";
+    EXPECT_FALSE(std::filesystem::exists(inside)) << "an installed package of the device goes";
+
+    const auto missing = zavro::testing::runProgram(
+        zavro::testing::builtProgram("wceload.exe"),
+        {"--device", (m_device.temp() / "device").string(), "\\Temp\\missing.cab"});
+    EXPECT_EQ(missing.exitCode, 1);
+}
+
 }  // namespace
 }  // namespace zavro::installer
