@@ -17,6 +17,7 @@
 #include "platform/fs/FileOperations.h"
 #include "platform/fs/HostPaths.h"
 #include "platform/registry/Settings.h"
+#include "platform/sys/Shortcut.h"
 #include "platform/text/Case.h"
 #include "platform/text/Utf.h"
 
@@ -335,6 +336,16 @@ Result<InstalledPackage> installCab(const std::filesystem::path& cabFile,
         folders.push_back(folder);
         files.push_back({*source, fs::joinPath(folder, file.name)});
     }
+    // A shortcut leads to a place of the device; it is a file that names it, nothing runs.
+    std::vector<std::pair<WString, WString>> shortcuts;  // shortcut file, target
+    for (const CabSetupShortcut& shortcut : setup.shortcuts) {
+        if (!isSafeInstallName(shortcut.name))
+            return Failure{err::InvalidName};
+        const WString folder = ZTRY(expandSetupFolder(shortcut.folder, installDir));
+        folders.push_back(folder);
+        const WString target = ZTRY(fs::normalizePath(expandValue(shortcut.target, installDir)));
+        shortcuts.emplace_back(fs::joinPath(folder, shortcut.name), target);
+    }
     std::vector<PlannedKey> keys;
     for (const CabSetupKey& key : setup.keys)
         keys.push_back(ZTRY(planKey(key, installDir)));
@@ -363,6 +374,10 @@ Result<InstalledPackage> installCab(const std::filesystem::path& cabFile,
                  : exists    ? fs::replaceFile(staged, files[i].target)
                              : fs::moveFile(staged, files[i].target));
             written.push_back(files[i].target);
+        }
+        for (const auto& [file, target] : shortcuts) {
+            ZTRY(sys::writeShortcut(file, target));
+            written.push_back(file);
         }
         for (const PlannedKey& key : keys) {
             const registry::CreatedKey created = ZTRY(registry::createKey(key.root, key.path));

@@ -73,6 +73,10 @@ public:
             if (file.source.empty())
                 return Failure{err::InvalidData};
         }
+        for (const CabSetupShortcut& shortcut : m_setup.shortcuts) {
+            if (shortcut.target.empty())
+                return Failure{err::InvalidData};
+        }
         return std::move(m_setup);
     }
 
@@ -95,11 +99,13 @@ private:
     }
 
     void openCharacteristic() {
-        // FileOperation > folder > (MakeDir | file > Extract); Registry > key.
+        // FileOperation > folder > (MakeDir | file > (Extract | Shortcut)); Registry > key.
         if (at({u"FileOperation", {}, u"MakeDir"})) {
             m_setup.folders.push_back(m_stack[1]);
         } else if (at({u"FileOperation", {}, {}, u"Extract"})) {
             m_setup.files.push_back({m_stack[1], m_stack[2], {}});
+        } else if (at({u"FileOperation", {}, {}, u"Shortcut"})) {
+            m_setup.shortcuts.push_back({m_stack[1], m_stack[2], {}});
         } else if (at({u"Registry", {}})) {
             m_setup.keys.push_back({m_stack[1], {}});
         }
@@ -116,6 +122,9 @@ private:
         } else if (at({u"FileOperation", {}, {}, u"Extract"})) {
             if (same(name, u"Source"))
                 m_setup.files.back().source = value;
+        } else if (at({u"FileOperation", {}, {}, u"Shortcut"})) {
+            if (same(name, u"Source"))
+                m_setup.shortcuts.back().target = value;
         } else if (at({u"Registry", {}})) {
             m_setup.keys.back().values.push_back(
                 {name, value, attribute(attributes, "datatype").value_or(u"string")});

@@ -35,7 +35,10 @@ ui::LResult procedure(ui::WindowHandle dialog, std::uint32_t message, ui::WParam
 }  // namespace
 
 DownloadProgress::~DownloadProgress() {
-    if (m_dialog != ui::kNoWindow && ui::isWindow(m_dialog))
+    if (m_dialog == ui::kNoWindow)
+        return;
+    ui::enableWindow(m_owner, true);
+    if (ui::isWindow(m_dialog))
         ui::destroyWindow(m_dialog);
 }
 
@@ -45,6 +48,8 @@ bool DownloadProgress::report(WStringView file, std::uint64_t received, std::uin
     if (total <= kQuietSize)
         return true;
     if (m_dialog == ui::kNoWindow) {
+        // The window waits for the download: a second "install" must not start another.
+        ui::enableWindow(m_owner, false);
         m_dialog = ui::createDialog(support::textModule(), kTemplate, m_owner, &procedure);
         m_lastDrawn = ui::tickCount() - kRedrawMs;
     }

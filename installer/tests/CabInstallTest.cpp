@@ -7,6 +7,7 @@
 #include "TestPackage.h"
 #include "installer/CabInstall.h"
 #include "platform/registry/Settings.h"
+#include "platform/sys/Shortcut.h"
 #include "testing/RunProgram.h"
 #include "testing/TestDevice.h"
 
@@ -38,10 +39,14 @@ protected:
     TestDevice m_device;
 };
 
-TEST_F(CabInstallTest, PutsTheFilesAndRegistryValuesInPlace) {
-    const auto package = cab("test", testing::setupXml("Zavro Test", "%CE1%\\Zavro Test",
-                                                       {{"README~1.001", "readme.txt"},
-                                                        {"MAIN~1.002", "main.exe"}}));
+TEST_F(CabInstallTest, PutsTheFilesShortcutsAndRegistryValuesInPlace) {
+    std::string setup = testing::setupXml("Zavro Test", "%CE1%\\Zavro Test",
+                                          {{"README~1.001", "readme.txt"}, {"MAIN~1.002", "main.exe"}});
+    setup.insert(setup.find("  </characteristic>\n  <characteristic type=\"Registry\">"),
+                 "    <characteristic type=\"%CE11%\"><characteristic type=\"Zavro Test.lnk\">"
+                 "<characteristic type=\"Shortcut\"><parm name=\"Source\" value=\"%InstallDir%\\main.exe\"/>"
+                 "</characteristic></characteristic></characteristic>\n");
+    const auto package = cab("test", setup);
     const auto installed = installCab(package);
     ASSERT_TRUE(installed.ok()) << installed.error();
     EXPECT_EQ(installed->appName, u"Zavro Test");
@@ -57,6 +62,9 @@ TEST_F(CabInstallTest, PutsTheFilesAndRegistryValuesInPlace) {
     EXPECT_EQ(registry::readDword(RootKey::LocalMachine, u"SOFTWARE\\Apps\\Zavro Test", u"Instl"), 1u);
     EXPECT_EQ(registry::readString(RootKey::LocalMachine, u"SOFTWARE\\Apps\\Zavro Test", u"InstlDir"),
               u"\\Program Files\\Zavro Test");
+    const auto shortcut = sys::readShortcut(u"\\Windows\\Start Menu\\Programs\\Zavro Test.lnk");
+    ASSERT_TRUE(shortcut.ok()) << shortcut.error();
+    EXPECT_EQ(shortcut->target, u"\\Program Files\\Zavro Test\\main.exe");
     // The executable is only a file now: nothing of the package ran, and nothing is executable.
     EXPECT_EQ(std::filesystem::status(folder / "main.exe").permissions() &
                   std::filesystem::perms::owner_exec,
@@ -90,6 +98,15 @@ TEST_F(CabInstallTest, PackagesNamingPlacesOutsideTheirFoldersWriteNothing) {
                            "%InstallDir%\\..\\..\\..")},
         {"an install folder climbing out",
          testing::setupXml("Zavro Test", "%CE1%\\..\\..", {{"README~1.001", "evil.txt"}})},
+        {"a shortcut name climbing out",
+         [] {
+             std::string setup = testing::setupXml("Zavro Test", "%CE1%\\Zavro Test", {{"README~1.001", "a.txt"}});
+             setup.insert(setup.find("  </characteristic>\n  <characteristic type=\"Registry\">"),
+                          "<characteristic type=\"%CE11%\"><characteristic type=\"..\\..\\x.lnk\">"
+                          "<characteristic type=\"Shortcut\"><parm name=\"Source\" value=\"%InstallDir%\\a.txt\"/>"
+                          "</characteristic></characteristic></characteristic>");
+             return setup;
+         }()},
         {"an application name with a separator",
          testing::setupXml("..\\Zavro", "%CE1%\\Zavro Test", {{"README~1.001", "evil.txt"}})},
     };

@@ -50,6 +50,10 @@ TEST(CabSetup, ReadsTheInstallFilesAndRegistry) {
     EXPECT_EQ(setup->installDir, u"%CE1%\\Zavro Test");
     EXPECT_EQ(setup->folders, (std::vector<WString>{u"%InstallDir%"}));
     ASSERT_EQ(setup->files.size(), 1u) << "a shortcut is no file of the cabinet";
+    ASSERT_EQ(setup->shortcuts.size(), 1u);
+    EXPECT_EQ(setup->shortcuts[0].folder, u"%CE11%");
+    EXPECT_EQ(setup->shortcuts[0].name, u"Test.lnk");
+    EXPECT_EQ(setup->shortcuts[0].target, u"%InstallDir%\\test.exe");
     EXPECT_EQ(setup->files[0].folder, u"%InstallDir%");
     EXPECT_EQ(setup->files[0].name, u"readme.txt");
     EXPECT_EQ(setup->files[0].source, u"README~1.001");

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "../src/DownloadProgress.h"
@@ -193,14 +194,15 @@ TEST_F(InstallerWindowTest, TheDownloadDialogFollowsTheBytesAndCancels) {
             count += ui::getWindowText(top) == u"Загрузка..." ? 1 : 0;
         return count;
     };
-    DownloadProgress progress(window);
-    EXPECT_TRUE(progress.report(u"Small.cab", 4096, 4096));
+    std::optional<DownloadProgress> progress;
+    progress.emplace(window);
+    EXPECT_TRUE(progress->report(u"Small.cab", 4096, 4096));
     EXPECT_EQ(dialogs(), 0) << "a small package arrives without a dialog";
 
-    EXPECT_TRUE(progress.report(u"Core.cab", 0, 100000));
-    EXPECT_TRUE(progress.report(u"Core.cab", 100000 / 4, 100000));
+    EXPECT_TRUE(progress->report(u"Core.cab", 0, 100000));
+    EXPECT_TRUE(progress->report(u"Core.cab", 100000 / 4, 100000));
     m_driver.advanceTime(1000);
-    EXPECT_TRUE(progress.report(u"Core.cab", 100000 / 2, 100000));
+    EXPECT_TRUE(progress->report(u"Core.cab", 100000 / 2, 100000));
     m_driver.waitForIdle();
     ASSERT_EQ(dialogs(), 1);
     ui::WindowHandle dialog = ui::kNoWindow;
@@ -212,11 +214,14 @@ TEST_F(InstallerWindowTest, TheDownloadDialogFollowsTheBytesAndCancels) {
     const int track = ui::windowRect(ui::getDialogItem(dialog, 40213)).width() - 2;
     const int bar = ui::windowRect(ui::getDialogItem(dialog, 40214)).width();
     EXPECT_NEAR(bar, track / 2, 1);
+    EXPECT_FALSE(ui::isEnabled(window)) << "the window waits for the download";
     zavro::testing::keepScreenshot("webinstaller-download");
 
     m_driver.tap(m_driver.findByText(dialog, u"Отмена"));
-    EXPECT_FALSE(progress.report(u"Core.cab", 100000 * 3 / 4, 100000));
+    EXPECT_FALSE(progress->report(u"Core.cab", 100000 * 3 / 4, 100000));
     EXPECT_EQ(dialogs(), 0);
+    progress.reset();
+    EXPECT_TRUE(ui::isEnabled(window));
     ui::destroyWindow(window);
 }
 

@@ -21,6 +21,14 @@ struct CabSetupFile {
     WString source;
 };
 
+// A shortcut file to make: its folder's characteristic, its name and its "Shortcut" "Source"
+// (the target, usually "%InstallDir%\program.exe").
+struct CabSetupShortcut {
+    WString folder;
+    WString name;
+    WString target;
+};
+
 struct CabSetupValue {
     WString name;
     WString value;
@@ -38,12 +46,13 @@ struct CabSetup {
     WString installDir;
     std::vector<WString> folders;  // "MakeDir" folders, in order of appearance
     std::vector<CabSetupFile> files;
+    std::vector<CabSetupShortcut> shortcuts;
     std::vector<CabSetupKey> keys;
 };
 
 // Reads a setup file. Fails with err::InvalidData when it is not well-formed XML, its root is not
 // "wap-provisioningdoc", it nests deeper or holds more entries than any package needs, or a file
-// lacks its source.
+// or shortcut lacks its source.
 [[nodiscard]] Result<CabSetup> parseCabSetup(std::string_view xml);
 
 }  // namespace zavro::installer
