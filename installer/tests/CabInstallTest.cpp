@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 #include "TestPackage.h"
@@ -69,6 +70,49 @@ TEST_F(CabInstallTest, PutsTheFilesShortcutsAndRegistryValuesInPlace) {
     EXPECT_EQ(std::filesystem::status(folder / "main.exe").permissions() &
                   std::filesystem::perms::owner_exec,
               std::filesystem::perms::none);
+}
+
+TEST_F(CabInstallTest, RegistryValuesKeepTheirTypes) {
+    const auto withValues = [](const std::string& values) {
+        std::string setup = testing::setupXml("Zavro Test", "%CE1%\\Zavro Test", {{"README~1.001", "a.txt"}});
+        const std::string key = "<characteristic type=\"HKCU\\Software\\Types\">" + values +
+                                "</characteristic>";
+        setup.insert(setup.find("  </characteristic>\n</wap-provisioningdoc>"), key);
+        return setup;
+    };
+    const auto installed = installCab(cab("types", withValues(
+        "<parm name=\"Bytes\" value=\"0aFF00\" datatype=\"binary\"/>"
+        "<parm name=\"List\" value=\"one&#xF000;%InstallDir%\" datatype=\"multiplestring\"/>"
+        "<parm name=\"Path\" value=\"%CE5%\\x\" datatype=\"expandstring\"/>"
+        "<parm name=\"Big\" value=\"4294967295\" datatype=\"integer\"/>")));
+    ASSERT_TRUE(installed.ok()) << installed.error();
+    const auto key = registry::openKey(RootKey::CurrentUser, u"Software\\Types");
+    ASSERT_TRUE(key.ok());
+    const auto bytes = key->queryValue(u"Bytes");
+    EXPECT_EQ(bytes->type, registry::type::Binary);
+    EXPECT_EQ(bytes->data, (std::vector<std::byte>{std::byte{0x0A}, std::byte{0xFF}, std::byte{0}}));
+    const auto list = key->queryValue(u"List");
+    EXPECT_EQ(list->type, registry::type::MultiSz);
+    // Each string ends in a terminator, and the list in one more.
+    std::u16string expected = u"one";
+    expected += u'\0';
+    expected += u"\\Program Files\\Zavro Test";
+    expected.append(2, u'\0');
+    EXPECT_EQ(list->data.size(), expected.size() * 2);
+    EXPECT_EQ(std::memcmp(list->data.data(), expected.data(), list->data.size()), 0);
+    EXPECT_EQ(key->queryValue(u"Path")->type, registry::type::ExpandSz);
+    EXPECT_EQ(registry::readDword(*key, u"Big"), 4294967295u);
+
+    // A value that is not what its type says refuses the whole package.
+    ASSERT_TRUE(registry::openKey(RootKey::LocalMachine, u"SOFTWARE\\Apps")->deleteKey(u"Zavro Test").ok());
+    for (const char* bad : {"<parm name=\"N\" value=\"12x\" datatype=\"integer\"/>",
+                            "<parm name=\"N\" value=\"4294967296\" datatype=\"integer\"/>",
+                            "<parm name=\"B\" value=\"abc\" datatype=\"binary\"/>",
+                            "<parm name=\"B\" value=\"zz\" datatype=\"binary\"/>",
+                            "<parm name=\"U\" value=\"1\" datatype=\"unknown\"/>"}) {
+        EXPECT_EQ(installCab(cab("bad", withValues(bad))).error(), err::InvalidData) << bad;
+        EXPECT_FALSE(registry::openKey(RootKey::LocalMachine, u"SOFTWARE\\Apps\\Zavro Test").ok()) << bad;
+    }
 }
 
 TEST_F(CabInstallTest, ADestinationTakesThePlaceOfTheInstallFolder) {
