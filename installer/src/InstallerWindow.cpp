@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <fstream>
 
+#include "DownloadProgress.h"
+#include "LocationDialog.h"
+#include "PreviewDialog.h"
+#include "installer/PackageDownloads.h"
+#include "installer/SkinOffers.h"
 #include "installer/SelfUpdate.h"
 #include "installer/UpdateServer.h"
 #include "platform/sys/Process.h"
+#include "platform/sys/SystemStatus.h"
 #include "platform/image/Picture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ListView.h"
@@ -43,18 +49,33 @@ inline constexpr std::uint32_t None = 40110;
 inline constexpr std::uint32_t OrLater = 40111;
 inline constexpr std::uint32_t NoDescription = 40112;
 inline constexpr std::uint32_t ProductList = 40113;
+inline constexpr std::uint32_t View = 40222;
+inline constexpr std::uint32_t NoNewSkins = 40223;
 }  // namespace ids
 
 constexpr int kIconSize = 32;
 constexpr int kMargin = 8;
 constexpr int kLineHeight = 20;
 constexpr int kFirstCheckId = 1000;
+constexpr int kFirstPreviewId = 1100;
+constexpr int kPreviewWidth = 80;
 // Icons on screens of this logical width and more come from "IconVGA".
 constexpr int kHighResolutionWidth = 480;
 
 constexpr ui::Color kWhite = ui::rgb(255, 255, 255);
 
 bool highResolution() { return ui::screenSize().cx >= kHighResolutionWidth; }
+
+DeviceKind thisDevice() {
+    return {.xscale = false,
+            .platformMajor = static_cast<int>(sys::platformVersion().major),
+            .highResolution = highResolution()};
+}
+
+bool isChecked(ui::WindowHandle check) {
+    return ui::sendMessage(check, ui::button::msg::GetCheck) ==
+           static_cast<ui::LResult>(ui::button::kChecked);
+}
 
 std::uint32_t stateTextId(ApplicationState state) {
     switch (state) {
@@ -177,6 +198,11 @@ ui::WindowHandle InstallerWindow::create(const InstallerCommandLine& command) {
 }
 
 bool InstallerWindow::load(const UpdateList& list) {
+    m_updateList = list;
+    if (m_command.face() == Face::SkinList) {
+        showSkinList(list);
+        return true;
+    }
     m_records = readApplicationRecords(list, m_command);
     loadIcons();
     if (m_command.face() == Face::UpdateWindow)
@@ -220,9 +246,11 @@ void InstallerWindow::showApplicationList() {
                 insertRow(m_list,
                           support::loadText(installed ? ids::ModificationsHeader : ids::PopularHeader),
                           -1);
+                m_rowRecords.push_back(-1);
                 headed = true;
             }
             const int row = insertRow(m_list, record.entry.name, record.iconIndex);
+            m_rowRecords.push_back(static_cast<int>(&record - m_records.data()));
             setCell(m_list, row, 1, u"v " + versionText(record.entry.version));
             setCell(m_list, row, 2, support::loadText(stateTextId(record.state())));
         }
@@ -318,16 +346,142 @@ void InstallerWindow::layout() {
     const int icon = ui::scaled(kIconSize);
     const int line = ui::scaled(kLineHeight);
     int y = margin;
+    // The skins list has no icon: its name takes one line from the edge.
+    const int head = m_icon == ui::kNoWindow ? line : icon;
+    const int nameLeft = m_icon == ui::kNoWindow ? margin : 2 * margin + icon;
     ui::moveWindow(m_icon, {margin, y, margin + icon, y + icon});
-    ui::moveWindow(m_name, {2 * margin + icon, y, client.right - margin, y + icon});
-    y += icon + margin;
+    ui::moveWindow(m_name, {nameLeft, y, client.right - margin, y + head});
+    y += head + margin;
     ui::moveWindow(m_versions, {margin, y, client.right - margin, y + 2 * line});
-    y += 2 * line + margin;
-    for (const ui::WindowHandle check : m_checks) {
-        ui::moveWindow(check, {margin, y, client.right - margin, y + line});
-        y += line;
+    if (m_versions != ui::kNoWindow)
+        y += 2 * line + margin;
+    // Skins have their "view" button at the end of the row.
+    const int button = ui::scaled(kPreviewWidth);
+    for (std::size_t i = 0; i < m_checks.size(); ++i) {
+        int right = client.right - margin;
+        if (i < m_previews.size()) {
+            ui::moveWindow(m_previews[i], {right - button, y, right, y + line + margin / 2});
+            right -= button + margin;
+        }
+        ui::moveWindow(m_checks[i], {margin, y, right, y + line + margin / 2});
+        y += line + margin;
     }
     ui::moveWindow(m_description, {margin, y + margin, client.right - margin, client.bottom - margin});
+}
+
+bool InstallerWindow::install() {
+    if (!m_updateList)
+        return false;
+    if (m_command.face() == Face::SkinList)
+        return installSkins();
+    if (m_list != ui::kNoWindow)
+        return !openSelected();
+    if (m_records.empty())
+        return false;
+    const UpdateList& list = *m_updateList;
+    const ApplicationRecord& record = m_records.front();
+    clearWaitingPackages();
+    // A single package has no check box and is always wanted.
+    std::vector<WString> sections;
+    for (std::size_t i = 0; i < record.entry.packages.size(); ++i) {
+        if (m_checks.empty() || isChecked(m_checks[i]))
+            sections.push_back(record.entry.packages[i]);
+    }
+    if (sections.empty())
+        return false;
+    const GeneralEntry general = readGeneral(list);
+    const DeviceKind device = thisDevice();
+    const auto readPackages = [&](WStringView language) {
+        std::vector<PackageEntry> packages;
+        for (const WString& section : sections) {
+            if (auto package = readPackage(list, section, language, device, updateBaseAddress()))
+                packages.push_back(std::move(*package));
+        }
+        return packages;
+    };
+    LocationOptions options{.chooseStorage = record.entry.allowExplicitStorage,
+                            .cards = storageCardNames(),
+                            .proposedCard = std::nullopt,
+                            .languages = general.languages,
+                            .language = !record.installed.language.empty() ? record.installed.language
+                                        : !m_command.language.empty()      ? m_command.language
+                                                                           : WString(u"English")};
+    options.proposedCard = proposedStorageCard(readPackages(options.language));
+    const std::optional<LocationChoice> chosen = chooseLocation(m_window, options);
+    if (!chosen)
+        return false;
+    return deliver(readPackages(chosen->language), chosen->destination);
+}
+
+bool InstallerWindow::openSelected() {
+    const auto row = ui::sendMessage(m_list, ui::listview::msg::GetNextItem, static_cast<ui::WParam>(-1),
+                                     ui::listview::lvni::Selected);
+    if (row < 0 || static_cast<std::size_t>(row) >= m_rowRecords.size() || m_rowRecords[row] < 0)
+        return true;
+    ApplicationRecord record = m_records[static_cast<std::size_t>(m_rowRecords[row])];
+    m_command.appSection = record.entry.section;
+    m_command.showAll = false;
+    m_records = {std::move(record)};
+    m_rowRecords.clear();
+    ui::destroyWindow(m_list);
+    m_list = ui::kNoWindow;
+    if (!showUpdateWindow(*m_updateList))
+        return false;
+    layout();
+    return true;
+}
+
+bool InstallerWindow::installSkins() {
+    clearWaitingPackages();
+    std::vector<PackageEntry> skins;
+    for (std::size_t i = 0; i < m_skins.size(); ++i) {
+        if (isChecked(m_checks[i]))
+            skins.push_back(m_skins[i]);
+    }
+    if (skins.empty())
+        return false;
+    // Skins come in one language: only the storage is asked.
+    const LocationOptions options{.chooseStorage = true,
+                                  .cards = storageCardNames(),
+                                  .proposedCard = proposedStorageCard(skins),
+                                  .languages = {},
+                                  .language = {}};
+    const std::optional<LocationChoice> chosen = chooseLocation(m_window, options);
+    return chosen && deliver(skins, chosen->destination);
+}
+
+bool InstallerWindow::deliver(const std::vector<PackageEntry>& packages, WStringView destination) {
+    DownloadProgress progress(m_window);
+    const DownloadOutcome outcome = downloadPackages(
+        packages, destination,
+        [&](WStringView file, std::uint64_t received, std::uint64_t total) {
+            return progress.report(file, received, total);
+        },
+        [&](WStringView file) {
+            support::showMessage(m_window, ui::mb::IconHand | ui::mb::Ok, ids::Title,
+                                 ids::DownloadFailed, WString(file));
+        });
+    if (outcome.cancelled || outcome.arrived == 0)
+        return false;
+    return startPackageInstaller().ok();
+}
+
+void InstallerWindow::showSkinList(const UpdateList& list) {
+    m_name = child(m_window, ui::staticctl::kClassName,
+                   list.text(m_command.appSection, u"Name", kNameCapacity), 0);
+    m_skins = offeredSkins(list, m_command.appSection, thisDevice(), updateBaseAddress());
+    if (m_skins.empty()) {
+        m_versions = child(m_window, ui::staticctl::kClassName, support::loadText(ids::NoNewSkins), 0);
+        return;
+    }
+    int id = 0;
+    for (const PackageEntry& skin : m_skins) {
+        m_checks.push_back(child(m_window, ui::button::kClassName, skin.name,
+                                 ui::button::style::AutoCheckBox, kFirstCheckId + id));
+        m_previews.push_back(child(m_window, ui::button::kClassName, support::loadText(ids::View),
+                                   ui::button::style::PushButton, kFirstPreviewId + id));
+        ++id;
+    }
 }
 
 ui::LResult InstallerWindow::procedure(ui::WindowHandle window, std::uint32_t message,
@@ -349,14 +503,24 @@ ui::LResult InstallerWindow::procedure(ui::WindowHandle window, std::uint32_t me
             const auto* header = reinterpret_cast<const ui::NotifyHeader*>(lParam);
             if (header->from == self->m_description)
                 self->onHtmlNotify(*reinterpret_cast<const ui::htmlview::Notification*>(lParam));
+            if (header->from == self->m_list && header->code == ui::listview::lvn::ItemActivate &&
+                !self->openSelected())
+                ui::destroyWindow(window);
             return 0;
         }
-        case ui::msg::Command:
-            if ((wParam & 0xFFFF) == command::Close) {
+        case ui::msg::Command: {
+            const auto preview = static_cast<std::size_t>((wParam & 0xFFFF) - kFirstPreviewId);
+            if ((wParam & 0xFFFF) >= kFirstPreviewId && preview < self->m_previews.size()) {
+                showPreview(window, self->m_skins[preview].preview);
+                return 0;
+            }
+            if ((wParam & 0xFFFF) == command::Close ||
+                ((wParam & 0xFFFF) == command::Install && self->install())) {
                 ui::destroyWindow(window);
                 return 0;
             }
             break;
+        }
         default:
             break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "installer/ApplicationRecord.h"
@@ -38,10 +39,22 @@ private:
     void layout();
     void showDescription(const ApplicationRecord& record);
     void onHtmlNotify(const ui::htmlview::Notification& notification);
+    // Downloads the checked packages and hands them to the package installer; true when the
+    // installer started and the window is done.
+    bool install();
+    bool installSkins();
+    // Downloads the packages and starts the package installer; true once it runs.
+    bool deliver(const std::vector<PackageEntry>& packages, WStringView destination);
+    void showSkinList(const UpdateList& list);
+    // The application list gives way to the update window of its selected application; false
+    // when that window has nothing to offer (after saying so).
+    bool openSelected();
 
     ui::WindowHandle m_window;
     InstallerCommandLine m_command;
+    std::optional<UpdateList> m_updateList;
     std::vector<ApplicationRecord> m_records;
+    std::vector<int> m_rowRecords;  // the record of each list row; -1 for a header
     ui::ImageList m_icons;
     ui::Bitmap m_iconBitmap;
     ui::WindowHandle m_menuBar = ui::kNoWindow;
@@ -50,6 +63,8 @@ private:
     ui::WindowHandle m_name = ui::kNoWindow;
     ui::WindowHandle m_versions = ui::kNoWindow;
     std::vector<ui::WindowHandle> m_checks;
+    std::vector<PackageEntry> m_skins;
+    std::vector<ui::WindowHandle> m_previews;  // one "view" button per skin
     ui::WindowHandle m_description = ui::kNoWindow;
     support::ControlLibrary m_html{u"htmlview.dll", "InitHTMLControl"};
 };

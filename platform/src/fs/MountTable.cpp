@@ -22,7 +22,8 @@ namespace {
 constexpr const char* kFileName = "mounts.ini";
 constexpr std::string_view kInstallToken = "{install}";
 constexpr WStringView kStandardFolders[] = {u"\\My Documents", u"\\Temp", u"\\Program Files",
-                                            u"\\Windows\\Start Menu\\Programs"};
+                                            u"\\Windows\\Start Menu\\Programs",
+                                            u"\\Windows\\AppMgr\\Install"};
 
 std::string_view trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -180,6 +181,9 @@ MountTable MountTable::defaults(const std::filesystem::path& deviceFolder, bool 
     table.add({u"\\Windows", device::installFolder(), true});
     // \Windows shows the read-only installation; the start menu beneath it stays the device's.
     table.add({u"\\Windows\\Start Menu", deviceFolder / "store" / "Windows" / "Start Menu"});
+    // So are the packages the updater leaves for the package installer.
+    table.add({u"\\Windows\\AppMgr\\Install",
+               deviceFolder / "store" / "Windows" / "AppMgr" / "Install"});
     if (!defaultDevice)
         return table;
     std::filesystem::path home = environmentPath("HOME");

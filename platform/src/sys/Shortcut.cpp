@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <span>
+#include <string>
 
 #include "platform/fs/File.h"
 #include "platform/sys/Process.h"
@@ -43,6 +45,17 @@ Result<Shortcut> readShortcut(WStringView path) {
     std::array<std::byte, kMaxShortcutBytes> buffer{};
     const std::size_t read = ZTRY(file.read(buffer));
     return parseShortcut(std::string_view(reinterpret_cast<const char*>(buffer.data()), read));
+}
+
+Result<void> writeShortcut(WStringView path, WStringView target) {
+    // The target is quoted, so that blanks in it stay part of it.
+    const WString command = u"\"" + WString(target) + u"\"";
+    const std::string bytes =
+        std::to_string(command.size()) + "#" + text::encode(text::CodePage::Ansi, command);
+    auto file = ZTRY(
+        fs::File::open(path, fs::access::Write, fs::share::None, fs::Disposition::CreateAlways));
+    ZTRY(file.write(std::as_bytes(std::span(bytes.data(), bytes.size()))));
+    return {};
 }
 
 }  // namespace zavro::sys

@@ -31,9 +31,10 @@ TEST(MountTable, NewDeviceHasItsStoreAndWindowsOnly) {
     std::vector<WString> mounted;
     for (const Mount& mount : table->mounts())
         mounted.push_back(mount.devicePath);
-    EXPECT_EQ(mounted, (std::vector<WString>{u"\\", u"\\Windows", u"\\Windows\\Start Menu"}));
-    for (const char* folder :
-         {"My Documents", "Temp", "Program Files", "Windows/Start Menu/Programs"}) {
+    EXPECT_EQ(mounted, (std::vector<WString>{u"\\", u"\\Windows", u"\\Windows\\Start Menu",
+                                             u"\\Windows\\AppMgr\\Install"}));
+    for (const char* folder : {"My Documents", "Temp", "Program Files",
+                               "Windows/Start Menu/Programs", "Windows/AppMgr/Install"}) {
         EXPECT_TRUE(std::filesystem::is_directory(device.store() / folder)) << folder;
     }
     EXPECT_TRUE(std::filesystem::exists(device.temp() / "device" / "mounts.ini"));

@@ -32,6 +32,7 @@ constexpr LanguageScripts kDeliverables[] = {
     {"viewer/res/QuickView", "Lang/Explorer.0409.mui"},
     {"today/res/HomePanel", "HomePanel.0409.mui"},
     {"installer/res/WebInstaller", "Lang/WebInstaller.0409.mui"},
+    {"installer/res/wceload", "Lang/wceload.0409.mui"},
     {"tools/zavro/res/zavro", "Lang/zavro.0409.mui"},
 };
 

@@ -22,4 +22,7 @@ struct Shortcut {
 // Reads a shortcut file of the device (at most a few kilobytes are read).
 [[nodiscard]] Result<Shortcut> readShortcut(WStringView path);
 
+// Writes (or rewrites) a shortcut file of the device to a target without arguments.
+[[nodiscard]] Result<void> writeShortcut(WStringView path, WStringView target);
+
 }  // namespace zavro::sys
