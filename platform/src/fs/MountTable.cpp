@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
-#include <string>
 #include <pwd.h>
 #include <sstream>
+#include <string>
 #include <unistd.h>
 
 #include "HostFolder.h"
@@ -171,7 +171,23 @@ Result<MountTable> MountTable::load(const std::filesystem::path& deviceFolder, b
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return parse(text.str(), deviceFolder);
+    MountTable table = parse(text.str(), deviceFolder);
+    // A device made before one of the writable places under \Windows existed gets it too.
+    for (const Mount& place : writablePlacesUnderWindows(deviceFolder)) {
+        if (std::none_of(table.m_mounts.begin(), table.m_mounts.end(),
+                         [&](const Mount& m) { return m.devicePath == place.devicePath; }))
+            table.add(place);
+    }
+    return table;
+}
+
+std::vector<Mount> MountTable::writablePlacesUnderWindows(
+    const std::filesystem::path& deviceFolder) {
+    // \Windows shows the read-only installation; the start menu beneath it stays the device's,
+    // and so do the packages the updater leaves for the package installer.
+    return {
+        {u"\\Windows\\Start Menu", deviceFolder / "store" / "Windows" / "Start Menu"},
+        {u"\\Windows\\AppMgr\\Install", deviceFolder / "store" / "Windows" / "AppMgr" / "Install"}};
 }
 
 MountTable MountTable::defaults(const std::filesystem::path& deviceFolder, bool defaultDevice) {
@@ -179,11 +195,8 @@ MountTable MountTable::defaults(const std::filesystem::path& deviceFolder, bool 
     table.m_deviceFolder = deviceFolder;
     table.add({u"\\", deviceFolder / "store"});
     table.add({u"\\Windows", device::installFolder(), true});
-    // \Windows shows the read-only installation; the start menu beneath it stays the device's.
-    table.add({u"\\Windows\\Start Menu", deviceFolder / "store" / "Windows" / "Start Menu"});
-    // So are the packages the updater leaves for the package installer.
-    table.add({u"\\Windows\\AppMgr\\Install",
-               deviceFolder / "store" / "Windows" / "AppMgr" / "Install"});
+    for (Mount& place : writablePlacesUnderWindows(deviceFolder))
+        table.add(std::move(place));
     if (!defaultDevice)
         return table;
     std::filesystem::path home = environmentPath("HOME");

@@ -43,6 +43,20 @@ TEST(MountTable, NewDeviceHasItsStoreAndWindowsOnly) {
     EXPECT_EQ(namesIn(u"\\Windows"), (std::vector<WString>{u"QuickView.exe", u"Start Menu"}));
 }
 
+TEST(MountTable, ADeviceFromBeforeTheWritablePlacesUnderWindowsGetsThem) {
+    TestDevice device;
+    const std::filesystem::path folder = device.temp() / "older";
+    TestDevice::writeHostFile(folder / "mounts.ini",
+                              "[\\]\nhost = store\n[\\Windows]\nhost = {install}\noptions = rom\n");
+    const auto table = MountTable::load(folder, false);
+    ASSERT_TRUE(table.ok());
+    std::vector<WString> mounted;
+    for (const Mount& mount : table->mounts())
+        mounted.push_back(mount.devicePath);
+    EXPECT_EQ(mounted, (std::vector<WString>{u"\\", u"\\Windows", u"\\Windows\\Start Menu",
+                                             u"\\Windows\\AppMgr\\Install"}));
+}
+
 TEST(MountTable, LongestDeviceFolderWinsAndNamesMatchWithoutCase) {
     TestDevice device;
     const auto cards = device.hostFolder("cards");

@@ -105,6 +105,8 @@ public:
 
 private:
     static Result<void> addMount(Mount mount, bool save);
+    // The device's own writable folders beneath the read-only \Windows.
+    static std::vector<Mount> writablePlacesUnderWindows(const std::filesystem::path& deviceFolder);
 
     std::filesystem::path m_deviceFolder;
     std::vector<Mount> m_mounts;
