@@ -7,6 +7,7 @@
 #include "FindIds.h"
 #include "ItemText.h"
 #include "MainFrame.h"
+#include "core/FolderBar.h"
 #include "core/ItemPath.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/text/Case.h"
@@ -38,7 +39,10 @@ bool MainFrame::showSearchResults(WStringView searchFolder, std::span<const WStr
                           (style & ~lv::style::TypeMask) | lv::style::Report);
     }
     m_searchFolder = m_currentPath;
-    ui::setWindowText(m_window, support::formatText(strings::SearchResultsTitle, m_currentPath));
+    const WString label = support::formatText(strings::SearchResultsTitle, m_currentPath);
+    ui::setWindowText(m_window, label);
+    ui::sendMessage(m_bar, core::folderBar::msg::SetLabel, 0,
+                    reinterpret_cast<ui::LParam>(label.c_str()));
     fillSearchResults(paths);
     watchShownFolders();
     updateCommandStates();

@@ -49,20 +49,22 @@ protected:
 
     // The texts of a column, sorted.
     static std::vector<WString> column(const MainFrame& frame, int subItem) {
-        std::vector<WString> texts;
-        const auto count = ui::sendMessage(frame.listWindow(), lv::msg::GetItemCount);
-        for (int index = 0; index < count; ++index) {
-            char16_t text[260] = {};
-            lv::Item item;
-            item.subItem = subItem;
-            item.text = text;
-            item.textMax = 260;
-            ui::sendMessage(frame.listWindow(), lv::msg::GetItemText,
-                            static_cast<ui::WParam>(index), reinterpret_cast<ui::LParam>(&item));
-            texts.emplace_back(text);
-        }
+        std::vector<WString> texts = columnTexts(frame.listWindow(), subItem);
         std::sort(texts.begin(), texts.end());
         return texts;
+    }
+
+    // Renames a row in place as a user does: F2, the new name, Enter.
+    void renameInPlace(const MainFrame& frame, WStringView row, WStringView name) {
+        selectRows(frame, {row});
+        ui::setFocus(frame.listWindow());
+        driver.key(ui::vk::F2);
+        const auto edit = static_cast<ui::WindowHandle>(
+            ui::sendMessage(frame.listWindow(), lv::msg::GetEditControl));
+        ASSERT_NE(edit, ui::kNoWindow);
+        ui::setWindowText(edit, name);
+        driver.key(ui::vk::Return);
+        driver.waitForIdle();
     }
 
     void letTheTimerRun() { driver.advanceTime(timer::kRefreshMs + 100); }
@@ -134,20 +136,26 @@ TEST_F(SearchResultsTest, DeletedAndRenamedHitsAreFollowedByTheList) {
     EXPECT_EQ(column(frame, 0), (std::vector<WString>{u"Document.txt", u"notes.txt"}));
 
     // Renamed in place: the refresh keeps it under its new name.
-    selectRows(frame, {u"notes.txt"});
-    ui::setFocus(frame.listWindow());
-    driver.key(ui::vk::F2);
-    const auto edit = static_cast<ui::WindowHandle>(
-        ui::sendMessage(frame.listWindow(), lv::msg::GetEditControl));
-    ASSERT_NE(edit, ui::kNoWindow);
-    ui::setWindowText(edit, u"renamed.txt");
-    driver.key(ui::vk::Return);
-    driver.waitForIdle();
+    renameInPlace(frame, u"notes.txt", u"renamed.txt");
     EXPECT_TRUE(std::filesystem::exists(docs() / "renamed.txt"));
     frame.runCommand(command::Refresh);
     driver.waitForIdle();
     EXPECT_EQ(column(frame, 0), (std::vector<WString>{u"Document.txt", u"renamed.txt"}));
     EXPECT_TRUE(frame.showsSearchResults());
+}
+
+TEST_F(SearchResultsTest, ARenameKeepsTheHitOfTheSameNameInAnotherFolder) {
+    MainFrame& frame = start(Mode::Explorer, u"\\My Documents");
+    showHits(frame, u"*.txt");
+    renameInPlace(frame, u"deep.txt", u"notes.txt");
+    EXPECT_TRUE(std::filesystem::exists(docs() / "Sub" / "notes.txt"));
+    EXPECT_TRUE(std::filesystem::exists(docs() / "notes.txt"));
+    const std::vector<WString> expected{u"Document.txt", u"deepest.txt", u"notes.txt",
+                                        u"notes.txt"};
+    EXPECT_EQ(column(frame, 0), expected);
+    frame.runCommand(command::Refresh);
+    driver.waitForIdle();
+    EXPECT_EQ(column(frame, 0), expected);
 }
 
 TEST_F(SearchResultsTest, AnotherFolderEndsTheModeAndBackReturnsToTheFolderSearched) {
