@@ -192,6 +192,7 @@ private:
     // that no longer exist leave the list.
     void refreshSearchResults();
     void setUpSearchColumns();
+    void showResultsAsDetails();
     // Back to the folder view the mode replaced: the root's columns and the chosen view style.
     void leaveSearchResults();
     // The folders the results lie in, watched besides the shown ones.

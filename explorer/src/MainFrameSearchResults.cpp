@@ -33,10 +33,7 @@ bool MainFrame::showSearchResults(WStringView searchFolder, std::span<const WStr
         // The root's own column widths are kept before the results' columns take their place.
         saveColumns();
         setUpSearchColumns();
-        // The folder of each result is a column: the list shows details whatever the view.
-        const auto style = static_cast<std::uint32_t>(ui::getWindowLong(m_listWindow, ui::wl::Style));
-        ui::setWindowLong(m_listWindow, ui::wl::Style,
-                          (style & ~lv::style::TypeMask) | lv::style::Report);
+        showResultsAsDetails();
     }
     m_searchFolder = m_currentPath;
     const WString label = support::formatText(strings::SearchResultsTitle, m_currentPath);
@@ -64,6 +61,13 @@ void MainFrame::refreshSearchResults() {
     for (int index = 0; const Pidl* item = m_list->GetItem(index); ++index)
         paths.push_back(itemText(item, shell::itemText::FullPath));
     fillSearchResults(paths);
+}
+
+void MainFrame::showResultsAsDetails() {
+    // The folder of each result is a column: the list shows details whatever the view.
+    const auto style = static_cast<std::uint32_t>(ui::getWindowLong(m_listWindow, ui::wl::Style));
+    ui::setWindowLong(m_listWindow, ui::wl::Style,
+                      (style & ~lv::style::TypeMask) | lv::style::Report);
 }
 
 void MainFrame::setUpSearchColumns() {

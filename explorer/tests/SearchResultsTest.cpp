@@ -88,6 +88,15 @@ TEST_F(SearchResultsTest, ShowInPanelPutsHitsFromEveryFolderInTheList) {
     ui::updateWindow(frame.window());
     keepScreenshot("explorer-search-results");
 
+    // Turning the screen keeps the results and their columns.
+    driver.rotate();
+    driver.waitForIdle();
+    EXPECT_TRUE(frame.showsSearchResults());
+    EXPECT_EQ(column(frame, 0), kTextHits);
+    EXPECT_EQ(column(frame, 1).back(), u"\\My Documents\\Sub\\Deeper");
+    EXPECT_EQ(ui::getWindowLong(frame.listWindow(), ui::wl::Style) & lv::style::TypeMask,
+              lv::style::Report);
+
     // A second search replaces the results.
     showHits(frame, u"*.jpg");
     EXPECT_EQ(column(frame, 0), std::vector<WString>{u"picture.jpg"});
