@@ -198,7 +198,8 @@ bool MainFrame::isCommandEnabled(int command) const {
         case command::MoveTo: {
             const auto items = selectionOrFolder();
             const bool copy = command == command::Copy || command == command::CopyTo;
-            return !items.empty() && itemCommandApplies(copy ? core::command::Copy : core::command::Move, items);
+            return !items.empty() &&
+                   itemCommandApplies(copy ? core::command::Copy : core::command::Move, items);
         }
         case command::Paste:
         case command::PasteShortcut:

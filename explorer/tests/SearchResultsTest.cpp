@@ -35,8 +35,8 @@ protected:
         ui::whenIdle([&] {
             ran = true;
             const ui::WindowHandle sheet = ui::getActiveWindow();
-            const auto page = static_cast<ui::WindowHandle>(
-                ui::sendMessage(sheet, ui::psm::GetCurrentPageHwnd));
+            const auto page =
+                static_cast<ui::WindowHandle>(ui::sendMessage(sheet, ui::psm::GetCurrentPageHwnd));
             ui::setDialogItemText(page, ctl::Filter, filter);
             click(page, ctl::Find);
             EXPECT_TRUE(ui::isEnabled(ui::getDialogItem(page, ctl::ShowInPanel)));
