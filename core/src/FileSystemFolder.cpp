@@ -182,7 +182,14 @@ int FileSystemFolder::SetItemName(Pidl* item, const char16_t* name, void*, Pidl*
     *out = nullptr;
     if (!item || !name)
         return -1;
-    const WStringView newName(name);
+    // A full-path item given a plain name (a label edited in place) stays in its folder.
+    WString newName(name);
+    if ((item->kind & pidl::FullPath) && newName.find(u'\\') == WString::npos) {
+        const WStringView old(asFile(*item).name());
+        const std::size_t slash = old.rfind(u'\\');
+        if (slash != WStringView::npos)
+            newName.insert(0, old.substr(0, slash + 1));
+    }
     const std::uint32_t needed = pidl::fileItemSize(newName.size());
     if (item->size < needed) {
         item = static_cast<Pidl*>(shellMalloc().Realloc(item, needed));

@@ -295,6 +295,11 @@ ui::LResult barProc(ui::WindowHandle bar, std::uint32_t message, ui::WParam wPar
             *out = state->item.get();
             return state->item ? 1 : 0;
         }
+        case fb::msg::SetLabel:
+            if (lParam)
+                state->name = limited(reinterpret_cast<const char16_t*>(lParam), kMaxPath);
+            ui::invalidateRect(bar, nullptr, true);
+            return 1;
         case fb::msg::SetItem:
             setItem(bar, *state, reinterpret_cast<const Pidl*>(lParam));
             ui::invalidateRect(bar, nullptr, true);

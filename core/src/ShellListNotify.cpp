@@ -164,10 +164,13 @@ bool ShellList::onEndLabelEdit(lv::DispInfo& info) {
                         reinterpret_cast<ui::LParam>(&request)) == 0) {
         return false;
     }
-    // Another row of the new name was replaced on disk: it goes.
+    // Another row of the new name in the same folder was replaced on disk: it goes. Rows of
+    // other folders (search results) keep theirs.
+    const WString folder = itemText(index, shell::itemText::ParentPath);
     for (int i = static_cast<int>(m_items.size()) - 1; i >= 0; --i) {
         if (i != index &&
-            text::equalsNoCase(itemText(i, shell::itemText::NameWithExtension), name)) {
+            text::equalsNoCase(itemText(i, shell::itemText::NameWithExtension), name) &&
+            text::equalsNoCase(itemText(i, shell::itemText::ParentPath), folder)) {
             m_items.erase(m_items.begin() + i);
             if (i < index)
                 --info.item.item;

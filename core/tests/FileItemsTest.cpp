@@ -162,6 +162,15 @@ TEST_F(FileItemsTest, ParsePathMakeFullPathItemAndSetItemName) {
     EXPECT_EQ(WStringView(renamedFile.name()), u"\\My Documents\\a much longer new name.txt");
     EXPECT_EQ(renamedFile.extOffset, 36u);
     EXPECT_EQ(renamed->size, pidl::fileItemSize(40));
+
+    // A plain name, as a label edited in place gives it, keeps the item in its folder.
+    const WString before(static_cast<const FilePidl&>(*fullItem).name());
+    ASSERT_EQ(fullItem->folder->SetItemName(fullItem.get(), u"notes.txt", nullptr, &renamed), 0);
+    fullItem.release();
+    fullItem.reset(renamed);
+    EXPECT_EQ(WStringView(static_cast<const FilePidl&>(*renamed).name()),
+              before.substr(0, before.rfind(u'\\') + 1) + u"notes.txt");
+    EXPECT_EQ(static_cast<const FilePidl&>(*renamed).nameOffset, 14u);
 }
 
 }  // namespace

@@ -54,4 +54,8 @@ ChangeMark markForFolder(WStringView currentFolder, WStringView folder) {
     return mark;
 }
 
+bool touchesSearch(WStringView searchFolder, WStringView path) {
+    return !searchFolder.empty() && !path.empty() && inside(searchFolder, path);
+}
+
 }  // namespace zavro::explorer

@@ -36,5 +36,7 @@ struct ChangeMark {
 // The contents of a watched folder changed: the list and the tree's current node when it is the
 // current folder, else the folder's own node (its subfolders are what the tree shows of it).
 [[nodiscard]] ChangeMark markForFolder(WStringView currentFolder, WStringView folder);
+// Whether a change at a path may touch search results found under the folder searched.
+[[nodiscard]] bool touchesSearch(WStringView searchFolder, WStringView path);
 
 }  // namespace zavro::explorer

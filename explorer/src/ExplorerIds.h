@@ -60,6 +60,7 @@ inline constexpr std::uint32_t AboutCaption = 18007;
 inline constexpr std::uint32_t AboutText = 18008;
 inline constexpr std::uint32_t ProgramNotInstalled = 18012;
 inline constexpr std::uint32_t ApplicationFiles = 18013;
+inline constexpr std::uint32_t SearchResultsTitle = 18017;
 }  // namespace strings
 
 // Menu resources.

@@ -90,7 +90,7 @@ bool onListNotify(ui::WindowHandle page, FindSession& session, ui::NotifyHeader*
         return true;
     // The path is kept, not the item: the list and its items go with the sheet.
     session.requestClose(FindOutcome{itemText(item, shell::itemText::FullPath),
-                                     (item->attributes & fs::attr::Directory) != 0});
+                                     (item->attributes & fs::attr::Directory) != 0, {}});
     return true;
 }
 
@@ -154,6 +154,9 @@ ui::LResult searchPageProc(ui::WindowHandle page, std::uint32_t message, ui::WPa
                 case ctl::FindText:
                     if (askForText(page, session))
                         session.findPressed();
+                    return 1;
+                case ctl::ShowInPanel:
+                    session.showInPanel();
                     return 1;
                 default:
                     return 0;

@@ -3,10 +3,12 @@
 #include "FindHistory.h"
 #include "FindIds.h"
 #include "FindPages.h"
+#include "ItemText.h"
 #include "core/ItemPath.h"
 #include "find/FileSearch.h"
 #include "platform/sys/Time.h"
 #include "platform/text/Format.h"
+#include "platform/ui/Beep.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListView.h"
@@ -98,6 +100,17 @@ void FindSession::requestClose(std::optional<FindOutcome> outcome) {
         return;
     }
     closeSheet();
+}
+
+void FindSession::showInPanel() {
+    if (m_searching || !m_list || !m_list->GetItem(0)) {
+        ui::beep();
+        return;
+    }
+    FindOutcome outcome{m_record.searchPath, true, {}};
+    for (int index = 0; const Pidl* item = m_list->GetItem(index); ++index)
+        outcome.shownHits.push_back(itemText(item, shell::itemText::FullPath));
+    requestClose(std::move(outcome));
 }
 
 void FindSession::closeSheet() {
@@ -192,6 +205,7 @@ void FindSession::setSearchingLook(bool searching) {
             ui::setDialogItemText(page, button, label);
     }
     ui::enableWindow(ui::getDialogItem(searchPage, ctl::FindText), !searching);
+    ui::enableWindow(ui::getDialogItem(searchPage, ctl::ShowInPanel), !searching && m_hits > 0);
 }
 
 }  // namespace zavro::explorer

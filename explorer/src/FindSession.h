@@ -14,10 +14,12 @@
 // unwound, never from inside it.
 namespace zavro::explorer {
 
-// A hit the user tapped: what the main window opens once the sheet is gone.
+// What the main window does once the sheet is gone: open a hit the user tapped, or show the
+// hits in its list under the folder searched (`path`).
 struct FindOutcome {
     WString path;
     bool folder = false;
+    std::vector<WString> shownHits;  // full paths
 };
 
 struct ListDestroyer {
@@ -36,6 +38,9 @@ public:
     void findPressed();
     // Asks the sheet to close with a result; while a search runs, once it has unwound.
     void requestClose(std::optional<FindOutcome> outcome);
+    // "Отобразить на панели": the hits go to the main window's list by their paths, since the
+    // list that holds them goes with the sheet; with none it beeps.
+    void showInPanel();
     [[nodiscard]] bool searching() const noexcept { return m_searching; }
 
     [[nodiscard]] FindRecord& record() noexcept { return m_record; }

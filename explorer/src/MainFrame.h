@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -77,8 +78,14 @@ public:
     [[nodiscard]] const NavigationHistory& history() const noexcept { return m_history; }
     // The options sheet, applied to the frame when closed with OK.
     void showOptions();
-    // The Find sheet from the nearest existing folder of the current path; a tapped hit opens.
+    // The Find sheet from the nearest existing folder of the current path; a tapped hit opens,
+    // and hits shown in the panel become the list's search results.
     void showFind();
+    // Search-results mode: the list shows found items (full paths, from any folder) under the
+    // folder searched, which the tree selects. Opening another folder ends it. False when the
+    // folder cannot be opened.
+    bool showSearchResults(WStringView searchFolder, std::span<const WString> paths);
+    [[nodiscard]] bool showsSearchResults() const noexcept { return m_searchFolder.has_value(); }
 
     // While something pumps messages on behalf of the frame (an item command, a modal dialog),
     // closing and refilling wait until it ends, so the items it works on stay alive.
@@ -179,6 +186,18 @@ private:
 
     void endBusy();
 
+    // Search results (MainFrameSearchResults.cpp).
+    void fillSearchResults(std::span<const WString> paths);
+    // The results again, from the items the list holds now (renamed in place, perhaps): those
+    // that no longer exist leave the list.
+    void refreshSearchResults();
+    void setUpSearchColumns();
+    void showResultsAsDetails();
+    // Back to the folder view the mode replaced: the root's columns and the chosen view style.
+    void leaveSearchResults();
+    // The folders the results lie in, watched besides the shown ones.
+    [[nodiscard]] std::vector<WString> searchResultFolders() const;
+
     // Bookmarks and send-to targets (MainFrameBookmarks.cpp).
     void fillFolderMenus(ui::MenuHandle menu);
     [[nodiscard]] bool folderEntryAvailable(int command) const;
@@ -243,6 +262,8 @@ private:
     RootEntry* m_currentRoot = nullptr;
     Pidl* m_currentFolder = nullptr;  // the selected node's item, owned by the tree
     WString m_currentPath;
+    // The folder searched while the list shows search results.
+    std::optional<WString> m_searchFolder;
     WString m_pendingSelection;
     WString m_startSelection;  // the file a start was given, selected once its folder opens
     ui::Orientation m_orientation;

@@ -77,6 +77,10 @@ void MainFrame::watchShownFolders() {
     std::vector<WString> wanted{WString(kDeviceRoot)};
     if (!m_currentPath.empty())
         addOnce(wanted, m_currentPath);
+    if (m_searchFolder) {
+        for (const WString& folder : searchResultFolders())
+            addOnce(wanted, folder);
+    }
     collectExpanded(static_cast<tv::TreeItem>(
                         ui::sendMessage(m_treeWindow, tv::msg::GetNextItem, tv::tvgn::Root, 0)),
                     wanted);
@@ -100,13 +104,18 @@ void MainFrame::watchShownFolders() {
 void MainFrame::onFolderChanges() {
     if (!m_watcher)
         return;
-    for (const WString& folder : m_watcher->changedFolders())
+    for (const WString& folder : m_watcher->changedFolders()) {
         applyMark(markForFolder(m_currentPath, folder));
+        m_listMarked = m_listMarked || (m_searchFolder && touchesSearch(*m_searchFolder, folder));
+    }
 }
 
 void MainFrame::onChangeRecord(const ZShellChangeRecord& record) {
-    if (record.info.path)
-        applyMark(markForChange(m_currentPath, record.info.path, record.info.event));
+    if (!record.info.path)
+        return;
+    applyMark(markForChange(m_currentPath, record.info.path, record.info.event));
+    m_listMarked =
+        m_listMarked || (m_searchFolder && touchesSearch(*m_searchFolder, record.info.path));
 }
 
 void MainFrame::applyMark(const ChangeMark& mark) {

@@ -139,8 +139,9 @@ bool MainFrame::isCommandEnabled(int command) const {
     if (isBusy() || isNotYetThere(command))
         return false;
     const int column = command - command::FirstColumn;
+    // Search results have columns of their own.
     if (column >= 0 && column < static_cast<int>(kMaxColumns))
-        return column > 0;
+        return column > 0 && !m_searchFolder;
     const int arrange = command - command::FirstArrange;
     if (arrange >= 0 && arrange < static_cast<int>(kMaxColumns))
         return true;
@@ -197,7 +198,8 @@ bool MainFrame::isCommandEnabled(int command) const {
         case command::MoveTo: {
             const auto items = selectionOrFolder();
             const bool copy = command == command::Copy || command == command::CopyTo;
-            return itemCommandApplies(copy ? core::command::Copy : core::command::Move, items);
+            return !items.empty() &&
+                   itemCommandApplies(copy ? core::command::Copy : core::command::Move, items);
         }
         case command::Paste:
         case command::PasteShortcut:
@@ -209,6 +211,7 @@ bool MainFrame::isCommandEnabled(int command) const {
         case command::AutoArrange:
         case command::ShowHeader:
         case command::DateAndTime:
+            return !m_searchFolder;
         case command::Home:
         case command::SysInfo:
         case command::Refresh:

@@ -173,7 +173,7 @@ void MainFrame::showContextMenu(ui::Point screenPoint, std::vector<Pidl*> items,
             if (duplicate)
                 menu->insert(at, command::Duplicate);
         }
-        if ((can & shell::can::DropTarget) && clipboard) {
+        if ((can & shell::can::DropTarget) && clipboard && !m_searchFolder) {
             menu->insert(at, command::Paste);
             if (can & kCanLink)
                 menu->insert(at, command::PasteShortcut);
@@ -187,7 +187,7 @@ void MainFrame::showContextMenu(ui::Point screenPoint, std::vector<Pidl*> items,
         if (can & shell::can::Properties)
             menu->insert(at, command::Properties);
         menu->insertSeparator(at);
-    } else if (emptySpace && clipboard && m_currentFolder) {
+    } else if (emptySpace && clipboard && m_currentFolder && !m_searchFolder) {
         Pidl* folder[] = {m_currentFolder};
         const std::uint32_t can = capabilitiesOf(folder, shell::can::DropTarget | kCanLink);
         if (can & shell::can::DropTarget) {

@@ -14,6 +14,10 @@ void MainFrame::showFind() {
     }
     if (!outcome || outcome->path.empty())
         return;
+    if (!outcome->shownHits.empty()) {
+        showSearchResults(outcome->path, outcome->shownHits);
+        return;
+    }
     if (outcome->folder) {
         openPath(outcome->path);
         return;

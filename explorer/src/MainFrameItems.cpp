@@ -85,7 +85,8 @@ std::vector<Pidl*> MainFrame::selectedItems() const {
 
 std::vector<Pidl*> MainFrame::selectionOrFolder() const {
     std::vector<Pidl*> items = selectedItems();
-    if (items.empty() && m_currentFolder)
+    // Search results are not a folder's contents: only what is selected counts.
+    if (items.empty() && m_currentFolder && !m_searchFolder)
         items.push_back(m_currentFolder);
     return items;
 }
@@ -100,6 +101,9 @@ Pidl* MainFrame::focusedItem() const {
 }
 
 ZShellFolder* MainFrame::servingFolder(std::uint32_t command, std::span<Pidl* const> items) const {
+    // Found items come from any folder and namespace: their own folder serves them.
+    if (m_searchFolder && !items.empty())
+        return items.front()->folder;
     const bool transfer = command >= core::command::Copy && command <= core::command::ProgramShortcut;
     if (transfer && !items.empty() && (items.front()->kind & pidl::NamespaceMask) == kFtpType)
         return items.front()->folder;
@@ -268,6 +272,11 @@ void MainFrame::putOnClipboard(bool copy) {
     if (!m_currentFolder)
         return;
     const std::vector<Pidl*> items = selectedItems();
+    // Search results put no block on the clipboard for an empty selection.
+    if (m_searchFolder && items.empty()) {
+        ui::beep();
+        return;
+    }
     if (!m_clipboard.put(m_window, copy, m_currentFolder, items))
         ui::beep();
     updateCommandStates();
@@ -298,7 +307,7 @@ void MainFrame::copyOrMoveTo(bool move) {
 }
 
 bool MainFrame::canPaste() const {
-    return m_currentFolder && m_currentRoot && m_currentRoot->item &&
+    return m_currentFolder && !m_searchFolder && m_currentRoot && m_currentRoot->item &&
            !(m_currentRoot->item->kind & pidl::RecycleBinRoot) &&
            m_clipboard.holdsItemsOf(m_window);
 }

@@ -181,6 +181,8 @@ void MainFrame::onOrientationChange() {
     RootEntry* root = m_currentRoot;
     setUpColumns(root);
     applyViewStyle(command::ViewDetails + static_cast<int>(m_options.view.columnStyle));
+    if (m_searchFolder)
+        showResultsAsDetails();
     applyFont();
     relayout();
     fillList();

@@ -182,6 +182,7 @@ void MainFrame::onTreeSelection(Pidl* folder) {
     if (!folder)
         return;
     m_currentFolder = folder;
+    leaveSearchResults();
     RootEntry* root = rootOfNode(selectedNode());
     if (root != m_currentRoot) {
         saveColumns();
@@ -203,6 +204,10 @@ void MainFrame::fillList() {
         return;
     if (isBusy()) {
         m_refillPending = true;
+        return;
+    }
+    if (m_searchFolder) {
+        refreshSearchResults();
         return;
     }
     namespace en = shell::enumerate;
@@ -243,6 +248,10 @@ void MainFrame::selectInList(WStringView name) {
 }
 
 void MainFrame::setUpColumns(RootEntry* root) {
+    if (m_searchFolder) {
+        setUpSearchColumns();
+        return;
+    }
     while (m_columnCount > 0)
         ui::sendMessage(m_listWindow, lv::msg::DeleteColumn, static_cast<ui::WParam>(--m_columnCount));
     m_columnProvider = nullptr;
@@ -281,7 +290,8 @@ void MainFrame::setUpColumns(RootEntry* root) {
 }
 
 void MainFrame::saveColumns() {
-    if (!m_currentRoot || !m_columnProvider)
+    // The results' own columns are not the root's.
+    if (!m_currentRoot || !m_columnProvider || m_searchFolder)
         return;
     ColumnSettings now = m_columns;
     if (m_list && ui::isWindow(m_listWindow)) {
@@ -370,7 +380,7 @@ ui::LResult MainFrame::onNotify(ui::NotifyHeader* header) {
         if (m_list->OnNotify(control::List, header, &result)) {
             noteLabelEdit(header->code == lv::lvn::BeginLabelEdit && result == 0,
                           header->code == lv::lvn::EndLabelEdit);
-            if (header->code == lv::lvn::ColumnClick)
+            if (header->code == lv::lvn::ColumnClick && !m_searchFolder)
                 m_columns.sortColumn = static_cast<std::uint32_t>(
                     ui::sendMessage(m_listWindow, core::shelllist::msg::GetSortColumn));
             return result;

@@ -51,5 +51,25 @@ TEST(ChangeMarksTest, AWatchedFolderMarksTheListOnlyWhenShown) {
     EXPECT_EQ(markForFolder(u"\\Temp", u"\\").node, WString(u"\\"));
 }
 
+TEST(ChangeMarksTest, SearchResultsAreTouchedByChangesUnderTheFolderSearched) {
+    struct Case {
+        const char16_t* searched;
+        const char16_t* path;
+        bool touches;
+    };
+    const Case cases[] = {
+        {u"\\Temp", u"\\Temp\\Sub\\Deeper\\a.txt", true},
+        {u"\\Temp", u"\\temp", true},
+        {u"\\Temp", u"\\Temporary\\a.txt", false},
+        {u"\\Temp", u"\\Other", false},
+        {u"\\", u"\\Other\\a.txt", true},
+        {u"", u"\\Temp", false},
+        {u"\\Temp", u"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(touchesSearch(c.searched, c.path), c.touches)
+            << ::testing::PrintToString(std::u16string(c.path).size());
+}
+
 }  // namespace
 }  // namespace zavro::explorer

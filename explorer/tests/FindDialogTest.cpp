@@ -9,6 +9,7 @@
 #include "ExplorerIds.h"
 #include "FindIds.h"
 #include "FindSheet.h"
+#include "FrameFixture.h"
 #include "MainFrame.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/Button.h"
@@ -104,19 +105,8 @@ protected:
 
     // The hits' texts of a column.
     static std::vector<WString> hits(ui::WindowHandle sheet, int column = 0) {
-        const ui::WindowHandle list = ui::getDialogItem(page(sheet, 0), ctl::Results);
-        std::vector<WString> texts;
-        const auto count = ui::sendMessage(list, lv::msg::GetItemCount);
-        for (int index = 0; index < count; ++index) {
-            char16_t text[260] = {};
-            lv::Item item;
-            item.subItem = column;
-            item.text = text;
-            item.textMax = 260;
-            ui::sendMessage(list, lv::msg::GetItemText, static_cast<ui::WParam>(index),
-                            reinterpret_cast<ui::LParam>(&item));
-            texts.emplace_back(text);
-        }
+        std::vector<WString> texts =
+            columnTexts(ui::getDialogItem(page(sheet, 0), ctl::Results), column);
         std::sort(texts.begin(), texts.end());
         return texts;
     }

@@ -22,6 +22,24 @@
 // The main window on a test device and a headless screen, with what the tests ask of its list.
 namespace zavro::explorer {
 
+// The texts of a list's column, row by row.
+inline std::vector<WString> columnTexts(ui::WindowHandle list, int subItem = 0) {
+    namespace lv = ui::listview;
+    std::vector<WString> texts;
+    const auto count = ui::sendMessage(list, lv::msg::GetItemCount);
+    for (int index = 0; index < count; ++index) {
+        char16_t text[260] = {};
+        lv::Item item;
+        item.subItem = subItem;
+        item.text = text;
+        item.textMax = 260;
+        ui::sendMessage(list, lv::msg::GetItemText, static_cast<ui::WParam>(index),
+                        reinterpret_cast<ui::LParam>(&item));
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
 // With ZAVRO_SCREENSHOT_DIR set, the screen as it is now is kept there under the name.
 inline void keepScreenshotAs(const std::string& name) {
     if (const char* folder = std::getenv("ZAVRO_SCREENSHOT_DIR"))
@@ -75,20 +93,7 @@ protected:
     }
 
     static std::vector<WString> listNames(const MainFrame& frame) {
-        namespace lv = ui::listview;
-        std::vector<WString> names;
-        const ui::WindowHandle list = frame.listWindow();
-        const auto count = ui::sendMessage(list, lv::msg::GetItemCount);
-        for (int index = 0; index < count; ++index) {
-            char16_t text[260] = {};
-            lv::Item item;
-            item.text = text;
-            item.textMax = 260;
-            ui::sendMessage(list, lv::msg::GetItemText, static_cast<ui::WParam>(index),
-                            reinterpret_cast<ui::LParam>(&item));
-            names.emplace_back(text);
-        }
-        return names;
+        return columnTexts(frame.listWindow());
     }
 
     static int rowOf(const MainFrame& frame, WStringView name) {

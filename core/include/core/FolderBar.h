@@ -33,6 +33,8 @@ inline constexpr std::uint32_t Reset = 32725;              // path mode: the doc
 inline constexpr std::uint32_t IsAllFolders = 32726;
 inline constexpr std::uint32_t SetDropHeight = 32727;  // height; 0 or less: to the work area's end
 inline constexpr std::uint32_t GetType = 32728;
+// 0, const char16_t*: a text shown instead of the folder's name until the next item or path.
+inline constexpr std::uint32_t SetLabel = 32729;
 inline constexpr std::uint32_t Drop = 32755;  // opens the drop-down as a tap does
 }  // namespace msg
 
