@@ -8,12 +8,14 @@
 #include "FileSystemFolder.h"
 #include "ItemCommands.h"
 #include "OwnerWindowHost.h"
+#include "ConnectDialog.h"
 #include "core/CoreStrings.h"
 #include "core/CryptModule.h"
 #include "core/ObjectPtr.h"
 #include "core/RecycleBin.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
+#include "platform/sys/Time.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 #include "support/PowerHold.h"
@@ -327,6 +329,12 @@ bool FileOperation::run(std::uint32_t command, const void* target) {
             return !selected.empty() && commands.todayShortcut(selected.front());
         case command::Mail:
             return !selected.empty() && commands.mail(selected.front());
+        case command::MapDrive: {
+            netscan::ScanOptions options;
+            options.transaction = static_cast<std::uint16_t>(sys::tickCount());
+            showConnectDialog(m_host->ownerWindow(), options);
+            return true;
+        }
         case command::Shortcut:
         case command::ProgramShortcut:
             return targetItem && isFileSystemItem(targetItem) &&
@@ -342,7 +350,7 @@ bool FileOperation::run(std::uint32_t command, const void* target) {
         case command::Restore:
             return runOperation(command, targetItem);
         default:
-            // Beaming, receiving and network drives have no counterpart here yet.
+            // Beaming, receiving and disconnecting have no counterpart here yet.
             return commands.unavailable();
     }
 }
