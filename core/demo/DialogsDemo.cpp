@@ -1,12 +1,14 @@
 // zavro-dialogs: opens one of the core's dialogs, as the programs that use them do, and prints
 // what the user chose.
-//   zavro-dialogs [--device DIR] [--headless] [--screenshot FILE.png] open|save|browse|sysinfo
+//   zavro-dialogs [--device DIR] [--headless] [--screenshot FILE.png]
+//                 open|save|browse|sysinfo|netsettings
 
 #include <cstdio>
 #include <string>
 
 #include "core/FileDialogs.h"
 #include "core/SysInfoDialog.h"
+#include "../src/NetSettingsDialog.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/ProgramOptions.h"
 
@@ -27,12 +29,15 @@ int main(int argc, char** argv) {
     const auto args = ui::initProgram(argc, argv);
     if (!args || args->size() != 1) {
         std::fprintf(stderr, "usage: zavro-dialogs [--device DIR] [--headless] [--screen WxH] "
-                             "[--screenshot FILE.png] open|save|browse|sysinfo\n");
+                             "[--screenshot FILE.png] "
+                             "open|save|browse|sysinfo|netsettings\n");
         return 2;
     }
     const std::string& which = args->front();
     if (which == "sysinfo")
         return ZShellGetSysInfoDialog(ui::kNoWindow) ? 0 : 1;
+    if (which == "netsettings")
+        return core::showNetSettingsDialog(ui::kNoWindow) ? 0 : 1;
     char16_t buffer[kBufferSize] = {};
     ZOpenFileName record;
     record.filter = kFilter;

@@ -8,12 +8,14 @@
 #include "FileSystemFolder.h"
 #include "ItemCommands.h"
 #include "OwnerWindowHost.h"
+#include "ConnectDialog.h"
 #include "core/CoreStrings.h"
 #include "core/CryptModule.h"
 #include "core/ObjectPtr.h"
 #include "core/RecycleBin.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
+#include "platform/sys/Time.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 #include "support/PowerHold.h"
@@ -154,7 +156,6 @@ bool FileOperation::applies(std::uint32_t command) {
         case command::FindNext:
             return false;
         case command::Mail:
-        case command::Infrared:
             return m_items.size() == 1 && isFileSystemItem(item) && !isRootOrNetwork(item);
         case command::AddToArchive:
             return archiveModule().isInstalled() && !m_items.empty() &&
@@ -166,9 +167,12 @@ bool FileOperation::applies(std::uint32_t command) {
         case command::TestArchive:
             return archiveModule().isInstalled() &&
                    ((m_items.size() == 1 && isArchiveItem(item)) || isZipItem(item));
+        // The platform has no infrared stack, and no Bluetooth transport is there to push
+        // objects over.
+        case command::Infrared:
         case command::Obex:
         case command::Bluetooth:
-            return allFileSystem;
+            return false;
         case command::TodayShortcut:
             return m_items.size() == 1 && isFileSystemItem(item);
         case command::Restore:
@@ -323,6 +327,14 @@ bool FileOperation::run(std::uint32_t command, const void* target) {
             return commands.format(selected.empty() ? WString() : selected.front());
         case command::TodayShortcut:
             return !selected.empty() && commands.todayShortcut(selected.front());
+        case command::Mail:
+            return !selected.empty() && commands.mail(selected.front());
+        case command::MapDrive: {
+            netscan::ScanOptions options;
+            options.transaction = static_cast<std::uint16_t>(sys::tickCount());
+            showConnectDialog(m_host->ownerWindow(), options);
+            return true;
+        }
         case command::Shortcut:
         case command::ProgramShortcut:
             return targetItem && isFileSystemItem(targetItem) &&
@@ -338,7 +350,7 @@ bool FileOperation::run(std::uint32_t command, const void* target) {
         case command::Restore:
             return runOperation(command, targetItem);
         default:
-            // Sending, beaming, receiving and network drives have no counterpart here yet.
+            // Beaming, receiving and disconnecting have no counterpart here yet.
             return commands.unavailable();
     }
 }

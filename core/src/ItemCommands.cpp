@@ -9,6 +9,7 @@
 #include "platform/fs/File.h"
 #include "platform/fs/FileOperations.h"
 #include "platform/fs/MountTable.h"
+#include "platform/sys/Programs.h"
 #include "platform/text/Case.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/Format.h"
@@ -160,6 +161,14 @@ bool ItemCommands::todayShortcut(const WString& path) {
         return true;
     m_host.reportFailure(support::formatText(strings::CannotMakeShortcut, fs::pathName(path)));
     return false;
+}
+
+// The mail program runs on by itself; the message is the user's from here on.
+bool ItemCommands::mail(const WString& path) {
+    const WString paths[] = {path};
+    if (sys::startMailWithAttachments(paths))
+        return true;
+    return unavailable();
 }
 
 bool ItemCommands::unavailable() {

@@ -5,7 +5,8 @@
 #include "core/FileOperations.h"
 
 // The commands of the file-operation object that work on one item or on none: rename, new
-// folder, shortcuts, emptying the recycle bins, formatting, home-screen shortcuts, encryption.
+// folder, shortcuts, emptying the recycle bins, formatting, home-screen shortcuts, encryption,
+// sending by e-mail.
 // Each reports its failures to the host and returns whether it did its work.
 namespace zavro::core {
 
@@ -22,6 +23,8 @@ public:
     bool format(const WString& card);
     bool todayShortcut(const WString& path);
     bool crypt(std::span<const WString> paths, bool encrypt);
+    // A new message of the desktop's mail program with the file attached.
+    bool mail(const WString& path);
     bool unavailable();
 
 private:

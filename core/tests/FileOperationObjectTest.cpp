@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -70,6 +72,22 @@ protected:
         m_last = *m_host;
         operation->Release();
         m_nextHost = RecordingHost();
+        return result;
+    }
+    // What QueryCommand answers for items given by path.
+    int query(std::uint32_t command, std::vector<WString> paths) {
+        std::vector<ItemPtr> owned;
+        std::vector<Pidl*> items;
+        for (const WString& path : paths) {
+            Pidl* item = nullptr;
+            EXPECT_EQ(ZShellCreateFilePidl(path.c_str(), &item), 0) << text::toUtf8(path);
+            owned.emplace_back(item);
+            items.push_back(item);
+        }
+        ZShellFileOperation* operation =
+            makeFileOperation(std::make_unique<RecordingHost>(), items, 0);
+        const int result = operation->QueryCommand(command);
+        operation->Release();
         return result;
     }
     int runInto(std::uint32_t command, std::vector<WString> paths, const WString& folder) {
@@ -243,6 +261,32 @@ TEST_F(FileOperationObjectTest, CardsAreNeverFormattedHere) {
     ASSERT_EQ(m_last.failures.size(), 1u);
     EXPECT_NE(m_last.failures[0].find(u"\\Card"), WString::npos);
     EXPECT_TRUE(std::filesystem::exists(card / "photo.jpg"));
+}
+
+TEST_F(FileOperationObjectTest, MailAttachesTheFileAndTheMissingTransportsAreGreyed) {
+    write("Temp/a b.txt");
+    write("Temp/c.txt");
+    const auto bin = m_device.hostFolder("bin");
+    const auto out = m_device.temp() / "mail.out";
+    TestDevice::writeArgumentRecorder(bin / "xdg-email", out);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    EXPECT_EQ(query(command::Mail, {u"\\Temp\\a b.txt"}), 0);
+    EXPECT_EQ(query(command::Mail, {u"\\Temp\\a b.txt", u"\\Temp\\c.txt"}), -1);
+    EXPECT_EQ(run(command::Mail, {u"\\Temp\\a b.txt"}), 0);
+    // The recorder writes a line per argument.
+    for (int i = 0; i < 500 && std::ranges::count(TestDevice::readHostFile(out), '\n') < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(TestDevice::readHostFile(out),
+              "--attach\n" + (m_device.store() / "Temp" / "a b.txt").string() + "\n");
+
+    for (std::uint32_t command : {command::Infrared, command::Obex, command::Bluetooth}) {
+        EXPECT_EQ(query(command, {u"\\Temp\\c.txt"}), -1) << command;
+        EXPECT_NE(run(command, {u"\\Temp\\c.txt"}), 0) << command;
+        ASSERT_EQ(m_last.failures.size(), 1u);
+        EXPECT_EQ(m_last.failures[0], u"Эта функция недоступна на этом устройстве.");
+    }
 }
 
 TEST_F(FileOperationObjectTest, RecycledItemsComeBackAndTheBinEmpties) {

@@ -73,14 +73,12 @@ struct CommandRange {
     int last;
 };
 
-// Commands whose subsystems the program does not have (the network, beaming, printing): greyed
-// in menus, a beep from keys.
+// Commands whose subsystems the program does not have (the network, printing): greyed in menus,
+// a beep from keys. Sending and beaming ask the file-operation object, which knows the transports.
 constexpr CommandRange kNotYetThere[] = {
     {command::SendDrop, command::SendDrop},
     {command::NetworkDrop, command::NetworkDrop},
     {command::MapDrive, command::DisconnectDrive},
-    {command::Mail, command::Infrared},
-    {command::Obex, command::Bluetooth},
     {command::Print, command::Print},
 };
 

@@ -49,6 +49,14 @@ inline constexpr std::uint32_t EmptyBinQuestion = 4482;
 inline constexpr std::uint32_t NotAvailable = 4490;
 inline constexpr std::uint32_t FormatNotHere = 4491;
 inline constexpr std::uint32_t Percent = 4492;
+// The network neighbourhood.
+inline constexpr std::uint32_t CannotConnectDrive = 4377;
+inline constexpr std::uint32_t CannotConnectShare = 4378;
+inline constexpr std::uint32_t InvalidAddress = 4385;
+inline constexpr std::uint32_t InvalidMask = 4386;
+inline constexpr std::uint32_t LargeSubnet = 4387;
+inline constexpr std::uint32_t AddressColumn = 4388;
+inline constexpr std::uint32_t MaskColumn = 4389;
 // The file dialogs.
 inline constexpr std::uint32_t MainMemory = 4329;
 inline constexpr std::uint32_t ConfirmDeleteFolder = 4331;

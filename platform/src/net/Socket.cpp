@@ -12,58 +12,11 @@
 #include <unistd.h>
 #include <utility>
 
+#include "SocketSupport.h"
+
 namespace zavro::net {
 
-namespace {
-
-Failure socketFailure(int errnoValue) {
-    const ErrorCode code = socketErrorFromErrno(errnoValue);
-    setLastError(code);
-    return Failure{code};
-}
-
-Failure lastSocketFailure() {
-    return socketFailure(errno);
-}
-
-Failure timedOut() {
-    setLastError(err::WsaEtimedout);
-    return Failure{err::WsaEtimedout};
-}
-
-sockaddr_in toSockaddr(const Ipv4Endpoint& endpoint) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(endpoint.address);
-    address.sin_port = htons(endpoint.port);
-    return address;
-}
-
-Ipv4Endpoint fromSockaddr(const sockaddr_in& address) {
-    return {ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
-}
-
-int toPollTimeout(std::uint32_t timeoutMs) {
-    return timeoutMs == kNoTimeout
-               ? -1
-               : static_cast<int>(std::min<std::uint32_t>(timeoutMs, 0x7FFFFFFF));
-}
-
-// Polls one descriptor, restarting after signals; false when the time-out ran out.
-Result<bool> pollFor(int fd, short events, std::uint32_t timeoutMs) {
-    pollfd entry{fd, events, 0};
-    for (;;) {
-        const int ready = ::poll(&entry, 1, toPollTimeout(timeoutMs));
-        if (ready > 0)
-            return true;
-        if (ready == 0)
-            return false;
-        if (errno != EINTR)
-            return lastSocketFailure();
-    }
-}
-
-}  // namespace
+using namespace detail;
 
 std::string Ipv4Endpoint::addressText() const {
     char text[INET_ADDRSTRLEN] = {};

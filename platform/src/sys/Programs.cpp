@@ -87,4 +87,17 @@ Result<Process> startProgram(WStringView program, std::span<const WString> args)
     return Process::startHost(location.hostPath, utf8Args(args));
 }
 
+Result<Process> startMailWithAttachments(std::span<const WString> devicePaths) {
+    std::vector<std::string> args;
+    for (const WString& path : devicePaths) {
+        const fs::HostLocation location = ZTRY(fs::MountTable::current()->resolve(path));
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(location.hostPath, error))
+            return Failure{err::FileNotFound};
+        args.push_back("--attach");
+        args.push_back(location.hostPath.string());
+    }
+    return Process::startHost("xdg-email", args);
+}
+
 }  // namespace zavro::sys

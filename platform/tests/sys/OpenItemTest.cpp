@@ -6,6 +6,7 @@
 
 #include "platform/registry/Settings.h"
 #include "platform/sys/OpenItem.h"
+#include "platform/sys/Programs.h"
 #include "platform/sys/Shortcut.h"
 #include "testing/TestDevice.h"
 
@@ -77,6 +78,7 @@ protected:
         m_savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
         const auto bin = device.hostFolder("bin");
         writeRecorder(bin / "xdg-open", "desktop");
+        writeRecorder(bin / "xdg-email", "mail");
         setenv("PATH", (bin.string() + ":" + m_savedPath).c_str(), 1);
         writeRecorder(device.install() / "viewer.exe", "viewer");
         writeRecorder(device.store() / "Temp" / "download.exe", "download");
@@ -147,6 +149,16 @@ TEST_F(OpenItemDevice, ShortcutsAreFollowed) {
     TestDevice::writeHostFile(device.store() / "Temp" / "loop.lnk", "14#\\Temp\\loop.lnk");
     EXPECT_FALSE(openItem(u"\\Temp\\loop.lnk").ok());
     EXPECT_EQ(openItem(u"\\Temp\\missing.txt").error(), err::FileNotFound);
+}
+
+TEST_F(OpenItemDevice, MailAttachesEachFileByItsHostPath) {
+    const WString both[] = {u"\\Temp\\a b.txt", u"\\Temp\\page.html"};
+    EXPECT_EQ(recorded(startMailWithAttachments(both), "mail"),
+              "--attach\n" + (device.store() / "Temp" / "a b.txt").string() + "\n--attach\n" +
+                  (device.store() / "Temp" / "page.html").string() + "\n");
+    const WString missing[] = {u"\\Temp\\missing.txt"};
+    EXPECT_EQ(startMailWithAttachments(missing).error(), err::FileNotFound);
+    EXPECT_FALSE(std::filesystem::exists(device.temp() / "mail.out"));
 }
 
 }  // namespace

@@ -17,4 +17,8 @@ namespace zavro::sys {
 // The same with the arguments as they are, each one argument of the program however it reads.
 [[nodiscard]] Result<Process> startProgram(WStringView program, std::span<const WString> args);
 
+// The desktop's mail program (xdg-email) writing a new message with the files at these device
+// paths attached. err::FileNotFound when a path does not resolve to a file.
+[[nodiscard]] Result<Process> startMailWithAttachments(std::span<const WString> devicePaths);
+
 }  // namespace zavro::sys

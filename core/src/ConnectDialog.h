@@ -1,0 +1,23 @@
+#pragma once
+
+#include "NetScanner.h"
+#include "platform/ui/Types.h"
+
+// The connect dialog of the network drives command: the computers of the local networks as the
+// neighbourhood scan finds them, a path field (\\COMPUTER or \\COMPUTER\share) and the scan
+// settings.
+namespace zavro::core {
+
+inline constexpr std::uint32_t kConnectTemplate = 4160;
+
+namespace connectDialog {
+inline constexpr int Computers = 4161;
+inline constexpr int NoComputers = 4162;
+inline constexpr int Path = 4163;
+inline constexpr int Settings = 4164;
+}  // namespace connectDialog
+
+// Shows the dialog modally. The scan's options say where its queries go.
+void showConnectDialog(ui::WindowHandle owner, const netscan::ScanOptions& options);
+
+}  // namespace zavro::core
