@@ -37,16 +37,16 @@ protected:
     // Types an entry and taps Add; a message box that comes up is answered with `button` and
     // its message returned.
     WString add(ui::WindowHandle dialog, WStringView address, WStringView mask,
-                WStringView button = u"OK") {
+                int button = ui::id::Ok) {
         ui::setDialogItemText(dialog, Address, address);
         ui::setDialogItemText(dialog, Mask, mask);
         // The answer may run after this call when no box came up: it keeps its own copy.
         auto message = std::make_shared<WString>();
-        ui::whenIdle([this, dialog, message, button = WString(button)] {
+        ui::whenIdle([this, dialog, message, button] {
             if (front() == dialog)
                 return;
             *message = messageOf(front());
-            m_driver.tap(m_driver.findByText(front(), button));
+            m_driver.tap(ui::getDialogItem(front(), button));
         });
         m_driver.tap(ui::getDialogItem(dialog, Add));
         m_driver.waitForIdle();
@@ -97,9 +97,9 @@ TEST_F(NetSettingsDialogTest, TypedSubnetsAreCheckedConfirmedAndSaved) {
                   u"\"255.0.255.0\" недопустимая маска.");
         EXPECT_EQ(rows(dialog), 1);
         // A /16 asks first; No keeps it out, Yes takes it.
-        EXPECT_FALSE(add(dialog, u"172.16.0.1", u"255.255.0.0", u"No").empty());
+        EXPECT_FALSE(add(dialog, u"172.16.0.1", u"255.255.0.0", ui::id::No).empty());
         EXPECT_EQ(rows(dialog), 1);
-        EXPECT_FALSE(add(dialog, u"172.16.0.1", u"255.255.0.0", u"Yes").empty());
+        EXPECT_FALSE(add(dialog, u"172.16.0.1", u"255.255.0.0", ui::id::Yes).empty());
         EXPECT_TRUE(add(dialog, u"192.168.1.20", u"255.255.255.0").empty());
         EXPECT_EQ(rows(dialog), 3);
 
