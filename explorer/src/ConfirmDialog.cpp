@@ -1,13 +1,20 @@
 // The question before a file is deleted or overwritten: the delete dialog with its sentence, and
-// the overwrite dialog with both files' paths, sizes and dates.
+// the overwrite dialog with both files' icons, paths, sizes and dates.
 
 #include "ConfirmDialog.h"
 
 #include "ExplorerIds.h"
+#include "core/ImageLists.h"
+#include "core/ObjectPtr.h"
+#include "platform/fs/Attributes.h"
 #include "platform/fs/FileFinder.h"
+#include "platform/shell/FileInfo.h"
 #include "platform/sys/Locale.h"
 #include "platform/text/Format.h"
+#include "platform/ui/DeviceContext.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Gdi.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 #include "support/LanguageModule.h"
@@ -61,6 +68,26 @@ WString fileFacts(WStringView path) {
     return facts;
 }
 
+// A file's icon from the system's list of file types, as large as its place allows.
+void drawFileIcon(const ui::DrawItemRecord& record, WStringView path) {
+    if (!record.dc)
+        return;
+    record.dc->fillSolidRect(record.rect, ui::sysColor(ui::color::Window));
+    const auto attributes = fs::getAttributes(path);
+    if (!attributes)
+        return;
+    const int index = shellinfo::fileInfo(path, *attributes).iconIndex;
+    const bool large = record.rect.width() >= 32 && record.rect.height() >= 32;
+    const core::ObjectPtr<ZShellImageLists> lists(core::makeImageLists());
+    if (!lists)
+        return;
+    const ui::ImageList icons = ui::ImageList::fromHandle(lists->GetSystemImages(large ? 0 : 1));
+    const ui::Size size = icons.imageSize();
+    icons.draw(*record.dc, index,
+               {record.rect.left + (record.rect.width() - size.cx) / 2,
+                record.rect.top + (record.rect.height() - size.cy) / 2});
+}
+
 void fill(ui::WindowHandle dialog, const Question& question) {
     using namespace confirmControl;
     const bool deleting = (question.kind & confirmKind::Delete) != 0;
@@ -87,7 +114,20 @@ void fill(ui::WindowHandle dialog, const Question& question) {
 ui::LResult confirmProc(ui::WindowHandle dialog, std::uint32_t message, ui::WParam wParam,
                         ui::LParam lParam) {
     if (message == ui::msg::InitDialog) {
+        ui::setWindowLong(dialog, ui::wl::DialogUser, lParam);
         fill(dialog, *reinterpret_cast<const Question*>(lParam));
+        return 1;
+    }
+    if (message == ui::msg::DrawItem) {
+        const auto* question =
+            reinterpret_cast<const Question*>(ui::getWindowLong(dialog, ui::wl::DialogUser));
+        const auto& record = *reinterpret_cast<const ui::DrawItemRecord*>(lParam);
+        if (!question)
+            return 0;
+        if (record.controlId == confirmControl::TargetIcon)
+            drawFileIcon(record, question->path);
+        else if (record.controlId == confirmControl::SourceIcon)
+            drawFileIcon(record, question->source);
         return 1;
     }
     if (message != ui::msg::Command)
@@ -108,10 +148,9 @@ ConfirmChoice askFileConfirmation(ui::WindowHandle owner, std::uint32_t kind, WS
                                   WStringView source) {
     const Question question{kind, WString(path), WString(source)};
     const bool sentence = (kind & confirmKind::Delete) || (kind & confirmKind::ReadOnly);
-    const std::intptr_t answer =
-        ui::dialogBox(support::textModule(), sentence ? dialogs::ConfirmDelete
-                                                      : dialogs::ConfirmOverwrite,
-                      owner, &confirmProc, reinterpret_cast<ui::LParam>(&question));
+    const std::intptr_t answer = ui::dialogBox(
+        support::textModule(), sentence ? dialogs::ConfirmDelete : dialogs::ConfirmOverwrite, owner,
+        &confirmProc, reinterpret_cast<ui::LParam>(&question));
     return answer < 0 ? ConfirmChoice::Cancel : static_cast<ConfirmChoice>(answer);
 }
 

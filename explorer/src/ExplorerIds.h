@@ -90,6 +90,8 @@ inline constexpr int Proceed = 1010;
 inline constexpr int ProceedAll = 1011;
 inline constexpr int Skip = 1012;
 inline constexpr int SkipAll = 1013;
+inline constexpr int TargetIcon = 1014;
+inline constexpr int SourceIcon = 1015;
 }  // namespace confirmControl
 
 // Images.

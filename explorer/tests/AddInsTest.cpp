@@ -161,7 +161,7 @@ TEST_F(AddInsTest, TheAssociationsDialogOffersTheTypesOfInstalledModules) {
             const ui::WindowHandle dialog = ui::getActiveWindow();
             EXPECT_TRUE(ui::isEnabled(ui::getDialogItem(dialog, assocdlg::Zip)));
             EXPECT_FALSE(ui::isEnabled(ui::getDialogItem(dialog, assocdlg::Registry)));
-            keepScreenshotAs("explorer-associations");
+            keepScreenshot("explorer-associations");
             ui::sendMessage(dialog, ui::msg::Command, ui::id::Cancel, 0);
         });
         click(addIns, ctl::Associations);

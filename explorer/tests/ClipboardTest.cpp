@@ -34,7 +34,7 @@ private:
             return;
         if (m_sentences.empty() && !m_screenshot.empty()) {
             ui::updateWindow(dialog);
-            keepScreenshotAs(m_screenshot);
+            keepScreenshot(m_screenshot);
         }
         m_sentences.push_back(ui::getDialogItemText(dialog, confirmControl::Sentence));
         ui::sendMessage(dialog, ui::msg::Command, static_cast<ui::WParam>(m_button));

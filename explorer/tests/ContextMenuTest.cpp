@@ -59,7 +59,7 @@ protected:
     void chooseAt(ui::Point screenPoint, int command, const std::string& screenshot = {}) {
         ui::whenIdle([this, command, screenshot] {
             if (!screenshot.empty())
-                keepScreenshotAs(screenshot);
+                keepScreenshot(screenshot);
             if (command == 0) {
                 driver.key(ui::vk::Escape);
                 return;
@@ -207,7 +207,7 @@ TEST_F(ContextMenuTest, TheMenuBarsEditMenuGreysWhatCannotRunNow) {
     const ui::Rect bar = ui::windowRect(frame.menuBar());
     const ui::Point edit{bar.left + bar.width() / 4, (bar.top + bar.bottom) / 2};
     ui::whenIdle([this] {
-        keepScreenshotAs("explorer-edit-menu");
+        keepScreenshot("explorer-edit-menu");
         driver.key(ui::vk::Escape);
     });
     driver.tap(edit);

@@ -137,7 +137,7 @@ TEST_F(DragDropTest, AFolderHeldUnderThePenOpens) {
     };
     driver.advanceTime(500);
     EXPECT_FALSE(expanded());
-    keepScreenshotAs("explorer-drag");
+    keepScreenshot("explorer-drag");
     driver.advanceTime(400);
     EXPECT_TRUE(expanded());
     driver.key(ui::vk::Escape);

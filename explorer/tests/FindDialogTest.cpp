@@ -120,11 +120,6 @@ protected:
         return ui::getDialogItemText(page(sheet, 0), ctl::Status);
     }
 
-    static void keepScreenshot(const std::string& name) {
-        if (const char* folder = std::getenv("ZAVRO_SCREENSHOT_DIR"))
-            (void)ui::saveScreenshot(std::string(folder) + "/" + name + ".png");
-    }
-
     TestDevice device;
     ui::TestDriver driver;
 };

@@ -17,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "testing/KeepScreenshot.h"
 #include "testing/TestDevice.h"
 
 // The main window on a test device and a headless screen, with what the tests ask of its list.
@@ -40,11 +41,7 @@ inline std::vector<WString> columnTexts(ui::WindowHandle list, int subItem = 0) 
     return texts;
 }
 
-// With ZAVRO_SCREENSHOT_DIR set, the screen as it is now is kept there under the name.
-inline void keepScreenshotAs(const std::string& name) {
-    if (const char* folder = std::getenv("ZAVRO_SCREENSHOT_DIR"))
-        (void)ui::saveScreenshot(std::string(folder) + "/" + name + ".png");
-}
+using zavro::testing::keepScreenshot;
 
 class FrameFixture : public ::testing::Test {
 protected:
@@ -69,8 +66,6 @@ protected:
         driver.waitForIdle();
         EXPECT_FALSE(ui::isWindow(window));
     }
-
-    static void keepScreenshot(const std::string& name) { keepScreenshotAs(name); }
 
     // Clicks a button of a dialog as its tap does.
     static void click(ui::WindowHandle dialog, int id) {
@@ -137,8 +132,8 @@ protected:
             lv::Item state;
             state.stateMask = lv::lvis::Selected | lv::lvis::Focused;
             state.state = state.stateMask;
-            ui::sendMessage(frame.listWindow(), lv::msg::SetItemState,
-                            static_cast<ui::WParam>(row), reinterpret_cast<ui::LParam>(&state));
+            ui::sendMessage(frame.listWindow(), lv::msg::SetItemState, static_cast<ui::WParam>(row),
+                            reinterpret_cast<ui::LParam>(&state));
         }
         driver.waitForIdle();
     }

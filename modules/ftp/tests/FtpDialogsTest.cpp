@@ -17,6 +17,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowClass.h"
+#include "testing/KeepScreenshot.h"
 
 namespace zavro::ftp::testing {
 namespace {
@@ -47,11 +48,7 @@ std::string textsOf(ui::WindowHandle window) {
     return texts;
 }
 
-// With ZAVRO_SCREENSHOT_DIR set, the screen as it is now is kept there under the name.
-void keepScreenshot(const std::string& name) {
-    if (const char* folder = std::getenv("ZAVRO_SCREENSHOT_DIR"))
-        (void)ui::saveScreenshot(std::string(folder) + "/" + name + ".png");
-}
+using zavro::testing::keepScreenshot;
 
 class FtpDialogsTest : public FtpFolderTest {
 protected:
