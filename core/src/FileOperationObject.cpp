@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "ArchiveModule.h"
+#include "ConnectDialog.h"
 #include "FileItemText.h"
 #include "FileSystemFolder.h"
 #include "ItemCommands.h"
 #include "OwnerWindowHost.h"
-#include "ConnectDialog.h"
 #include "core/CoreStrings.h"
 #include "core/CryptModule.h"
 #include "core/ObjectPtr.h"
@@ -276,8 +276,8 @@ private:
 
 int FileOperation::InvokeCommand(std::uint32_t command, const void* target,
                                  std::uint32_t flags) noexcept {
-    const auto* targetItem = static_cast<const Pidl*>(
-        command == command::Rename ? nullptr : target);
+    const auto* targetItem =
+        static_cast<const Pidl*>(command == command::Rename ? nullptr : target);
     // Items of a module's namespace, or with none (or when copying or moving into a module's
     // folder: an upload) the folder they would go into.
     ZShellFolder* module = moduleNamespace(first());
@@ -413,6 +413,14 @@ std::unique_ptr<CommandHost> makeWindowHost(ZWindowHandle owner, std::uint32_t o
 
 CommandHost* handOverHost() noexcept {
     return g_handOverHost;
+}
+
+CommandHost& commandHostFor(ZWindowHandle owner, std::uint32_t options,
+                            std::unique_ptr<CommandHost>& own) {
+    if (CommandHost* host = handOverHost())
+        return *host;
+    own = makeWindowHost(owner, options);
+    return *own;
 }
 
 ZShellFileOperation* makeFileOperation(std::unique_ptr<CommandHost> host,

@@ -150,4 +150,30 @@ namespace zavro::core {
 // whoever started the command.
 [[nodiscard]] CommandHost* handOverHost() noexcept;
 
+// The host a module's file-operation object answers to: the host of a command being handed over,
+// or else a window's host of its own for `owner`, kept in `own`.
+[[nodiscard]] CommandHost& commandHostFor(ZWindowHandle owner, std::uint32_t options,
+                                          std::unique_ptr<CommandHost>& own);
+
+// Lets only one command of an object run at a time: a window can start another while a
+// question of the first is open. `running` is the flag of the object's kind.
+class OneCommandAtATime {
+public:
+    explicit OneCommandAtATime(bool& running) noexcept : m_running(running), m_first(!running) {
+        running = true;
+    }
+    ~OneCommandAtATime() {
+        if (m_first)
+            m_running = false;
+    }
+    OneCommandAtATime(const OneCommandAtATime&) = delete;
+    OneCommandAtATime& operator=(const OneCommandAtATime&) = delete;
+    // False when another command was already running.
+    [[nodiscard]] bool first() const noexcept { return m_first; }
+
+private:
+    bool& m_running;
+    bool m_first;
+};
+
 }  // namespace zavro::core

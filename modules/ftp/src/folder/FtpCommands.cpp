@@ -34,21 +34,6 @@ constexpr WStringView kViewerKey = u"Software\\Zavro\\Explorer\\Modules\\Viewer"
 // Only one command runs at a time: a window can start another while a question is open.
 bool g_running = false;
 
-class RunningCommand {
-public:
-    RunningCommand() noexcept : m_first(!g_running) { g_running = true; }
-    ~RunningCommand() {
-        if (m_first)
-            g_running = false;
-    }
-    RunningCommand(const RunningCommand&) = delete;
-    RunningCommand& operator=(const RunningCommand&) = delete;
-    [[nodiscard]] bool first() const noexcept { return m_first; }
-
-private:
-    bool m_first;
-};
-
 bool isFileSystemFolder(const Pidl* item) {
     return item && pidl::isFileSystem(*item) && (item->attributes & fs::attr::Directory);
 }
@@ -161,7 +146,7 @@ int FtpCommands::AddMenuItems(ui::MenuHandle menu, std::uint32_t position,
 }
 
 int FtpCommands::InvokeCommand(std::uint32_t command, const void* target, std::uint32_t) noexcept {
-    const RunningCommand running;
+    const core::OneCommandAtATime running(g_running);
     if (!running.first())
         return core::fileop::Failed;
     try {
@@ -556,12 +541,8 @@ ZShellFileOperation* makeFtpCommands(ZWindowHandle owner, std::span<Pidl* const>
                                      std::uint32_t options) noexcept {
     try {
         std::unique_ptr<core::CommandHost> own;
-        core::CommandHost* host = core::handOverHost();
-        if (!host) {
-            own = core::makeWindowHost(owner, options);
-            host = own.get();
-        }
-        return std::make_unique<FtpCommands>(std::move(own), *host, items, options).release();
+        core::CommandHost& host = core::commandHostFor(owner, options, own);
+        return std::make_unique<FtpCommands>(std::move(own), host, items, options).release();
     } catch (...) {
         return nullptr;
     }

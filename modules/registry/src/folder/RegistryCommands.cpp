@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "NewKeyDialog.h"
 #include "RegistryFiles.h"
 #include "RegistryFind.h"
 #include "RegistryItem.h"
 #include "RegistryOptions.h"
 #include "RegistryResources.h"
-#include "NewKeyDialog.h"
 #include "RegistryTransfers.h"
 #include "ValueEditors.h"
 #include "platform/ui/Menu.h"
@@ -21,21 +21,6 @@ namespace cmd = core::command;
 
 // Only one command runs at a time: a window can start another while a question is open.
 bool g_running = false;
-
-class RunningCommand {
-public:
-    RunningCommand() noexcept : m_first(!g_running) { g_running = true; }
-    ~RunningCommand() {
-        if (m_first)
-            g_running = false;
-    }
-    RunningCommand(const RunningCommand&) = delete;
-    RunningCommand& operator=(const RunningCommand&) = delete;
-    [[nodiscard]] bool first() const noexcept { return m_first; }
-
-private:
-    bool m_first;
-};
 
 }  // namespace
 
@@ -121,8 +106,7 @@ bool RegistryCommands::applies(std::uint32_t command) const {
         case command::Export:
             // Keys, root keys and the root; values are not exported.
             return !m_items.empty() && std::any_of(m_items.begin(), m_items.end(), [](Pidl* p) {
-                return p && isRegistryItem(*p) && !isParentEntry(*p) &&
-                       kindOf(*p) != kind::Value;
+                return p && isRegistryItem(*p) && !isParentEntry(*p) && kindOf(*p) != kind::Value;
             });
         default:
             return false;
@@ -147,10 +131,11 @@ int RegistryCommands::AddMenuItems(ui::MenuHandle menu, std::uint32_t position,
         };
         const auto addNewMenu = [&] {
             const ui::MenuHandle sub = ui::createPopupMenu();
-            ui::appendMenu(sub, ui::mf::String, command::NewKey, support::loadText(command::NewKey));
+            ui::appendMenu(sub, ui::mf::String, command::NewKey,
+                           support::loadText(command::NewKey));
             ui::appendMenu(sub, ui::mf::Separator, 0, {});
-            for (const std::uint32_t command :
-                 {command::NewString, command::NewMultiString, command::NewBinary, command::NewDword}) {
+            for (const std::uint32_t command : {command::NewString, command::NewMultiString,
+                                                command::NewBinary, command::NewDword}) {
                 ui::appendMenu(sub, ui::mf::String, command, support::loadText(command));
             }
             ui::insertMenu(menu, at++, ui::mf::ByPosition | ui::mf::Popup,
@@ -180,7 +165,7 @@ int RegistryCommands::AddMenuItems(ui::MenuHandle menu, std::uint32_t position,
 
 int RegistryCommands::InvokeCommand(std::uint32_t command, const void* target,
                                     std::uint32_t) noexcept {
-    const RunningCommand running;
+    const core::OneCommandAtATime running(g_running);
     if (!running.first())
         return core::fileop::Failed;
     try {
@@ -280,8 +265,8 @@ bool RegistryCommands::find(bool again, const Pidl* target) {
     if ((!again || !searched) && !askWhatToFind(m_host.ownerWindow(), last))
         return false;
     searched = true;
-    const Pidl* from = m_items.size() == 1 && !isParentEntry(*m_items.front()) ? m_items.front()
-                                                                               : target;
+    const Pidl* from =
+        m_items.size() == 1 && !isParentEntry(*m_items.front()) ? m_items.front() : target;
     return findAndShow(m_host, searchStartOf(from), last);
 }
 
@@ -294,13 +279,8 @@ ZShellFileOperation* makeRegistryCommands(ZWindowHandle owner, std::span<Pidl* c
                                           std::uint32_t options) noexcept {
     try {
         std::unique_ptr<core::CommandHost> own;
-        core::CommandHost* host = core::handOverHost();
-        if (!host) {
-            own = core::makeWindowHost(owner, options);
-            host = own.get();
-        }
-        return std::make_unique<RegistryCommands>(std::move(own), *host, items, options)
-            .release();
+        core::CommandHost& host = core::commandHostFor(owner, options, own);
+        return std::make_unique<RegistryCommands>(std::move(own), host, items, options).release();
     } catch (...) {
         return nullptr;
     }

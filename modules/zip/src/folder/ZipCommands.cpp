@@ -47,8 +47,7 @@ ZipCommands::ZipCommands(std::unique_ptr<core::CommandHost> ownHost, core::Comma
       m_items(items.begin(), items.end()),
       m_options(options) {}
 
-int ZipCommands::AddMenuItems(ui::MenuHandle menu, std::uint32_t position,
-                              std::uint32_t) noexcept {
+int ZipCommands::AddMenuItems(ui::MenuHandle menu, std::uint32_t position, std::uint32_t) noexcept {
     const ui::MenuHandle archive = ui::createPopupMenu();
     const std::pair<std::uint32_t, std::uint32_t> entries[] = {
         {cmd::Extract, ids::MenuExtract},
@@ -90,8 +89,7 @@ int ZipCommands::QueryCommand(std::uint32_t command) noexcept {
     }
 }
 
-int ZipCommands::InvokeCommand(std::uint32_t command, const void* target,
-                               std::uint32_t) noexcept {
+int ZipCommands::InvokeCommand(std::uint32_t command, const void* target, std::uint32_t) noexcept {
     if (g_busy > 0)
         return -1;
     ++g_busy;
@@ -300,10 +298,9 @@ std::intptr_t ZipCommands::overwrite(const char16_t* path) {
     } else {
         // A window asks with the archive's own question; the command line with its own.
         const ui::WindowHandle owner = m_host.ownerWindow();
-        const core::Answer answer = owner != ui::kNoWindow
-                                        ? askOverwrite(owner, shown)
-                                        : m_host.copyLoop().confirm(core::confirm::Overwrite,
-                                                                    shown, {});
+        const core::Answer answer =
+            owner != ui::kNoWindow ? askOverwrite(owner, shown)
+                                   : m_host.copyLoop().confirm(core::confirm::Overwrite, shown, {});
         switch (answer) {
             case core::Answer::Yes:
                 yes = true;
@@ -399,13 +396,13 @@ bool ZipCommands::askPassword(ZipArchive& archive, std::span<char16_t> buffer) {
 
 ZShellFileOperation* makeZipCommands(ZWindowHandle owner, std::span<Pidl* const> items,
                                      std::uint32_t options) noexcept {
-    std::unique_ptr<core::CommandHost> own;
-    core::CommandHost* host = core::handOverHost();
-    if (!host) {
-        own = core::makeWindowHost(owner, options);
-        host = own.get();
+    try {
+        std::unique_ptr<core::CommandHost> own;
+        core::CommandHost& host = core::commandHostFor(owner, options, own);
+        return std::make_unique<ZipCommands>(std::move(own), host, items, options).release();
+    } catch (...) {
+        return nullptr;
     }
-    return std::make_unique<ZipCommands>(std::move(own), *host, items, options).release();
 }
 
 }  // namespace zavro::zip
