@@ -12,6 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowClass.h"
 #include "testing/KeepScreenshot.h"
 
 namespace zavro::registryfolders::testing {
@@ -238,6 +239,26 @@ TEST_F(ValueEditorsTest, NewValuesNeedAFreeName) {
         << m_seen[2];
     EXPECT_EQ(data(u"taken2"), bytes({0, 0, 0, 0}));
     EXPECT_EQ(data(u"Taken"), bytes({1, 0, 0, 0}));
+}
+
+TEST_F(ValueEditorsTest, TheOwnersTitleSaysWhatTheDialogDoes) {
+    key(kTest);
+    ui::registerClass({u"TitleOwner", &ui::defWindowProc, 0, 0, std::nullopt});
+    m_owner = ui::createWindow(
+        {u"TitleOwner", u"Registry", ui::style::Popup | ui::style::Visible, 0, {0, 0, 480, 640}});
+    ui::whenIdle([this] {
+        m_seen.push_back(text::toUtf8(ui::getWindowText(m_owner)));
+        m_driver.key(ui::vk::Escape);
+    });
+    const core::ItemPtr folder = item(u"\\HKEY_LOCAL_MACHINE\\" + WString(kTest));
+    ASSERT_TRUE(folder);
+    EXPECT_NE(invoke(kNewKey, {}, folder.get()), 0);
+    m_driver.waitForIdle();
+    EXPECT_EQ(m_seen, (std::vector<std::string>{"Создать Раздел"}));
+    EXPECT_EQ(ui::getWindowText(m_owner), u"Registry");
+    ui::destroyWindow(m_owner);
+    ui::unregisterClass(u"TitleOwner");
+    m_owner = ui::kNoWindow;
 }
 
 TEST_F(ValueEditorsTest, ANewKeyNameWithABackslashIsRefused) {

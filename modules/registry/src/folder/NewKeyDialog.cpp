@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "OwnerTitle.h"
 #include "RegistryResources.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
@@ -54,8 +55,7 @@ bool accept(ui::WindowHandle dialog, NewKeyState& state) {
 ui::LResult procedure(ui::WindowHandle dialog, std::uint32_t message, ui::WParam wParam,
                       ui::LParam lParam) noexcept {
     if (message == ui::msg::InitDialog) {
-        ui::sendDialogItemMessage(dialog, ids::control::Name, ui::edit::msg::LimitText,
-                                  kNameChars);
+        ui::sendDialogItemMessage(dialog, ids::control::Name, ui::edit::msg::LimitText, kNameChars);
         ui::setDialogState(dialog,
                            std::make_unique<DialogState>(*reinterpret_cast<NewKeyState*>(lParam)));
         return 1;
@@ -82,6 +82,7 @@ ui::LResult procedure(ui::WindowHandle dialog, std::uint32_t message, ui::WParam
 std::optional<WString> newKey(ui::WindowHandle owner, const registry::Key& parent) noexcept {
     try {
         NewKeyState state{parent, std::nullopt};
+        const OwnerTitle title(owner, support::loadText(ids::NewKeyTitle));
         ui::dialogBox(support::textModule(), ids::dialog::NewKey, owner, &procedure,
                       reinterpret_cast<ui::LParam>(&state));
         return state.made;

@@ -4,6 +4,7 @@
 
 #include "BinaryBuffer.h"
 #include "BinaryEditor.h"
+#include "OwnerTitle.h"
 #include "RegistryResources.h"
 #include "ValueFields.h"
 #include "platform/ui/Button.h"
@@ -45,8 +46,7 @@ struct DialogState final : ui::WindowState {
     EditorState& state;
 };
 
-int message(ui::WindowHandle dialog, std::uint32_t text, std::uint32_t title,
-            std::uint32_t flags) {
+int message(ui::WindowHandle dialog, std::uint32_t text, std::uint32_t title, std::uint32_t flags) {
     return ui::messageBox(dialog, support::loadText(text), support::loadText(title), flags);
 }
 
@@ -67,6 +67,22 @@ std::vector<std::byte> dwordData(registry::ValueType type, std::uint32_t value) 
     return data;
 }
 
+std::uint32_t titleOf(const EditorState& state) {
+    if (state.modifying)
+        return ids::ModifyTitle;
+    switch (state.kind) {
+        case ValueKind::Dword:
+            return ids::NewDwordTitle;
+        case ValueKind::Binary:
+            return ids::NewBinaryTitle;
+        case ValueKind::MultiString:
+            return ids::NewMultiStringTitle;
+        case ValueKind::String:
+            break;
+    }
+    return ids::NewStringTitle;
+}
+
 void initialise(ui::WindowHandle dialog, EditorState& state) {
     ui::sendDialogItemMessage(dialog, control::Name, ui::edit::msg::LimitText, kNameChars);
     if (state.kind == ValueKind::String)
@@ -80,14 +96,8 @@ void initialise(ui::WindowHandle dialog, EditorState& state) {
     if (state.modifying) {
         ui::setDialogItemText(dialog, control::Name, state.name);
         ui::enableWindow(ui::getDialogItem(dialog, control::Name), false);
-        ui::setWindowText(dialog, support::loadText(ids::ModifyTitle));
-    } else {
-        const std::uint32_t title = state.kind == ValueKind::Dword    ? ids::NewDwordTitle
-                                    : state.kind == ValueKind::String ? ids::NewStringTitle
-                                    : state.kind == ValueKind::Binary ? ids::NewBinaryTitle
-                                                                      : ids::NewMultiStringTitle;
-        ui::setWindowText(dialog, support::loadText(title));
     }
+    ui::setWindowText(dialog, support::loadText(titleOf(state)));
     if (state.kind != ValueKind::Binary)
         ui::setDialogItemText(dialog, control::Data, state.initialText);
 }
@@ -113,7 +123,8 @@ std::optional<std::vector<std::byte>> dataOfFields(ui::WindowHandle dialog,
         case ValueKind::Dword: {
             const auto value = parseDword(text, state.hex, !state.modifying);
             if (!value) {
-                message(dialog, ids::InvalidDword, ids::Title, ui::mb::Ok | ui::mb::IconExclamation);
+                message(dialog, ids::InvalidDword, ids::Title,
+                        ui::mb::Ok | ui::mb::IconExclamation);
                 return std::nullopt;
             }
             return dwordData(state.type, *value);
@@ -140,7 +151,8 @@ std::optional<std::vector<std::byte>> dataOfFields(ui::WindowHandle dialog,
 
 // True when the dialog may close.
 bool accept(ui::WindowHandle dialog, EditorState& state) {
-    const WString name = state.modifying ? state.name : ui::getDialogItemText(dialog, control::Name);
+    const WString name =
+        state.modifying ? state.name : ui::getDialogItemText(dialog, control::Name);
     if (!state.modifying && name.empty()) {
         message(dialog, ids::NoValueName, ids::Title, ui::mb::Ok | ui::mb::IconExclamation);
         return false;
@@ -149,9 +161,9 @@ bool accept(ui::WindowHandle dialog, EditorState& state) {
     if (!data)
         return false;
     if (state.modifying && state.promptModify) {
-        const int answer = message(dialog, ids::ModifyQuestion, ids::Title,
-                                   ui::mb::YesNoCancel | ui::mb::IconExclamation |
-                                       ui::mb::DefButton2);
+        const int answer =
+            message(dialog, ids::ModifyQuestion, ids::Title,
+                    ui::mb::YesNoCancel | ui::mb::IconExclamation | ui::mb::DefButton2);
         if (answer == ui::id::Cancel)
             return false;
         if (answer != ui::id::Yes)
@@ -220,6 +232,7 @@ std::uint32_t templateOf(ValueKind kind) noexcept {
 bool run(ui::WindowHandle owner, EditorState& state) {
     if (state.kind == ValueKind::Binary && !registerBinaryEditor())
         return false;
+    const OwnerTitle title(owner, support::loadText(titleOf(state)));
     return ui::dialogBox(support::textModule(), templateOf(state.kind), owner, &procedure,
                          reinterpret_cast<ui::LParam>(&state)) == ui::id::Ok;
 }
