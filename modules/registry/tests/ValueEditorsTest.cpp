@@ -261,6 +261,35 @@ TEST_F(ValueEditorsTest, TheOwnersTitleSaysWhatTheDialogDoes) {
     m_owner = ui::kNoWindow;
 }
 
+TEST_F(ValueEditorsTest, AWindowIsAskedTheRegistrysOwnQuestionOnceForAll) {
+    setOption(u"ConfDelete", 1);
+    setDword(kTest, u"A", 1);
+    setDword(kTest, u"B", 2);
+    setDword(kTest, u"C", 3);
+    ui::registerClass({u"AskingOwner", &ui::defWindowProc, 0, 0, std::nullopt});
+    m_owner = ui::createWindow(
+        {u"AskingOwner", u"", ui::style::Popup | ui::style::Visible, 0, {0, 0, 480, 640}});
+    ui::whenIdle([this] {
+        const ui::WindowHandle dialog = ui::getActiveWindow();
+        m_seen.push_back(textsOf(dialog));
+        zavro::testing::keepScreenshot("registry-confirm-delete");
+        m_driver.tap(ui::getDialogItem(dialog, 10343));  // delete all
+    });
+    constexpr std::uint32_t kDelete = 30006;
+    EXPECT_EQ(invoke(kDelete, {test(u"A"), test(u"B")}, nullptr), 0);
+    m_driver.waitForIdle();
+    ASSERT_EQ(m_seen.size(), 1u) << "one question for both";
+    EXPECT_NE(m_seen[0].find("Подтверждение\n"), std::string::npos) << m_seen[0];
+    EXPECT_NE(m_seen[0].find("удалить параметр \"A\""), std::string::npos) << m_seen[0];
+    EXPECT_NE(m_seen[0].find("Удалить все"), std::string::npos) << m_seen[0];
+    EXPECT_TRUE(data(u"A").empty());
+    EXPECT_TRUE(data(u"B").empty());
+    EXPECT_EQ(data(u"C"), bytes({3, 0, 0, 0}));
+    ui::destroyWindow(m_owner);
+    ui::unregisterClass(u"AskingOwner");
+    m_owner = ui::kNoWindow;
+}
+
 TEST_F(ValueEditorsTest, ANewKeyNameWithABackslashIsRefused) {
     key(WString(kTest) + u"\\Old");
     const core::ItemPtr folder = item(u"\\HKEY_LOCAL_MACHINE\\" + WString(kTest));

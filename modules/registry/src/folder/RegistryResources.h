@@ -71,6 +71,8 @@ inline constexpr std::uint32_t SearchFinished = 10119;
 inline constexpr std::uint32_t EndOfRegistry = 10162;
 inline constexpr std::uint32_t OptionsPageTitle = 10173;
 inline constexpr std::uint32_t RegFilesFilter = 10174;
+inline constexpr std::uint32_t DeleteButton = 10176;
+inline constexpr std::uint32_t DeleteAllButton = 10177;
 inline constexpr std::uint32_t ExportCaption = 10155;
 
 // The value dialogs and their controls.
@@ -84,6 +86,7 @@ inline constexpr std::uint32_t Find = 10306;
 inline constexpr std::uint32_t Searching = 10307;
 inline constexpr std::uint32_t OptionsPage = 10308;
 inline constexpr std::uint32_t Exporting = 10309;
+inline constexpr std::uint32_t Confirm = 10340;
 }  // namespace dialog
 
 namespace control {
@@ -102,6 +105,11 @@ inline constexpr int ConfirmDelete = 10331;
 inline constexpr int ConfirmDeleteNonEmpty = 10332;
 inline constexpr int PromptModify = 10333;
 inline constexpr int ListShowKeys = 10334;
+inline constexpr int ConfirmMessage = 10341;
+inline constexpr int ConfirmProceed = 10342;
+inline constexpr int ConfirmProceedAll = 10343;
+inline constexpr int ConfirmSkip = 10344;
+inline constexpr int ConfirmSkipAll = 10345;
 }  // namespace control
 
 }  // namespace zavro::registryfolders::ids

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ConfirmDialog.h"
 #include "RegistryResources.h"
 #include "platform/base/ErrorCodes.h"
 #include "platform/registry/Settings.h"
@@ -72,12 +73,25 @@ WString freeName(const registry::Key& parent, WStringView name) {
     }
 }
 
+// "The value "x" exists (data of n bytes). Overwrite it?"
+WString overwriteQuestion(WStringView name, std::size_t dataBytes) {
+    return support::formatText(ids::OverwriteValueQuestion, WString(name),
+                               static_cast<int>(dataBytes));
+}
+
 }  // namespace
 
-bool RegistryTransfers::confirmed(std::uint32_t kind, WStringView path, WStringView second) {
+bool RegistryTransfers::confirmed(std::uint32_t kind, WStringView path, WStringView second,
+                                  WStringView question) {
     if (const auto remembered = m_answers.recall(kind))
         return *remembered;
-    switch (m_host.copyLoop().confirm(kind, path, second)) {
+    // A window gets the registry's own question; the command line its host's.
+    const ui::WindowHandle owner = m_host.ownerWindow();
+    const core::Answer answer =
+        owner != ui::kNoWindow
+            ? askConfirmation(owner, (kind & core::confirm::Delete) != 0, question)
+            : m_host.copyLoop().confirm(kind, path, second);
+    switch (answer) {
         case core::Answer::Yes:
             return true;
         case core::Answer::YesToAll:
@@ -99,23 +113,22 @@ void RegistryTransfers::report(const WString& text, std::uint32_t caption) {
     m_host.inform(text, support::loadText(caption));
 }
 
-RegistryTransfers::Outcome RegistryTransfers::copyValue(const registry::Key& from,
-                                                        WStringView name,
+RegistryTransfers::Outcome RegistryTransfers::copyValue(const registry::Key& from, WStringView name,
                                                         const registry::Key& to,
                                                         WStringView newName,
-                                                        const WString& targetKeyPath,
-                                                        bool move) {
+                                                        const WString& targetKeyPath, bool move) {
     const auto failed = [&](std::uint32_t reason) {
-        report(support::formatText(ids::ValueCopyError, WString(name),
-                                   support::loadText(reason)),
+        report(support::formatText(ids::ValueCopyError, WString(name), support::loadText(reason)),
                m_errorCaption);
         return Outcome::Failed;
     };
     auto value = from.queryValue(name);
     if (!value)
         return failed(ids::NoSuchValue);
-    if (to.queryValue(newName) && m_options.confirmOverwrite &&
-        !confirmed(core::confirm::Overwrite, joined(targetKeyPath, newName), name)) {
+    if (const auto existing = to.queryValue(newName);
+        existing && m_options.confirmOverwrite &&
+        !confirmed(core::confirm::Overwrite, joined(targetKeyPath, newName), name,
+                   overwriteQuestion(newName, existing->data.size()))) {
         return m_cancelled ? Outcome::Cancelled : Outcome::Skipped;
     }
     // Every byte is copied, whatever the length of the data.
@@ -138,8 +151,7 @@ bool RegistryTransfers::copyContents(const registry::Key& from, const registry::
     for (const WString& name : subKeyNames(from)) {
         auto source = from.open(name);
         if (!source) {
-            report(support::formatText(ids::CannotOpenKey, joined(fromPath, name)),
-                   m_errorCaption);
+            report(support::formatText(ids::CannotOpenKey, joined(fromPath, name)), m_errorCaption);
             complete = false;
             continue;
         }
@@ -163,8 +175,8 @@ bool RegistryTransfers::copyKey(registry::Key source, const registry::Key& targe
                m_errorCaption);
         return false;
     }
-    const bool whole = copyContents(source, created->key, sourcePath,
-                                    joined(targetParentPath, name), move);
+    const bool whole =
+        copyContents(source, created->key, sourcePath, joined(targetParentPath, name), move);
     // Closed before the caller deletes the source.
     source.close();
     return whole;
@@ -198,8 +210,8 @@ bool RegistryTransfers::copyItems(std::span<Pidl* const> items, const RegistryIt
         }
         const bool value = kindOf(item) == kind::Value;
         // The key that holds the item: copying there would write the item onto itself.
-        const WString holder = value ? joinPath(rootOf(item), *keyPath)
-                                     : splitLast(sourcePath).first;
+        const WString holder =
+            value ? joinPath(rootOf(item), *keyPath) : splitLast(sourcePath).first;
         const WString shown(value ? WString(nameOf(item)) : splitLast(sourcePath).second);
         if (text::equalsNoCase(targetPath, holder)) {
             report(support::formatText(ids::CopyIntoHolder, shown), m_errorCaption);
@@ -221,9 +233,8 @@ bool RegistryTransfers::copyItems(std::span<Pidl* const> items, const RegistryIt
             continue;
         }
         if (value) {
-            const Outcome outcome =
-                copyValue(*source, valueNameOf(item), *targetKey, valueNameOf(item), targetPath,
-                          move);
+            const Outcome outcome = copyValue(*source, valueNameOf(item), *targetKey,
+                                              valueNameOf(item), targetPath, move);
             allDone = allDone && outcome == Outcome::Done;
             if (outcome == Outcome::Done && move)
                 m_host.copyLoop().notify(ItemDeleted, sourcePath);
@@ -340,8 +351,11 @@ bool RegistryTransfers::renameValue(const RegistryItem& item, WStringView newNam
     }
     const WString keyPath = joinPath(rootOf(item), keyPathOf(item).value_or(WString()));
     const bool caseOnly = text::equalsNoCase(oldName, newName);
-    if (!caseOnly && key->queryValue(newName) && m_options.confirmOverwrite &&
-        !confirmed(core::confirm::Overwrite, joined(keyPath, newName), joined(keyPath, oldName))) {
+    if (const auto existing = caseOnly ? Result<registry::Value>(Failure{err::FileNotFound})
+                                       : key->queryValue(newName);
+        existing && m_options.confirmOverwrite &&
+        !confirmed(core::confirm::Overwrite, joined(keyPath, newName), joined(keyPath, oldName),
+                   overwriteQuestion(newName, existing->data.size()))) {
         return false;
     }
     if (caseOnly) {
@@ -390,7 +404,13 @@ bool RegistryTransfers::deleteItems(std::span<Pidl* const> items) {
         }
         if (question == 0 && m_options.confirmDelete)
             question = core::confirm::Delete;
-        if (question != 0 && !confirmed(question, path, {}))
+        const std::uint32_t sentence = value ? ids::DeleteValueQuestion
+                                       : (question & core::confirm::FolderNotEmpty)
+                                           ? ids::NonEmptyKeyQuestion
+                                           : ids::DeleteKeyQuestion;
+        if (question != 0 &&
+            !confirmed(question, path, {},
+                       support::formatText(sentence, path.substr(path.rfind(u'\\') + 1))))
             continue;
         ++attempted;
         lastWasKey = !value;

@@ -44,8 +44,9 @@ private:
     bool renameValue(const RegistryItem& item, WStringView newName);
 
     // Asks a question of a kind unless the answer "for all" was given: true goes on; false
-    // skips, and ends the command when it was cancelled.
-    bool confirmed(std::uint32_t kind, WStringView path, WStringView second);
+    // skips, and ends the command when it was cancelled. A window is asked `question`.
+    bool confirmed(std::uint32_t kind, WStringView path, WStringView second,
+                   WStringView question);
     void report(const WString& text, std::uint32_t caption);
 
     core::CommandHost& m_host;
