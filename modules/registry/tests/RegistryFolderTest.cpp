@@ -8,6 +8,7 @@
 #include "core/ObjectPtr.h"
 #include "core/ShellFolder.h"
 #include "platform/registry/Settings.h"
+#include "platform/shell/FileInfo.h"
 #include "platform/text/Utf.h"
 
 namespace zavro::registryfolders::testing {
@@ -117,8 +118,8 @@ TEST_F(RegistryListingTest, KeysAreFoldersAndValuesItemsWithTheDefaultLast) {
     Names rootKeys;
     for (const core::ItemPtr& child : core::collectItems(*rootItem, kListFlags))
         rootKeys.push_back(text(*child, shell::itemText::DisplayName));
-    EXPECT_EQ(rootKeys,
-              (Names{"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS"}));
+    EXPECT_EQ(rootKeys, (Names{"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
+                               "HKEY_USERS"}));
 }
 
 TEST_F(RegistryListingTest, ListShowKeysOffLeavesKeysToTheTree) {
@@ -126,17 +127,18 @@ TEST_F(RegistryListingTest, ListShowKeysOffLeavesKeysToTheTree) {
     EXPECT_EQ(listing(test(), kListFlags), (Names{"..", "Name", "Count", "(Default)"}));
     EXPECT_EQ(listing(test(), en::Folders), (Names{"a", "B"}));
     setOption(u"ListShowKeys", 1);
-    EXPECT_EQ(listing(test(), en::Folders | en::Files), (Names{"a", "B", "Name", "Count", "(Default)"}));
+    EXPECT_EQ(listing(test(), en::Folders | en::Files),
+              (Names{"a", "B", "Name", "Count", "(Default)"}));
 }
 
 TEST_F(RegistryListingTest, ValuesShowTheirTypeAndData) {
     auto k = key(kTest);
-    ASSERT_TRUE(k.setValue(u"Multi", registry::type::MultiSz,
-                           bytes({'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0}))
-                    .ok());
-    ASSERT_TRUE(k.setValue(u"Ten", registry::type::Binary,
-                           bytes({0, 1, 2, 0xAB, 4, 5, 6, 7, 8, 0xFF}))
-                    .ok());
+    ASSERT_TRUE(
+        k.setValue(u"Multi", registry::type::MultiSz, bytes({'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0}))
+            .ok());
+    ASSERT_TRUE(
+        k.setValue(u"Ten", registry::type::Binary, bytes({0, 1, 2, 0xAB, 4, 5, 6, 7, 8, 0xFF}))
+            .ok());
     ASSERT_TRUE(k.setValue(u"Big", registry::type::DwordBigEndian, bytes({0, 0, 1, 2})).ok());
     ASSERT_TRUE(k.setValue(u"Empty", registry::type::Binary, {}).ok());
     struct Case {
@@ -165,9 +167,22 @@ TEST_F(RegistryListingTest, ValuesShowTheirTypeAndData) {
         EXPECT_EQ(text(*value, kValueColumn), c.shown) << text::toUtf8(c.name);
         EXPECT_EQ(text(*value, shell::itemText::FullPath), c.path) << text::toUtf8(c.name);
     }
+    // The list draws values from the system's file-type icons, one look for each kind of data.
+    std::map<std::string, int> icons;
+    for (const core::ItemPtr& child : core::collectItems(*item(test()), en::Files))
+        icons[text(*child, shell::itemText::DisplayName)] = child->iconIndex;
+    namespace sysicon = shellinfo::sysicon;
+    EXPECT_EQ(icons, (std::map<std::string, int>{{"(Default)", sysicon::Text},
+                                                 {"Big", sysicon::Spreadsheet},
+                                                 {"Count", sysicon::Spreadsheet},
+                                                 {"Empty", sysicon::File},
+                                                 {"Multi", sysicon::Document},
+                                                 {"Name", sysicon::Text},
+                                                 {"Ten", sysicon::File}}));
     const core::ItemPtr folder = item(test(u"a"));
     ASSERT_TRUE(folder);
-    EXPECT_EQ(text(*folder, shell::itemText::FullPath), "HKEY_LOCAL_MACHINE\\Software\\Zavro\\Test\\a");
+    EXPECT_EQ(text(*folder, shell::itemText::FullPath),
+              "HKEY_LOCAL_MACHINE\\Software\\Zavro\\Test\\a");
     EXPECT_EQ(text(*folder, kValueColumn), "(null)");
 }
 
@@ -175,7 +190,8 @@ TEST_F(RegistryListingTest, OnlyTheUnnamedValueIsTheDefault) {
     setString(kTest, u"", u"unnamed");
     setString(kTest, u"Default", u"named");
     EXPECT_EQ(listing(test(), en::Files), (Names{"Name", "Count", "(Default)", "Default"}));
-    EXPECT_EQ(listing(test(), en::Files, kValueColumn), (Names{"x", "0xFF (255)", "unnamed", "named"}));
+    EXPECT_EQ(listing(test(), en::Files, kValueColumn),
+              (Names{"x", "0xFF (255)", "unnamed", "named"}));
 }
 
 TEST_F(RegistryListingTest, ParentKeysThenTheDefaultThenValuesByName) {
@@ -212,8 +228,8 @@ TEST_F(RegistryListingTest, CapabilitiesFollowWhatAnItemIs) {
     const Case cases[] = {
         {u"\\HKEY_LOCAL_MACHINE", can::ReadOnly | can::DropTarget | can::Folder,
          can::Copy | can::Move | can::Delete | can::Rename | can::Properties},
-        {test(u"a"), can::Copy | can::Move | can::Delete | can::Rename | can::DropTarget |
-                         can::Folder,
+        {test(u"a"),
+         can::Copy | can::Move | can::Delete | can::Rename | can::DropTarget | can::Folder,
          can::ReadOnly | can::Properties | can::Removable | 0x4},
         {test(u"Name"), can::Copy | can::Delete | can::Rename,
          can::Folder | can::DropTarget | can::HasSubfolders | can::ReadOnly},
@@ -277,8 +293,7 @@ TEST_F(RegistryListingTest, FullPathAndRenamedItemsKeepTheirData) {
 TEST_F(RegistryListingTest, LongValuesDoNotHideLaterOnes) {
     ASSERT_TRUE(key(kTest).setValue(u"Long", registry::type::Binary, pattern(70000)).ok());
     setString(kTest, u"After", u"y");
-    EXPECT_EQ(listing(test(), en::Files),
-              (Names{"Name", "Count", "Long", "After", "(Default)"}));
+    EXPECT_EQ(listing(test(), en::Files), (Names{"Name", "Count", "Long", "After", "(Default)"}));
 }
 
 TEST_F(RegistryListingTest, CommandsApplyByWhatIsSelected) {
@@ -290,7 +305,8 @@ TEST_F(RegistryListingTest, CommandsApplyByWhatIsSelected) {
         std::vector<std::uint32_t> refused;
     };
     const Case cases[] = {
-        {{u"\\HKEY_LOCAL_MACHINE"}, {kNewString},
+        {{u"\\HKEY_LOCAL_MACHINE"},
+         {kNewString},
          {cmd::Copy, cmd::Move, cmd::Delete, cmd::Rename, kModify}},
         {{test(u"a")}, {cmd::Copy, cmd::Move, cmd::Delete, cmd::Rename, kNewString}, {kModify}},
         {{test(u"Name")}, {cmd::Copy, cmd::Delete, cmd::Rename, kModify}, {}},
@@ -383,7 +399,8 @@ TEST_F(RegistryCommandTest, AKeyIsNeverCopiedIntoItself) {
 
 TEST_F(RegistryCommandTest, KeysCopyAndMoveWithEverythingInThem) {
     const std::vector<std::byte> data = pattern(9000);
-    ASSERT_TRUE(key(WString(kTest) + u"\\Src\\Sub").setValue(u"Long", registry::type::Binary, data).ok());
+    ASSERT_TRUE(
+        key(WString(kTest) + u"\\Src\\Sub").setValue(u"Long", registry::type::Binary, data).ok());
     setDword(WString(kTest) + u"\\Src", u"", 7);
     key(WString(kTest) + u"\\Dest");
     ASSERT_EQ(invokeInto(cmd::Copy, {test(u"Src")}, test(u"Dest")), 0);

@@ -7,6 +7,7 @@
 #include "core/Pidl.h"
 #include "platform/base/WString.h"
 #include "platform/registry/Key.h"
+#include "platform/shell/FileInfo.h"
 
 // The items of the registry: the "My Registry" root, the four root keys, keys, ".." and values.
 // The common head, then the module's fields, the UTF-16 name and, for a value, its data on the
@@ -40,14 +41,16 @@ inline constexpr std::uint32_t kParentAttributes = 0x20000010;
 inline constexpr std::uint32_t kDefaultValue = 0x20;
 inline constexpr WStringView kDefaultName = u"(Default)";
 
-// Icons of the module's strip.
+// Icons: the root and keys from the strip the tree draws; values, which only the list shows,
+// from the system's file-type icons the list draws (a lined page for text, a blank one for
+// bytes, a green band for numbers, a blue band for lists of strings).
 namespace icon {
 inline constexpr std::uint16_t Root = 0;
 inline constexpr std::uint16_t Key = 1;
-inline constexpr std::uint16_t Text = 2;
-inline constexpr std::uint16_t Binary = 3;
-inline constexpr std::uint16_t Number = 4;
-inline constexpr std::uint16_t MultiText = 5;
+inline constexpr std::uint16_t Text = shellinfo::sysicon::Text;
+inline constexpr std::uint16_t Binary = shellinfo::sysicon::File;
+inline constexpr std::uint16_t Number = shellinfo::sysicon::Spreadsheet;
+inline constexpr std::uint16_t MultiText = shellinfo::sysicon::Document;
 }  // namespace icon
 
 [[nodiscard]] inline bool isRegistryItem(const Pidl& item) noexcept {
@@ -82,9 +85,9 @@ inline constexpr std::uint16_t MultiText = 5;
 [[nodiscard]] RegistryItem* makeKeyItem(std::uint16_t kind, registry::RootKey root,
                                         WStringView name, Pidl* parent) noexcept;
 [[nodiscard]] RegistryItem* makeParentItem(Pidl* parent) noexcept;
-[[nodiscard]] RegistryItem* makeValueItem(registry::RootKey root, WStringView name,
-                                          bool unnamed, registry::ValueType type,
-                                          std::span<const std::byte> data, Pidl* parent) noexcept;
+[[nodiscard]] RegistryItem* makeValueItem(registry::RootKey root, WStringView name, bool unnamed,
+                                          registry::ValueType type, std::span<const std::byte> data,
+                                          Pidl* parent) noexcept;
 
 // The full-path item of a place: the root (no root key), a root key (empty path) or a key.
 [[nodiscard]] RegistryItem* makeFullPathItem(std::optional<registry::RootKey> root,
