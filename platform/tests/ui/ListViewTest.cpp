@@ -94,6 +94,32 @@ protected:
 
 // An owner-data list of a million rows is asked about the rows it paints only, after a cache hint
 // that names them, wherever it is scrolled to; growing it without invalidation repaints nothing.
+TEST_F(ListViewTest, AReportRowWithEmptyColumnsLetsItsLabelRunAcrossThem) {
+    const WindowHandle list = makeList(lvs::Report | lvs::NoColumnHeader);
+    addItems(list, {u"A heading much longer than its column", u"A name just as long as that one"});
+    WString dot(u".");
+    listview::Item sub{};
+    sub.subItem = 1;
+    sub.text = dot.data();
+    sendMessage(list, lvm::SetItemText, 1, toLParam(&sub));
+    driver.waitForIdle();
+    const Bitmap screen = driver.screenshot();
+    // Ink in the second column, away from where the dot stands.
+    const auto inked = [&](int index) {
+        const Rect row = itemRect(list, index);
+        const Point origin = clientToScreen(list, {0, 0});
+        for (int y = row.top; y < row.bottom; ++y) {
+            for (int x = 140; x < 200; ++x) {
+                if (screen.pixel(origin.x + x, origin.y + y) != rgb(255, 255, 255))
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inked(0)) << "a heading runs on";
+    EXPECT_FALSE(inked(1)) << "a row with a value in its second column is cut at the first";
+}
+
 TEST_F(ListViewTest, OwnerDataAsksOnlyForTheVisibleRowsAfterACacheHint) {
     const WindowHandle list = makeList(lvs::Report | lvs::OwnerData);
     std::vector<int> asked;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "ListViewControl.h"
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/Screen.h"
@@ -79,7 +81,12 @@ void ListViewControl::paintItem(DeviceContext& dc, const Geometry& g, const RowL
         look.focused || dropped ? sysColor(color::HighlightText) : sysColor(color::WindowText);
     const Rect bounds = itemRect(g, i, lv::lvir::Bounds);
     const Rect icon = itemRect(g, i, lv::lvir::Icon);
-    const Rect label = itemRect(g, i, lv::lvir::Label);
+    Rect label = itemRect(g, i, lv::lvir::Label);
+    // A report row whose other columns say nothing (a heading) lets its label run across them.
+    if (report && std::all_of(g.columns.begin(), g.columns.end(), [&](const ColumnPlace& c) {
+            return c.index == 0 || itemView(i, c.subItem, lv::lvif::Text).text.empty();
+        }))
+        label.right = std::max(label.right, std::min(bounds.right, g.area.right));
 
     // The label's highlight covers its text only (or the whole row).
     const int textWidth = dc.textExtent(item.text).cx + scaled(4);
