@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include "ListViewControl.h"
 #include "platform/ui/DeviceContext.h"
@@ -82,11 +83,24 @@ void ListViewControl::paintItem(DeviceContext& dc, const Geometry& g, const RowL
     const Rect bounds = itemRect(g, i, lv::lvir::Bounds);
     const Rect icon = itemRect(g, i, lv::lvir::Icon);
     Rect label = itemRect(g, i, lv::lvir::Label);
-    // A report row whose other columns say nothing (a heading) lets its label run across them.
-    if (report && std::all_of(g.columns.begin(), g.columns.end(), [&](const ColumnPlace& c) {
-            return c.index == 0 || itemView(i, c.subItem, lv::lvif::Text).text.empty();
-        }))
-        label.right = std::max(label.right, std::min(bounds.right, g.area.right));
+    // The other columns' cells in view, each asked for its text once.
+    struct Cell {
+        const ColumnPlace* column;
+        Rect rect;
+        WString text;
+    };
+    std::vector<Cell> cells;
+    if (report) {
+        for (const ColumnPlace& column : g.columns) {
+            const Rect cell = subItemRect(g, i, column, lv::lvir::Bounds);
+            if (column.index == 0 || cell.right <= g.area.left || cell.left >= g.area.right)
+                continue;
+            cells.push_back({&column, cell, itemView(i, column.subItem, lv::lvif::Text).text});
+        }
+        // A row whose other columns say nothing (a heading) lets its label run across them.
+        if (std::all_of(cells.begin(), cells.end(), [](const Cell& c) { return c.text.empty(); }))
+            label.right = std::max(label.right, std::min(bounds.right, g.area.right));
+    }
 
     // The label's highlight covers its text only (or the whole row).
     const int textWidth = dc.textExtent(item.text).cx + scaled(4);
@@ -127,16 +141,10 @@ void ListViewControl::paintItem(DeviceContext& dc, const Geometry& g, const RowL
     }
 
     if (report) {
-        for (const ColumnPlace& column : g.columns) {
-            if (column.index == 0)
-                continue;
-            Rect cell = subItemRect(g, i, column, lv::lvir::Bounds);
-            if (cell.right <= g.area.left || cell.left >= g.area.right)
-                continue;
+        for (const Cell& cell : cells) {
             dc.setTextColor(highlighted && look.fullRow ? markText : look.ink);
-            Rect cellText = cell.inflate(-scaled(4), 0);
-            dc.drawText(itemView(i, column.subItem, lv::lvif::Text).text, cellText,
-                        kTextFlags | alignment(column.format));
+            Rect cellText = cell.rect.inflate(-scaled(4), 0);
+            dc.drawText(cell.text, cellText, kTextFlags | alignment(cell.column->format));
         }
         if (s.extended & lv::lvsex::GridLines) {
             const Color line = sysColor(color::ButtonFace);
