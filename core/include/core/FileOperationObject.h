@@ -155,6 +155,21 @@ namespace zavro::core {
 [[nodiscard]] CommandHost& commandHostFor(ZWindowHandle owner, std::uint32_t options,
                                           std::unique_ptr<CommandHost>& own);
 
+// A module's file-operation object for a selection, answering to `commandHostFor`'s host; null
+// when it cannot be made. `Commands` takes (its own host or null, the host, items, options).
+template <class Commands>
+[[nodiscard]] ZShellFileOperation* makeModuleCommands(ZWindowHandle owner,
+                                                      std::span<Pidl* const> items,
+                                                      std::uint32_t options) noexcept {
+    try {
+        std::unique_ptr<CommandHost> own;
+        CommandHost& host = commandHostFor(owner, options, own);
+        return std::make_unique<Commands>(std::move(own), host, items, options).release();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 // Lets only one command of an object run at a time: a window can start another while a
 // question of the first is open. `running` is the flag of the object's kind.
 class OneCommandAtATime {

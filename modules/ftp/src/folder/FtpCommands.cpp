@@ -539,13 +539,7 @@ int FtpCommands::Release() noexcept {
 
 ZShellFileOperation* makeFtpCommands(ZWindowHandle owner, std::span<Pidl* const> items,
                                      std::uint32_t options) noexcept {
-    try {
-        std::unique_ptr<core::CommandHost> own;
-        core::CommandHost& host = core::commandHostFor(owner, options, own);
-        return std::make_unique<FtpCommands>(std::move(own), host, items, options).release();
-    } catch (...) {
-        return nullptr;
-    }
+    return core::makeModuleCommands<FtpCommands>(owner, items, options);
 }
 
 }  // namespace zavro::ftpsites

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "FtpItem.h"
-#include "core/ShellFolder.h"
+#include "core/ItemEnumerator.h"
 
 // A listing of the module: the stored locations of the root, or the entries of a remote folder
 // as its site last listed them (folders first, then files, ".." ahead of all).
 namespace zavro::ftpsites {
 
-class FtpEnumerator final : public ZShellEnum {
+class FtpEnumerator final : public core::ItemEnumerator {
 public:
     // The root's listing.
     FtpEnumerator(Pidl* folder, std::uint32_t flags, std::vector<WString> locations);
@@ -19,12 +19,10 @@ public:
                   void* filterData);
 
     int Reset() noexcept override;
-    int Next(std::uint32_t count, Pidl** item, std::uint32_t* fetched) noexcept override;
-    int Skip(std::uint32_t count) noexcept override;
     int Release() noexcept override;
 
 private:
-    FtpItem* nextItem();
+    FtpItem* nextItem() override;
     void order();
 
     Pidl* m_folder;

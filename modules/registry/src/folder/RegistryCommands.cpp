@@ -277,13 +277,7 @@ int RegistryCommands::Release() noexcept {
 
 ZShellFileOperation* makeRegistryCommands(ZWindowHandle owner, std::span<Pidl* const> items,
                                           std::uint32_t options) noexcept {
-    try {
-        std::unique_ptr<core::CommandHost> own;
-        core::CommandHost& host = core::commandHostFor(owner, options, own);
-        return std::make_unique<RegistryCommands>(std::move(own), host, items, options).release();
-    } catch (...) {
-        return nullptr;
-    }
+    return core::makeModuleCommands<RegistryCommands>(owner, items, options);
 }
 
 }  // namespace zavro::registryfolders

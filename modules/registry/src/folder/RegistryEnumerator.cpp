@@ -37,33 +37,6 @@ int RegistryEnumerator::Reset() noexcept {
     return 0;
 }
 
-int RegistryEnumerator::Next(std::uint32_t, Pidl** item, std::uint32_t* fetched) noexcept {
-    if (fetched)
-        *fetched = 0;
-    if (!item)
-        return -1;
-    try {
-        *item = nextItem();
-    } catch (...) {
-        *item = nullptr;
-    }
-    if (!*item)
-        return -1;
-    if (fetched)
-        *fetched = 1;
-    return 0;
-}
-
-int RegistryEnumerator::Skip(std::uint32_t count) noexcept {
-    for (std::uint32_t i = 0; i < count; ++i) {
-        Pidl* item = nullptr;
-        if (Next(1, &item, nullptr) != 0)
-            return -1;
-        core::shellMalloc().Free(item);
-    }
-    return 0;
-}
-
 RegistryItem* RegistryEnumerator::nextItem() {
     for (;;) {
         switch (m_stage) {

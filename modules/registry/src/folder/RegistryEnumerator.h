@@ -4,30 +4,28 @@
 #include <optional>
 
 #include "RegistryItem.h"
-#include "core/ShellFolder.h"
+#include "core/ItemEnumerator.h"
 
 // The listing of the root (the four root keys) or of a key: "..", the sub-keys by index, then
 // the values by index, ending with a "(Default)" item when the key has no unnamed value. The key
 // stays open until the enumerator is released.
 namespace zavro::registryfolders {
 
-class RegistryEnumerator final : public ZShellEnum {
+class RegistryEnumerator final : public core::ItemEnumerator {
 public:
     // The root's listing.
     RegistryEnumerator(Pidl* folder, std::uint32_t flags);
     // A key's listing; `showKeys` false leaves the sub-keys out of a listing of values.
-    RegistryEnumerator(Pidl* folder, std::uint32_t flags, registry::RootKey root,
-                       registry::Key key, bool showKeys);
+    RegistryEnumerator(Pidl* folder, std::uint32_t flags, registry::RootKey root, registry::Key key,
+                       bool showKeys);
 
     int Reset() noexcept override;
-    int Next(std::uint32_t count, Pidl** item, std::uint32_t* fetched) noexcept override;
-    int Skip(std::uint32_t count) noexcept override;
     int Release() noexcept override;
 
 private:
     enum class Stage { Parent, Keys, Values, Default, Done };
 
-    RegistryItem* nextItem();
+    RegistryItem* nextItem() override;
     [[nodiscard]] Stage firstStage() const noexcept;
 
     Pidl* m_folder;

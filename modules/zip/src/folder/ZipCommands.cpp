@@ -396,13 +396,7 @@ bool ZipCommands::askPassword(ZipArchive& archive, std::span<char16_t> buffer) {
 
 ZShellFileOperation* makeZipCommands(ZWindowHandle owner, std::span<Pidl* const> items,
                                      std::uint32_t options) noexcept {
-    try {
-        std::unique_ptr<core::CommandHost> own;
-        core::CommandHost& host = core::commandHostFor(owner, options, own);
-        return std::make_unique<ZipCommands>(std::move(own), host, items, options).release();
-    } catch (...) {
-        return nullptr;
-    }
+    return core::makeModuleCommands<ZipCommands>(owner, items, options);
 }
 
 }  // namespace zavro::zip
