@@ -7,12 +7,13 @@
 #include "LocationDialog.h"
 #include "PreviewDialog.h"
 #include "installer/PackageDownloads.h"
-#include "installer/SkinOffers.h"
 #include "installer/SelfUpdate.h"
+#include "installer/SkinOffers.h"
 #include "installer/UpdateServer.h"
+#include "platform/image/Picture.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/SystemStatus.h"
-#include "platform/image/Picture.h"
+#include "platform/text/Case.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menu.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/WindowClass.h"
-#include "platform/text/Case.h"
 #include "support/LanguageModule.h"
 #include "support/Links.h"
 #include "support/Messages.h"
@@ -42,6 +42,7 @@ inline constexpr std::uint32_t TapToInstall = 40102;
 inline constexpr std::uint32_t NoUpdates = 40103;
 inline constexpr std::uint32_t PopularHeader = 40104;
 inline constexpr std::uint32_t ModificationsHeader = 40105;
+inline constexpr std::uint32_t Loading = 40106;
 inline constexpr std::uint32_t NoModifications = 40107;
 inline constexpr std::uint32_t InstalledVersion = 40108;
 inline constexpr std::uint32_t AvailableVersion = 40109;
@@ -64,10 +65,12 @@ constexpr int kHighResolutionWidth = 480;
 
 constexpr ui::Color kWhite = ui::rgb(255, 255, 255);
 
-bool highResolution() { return ui::screenSize().cx >= kHighResolutionWidth; }
+bool highResolution() {
+    return ui::screenSize().cx >= kHighResolutionWidth;
+}
 
 DeviceKind thisDevice() {
-    return {.xscale = false,
+    return {.xscale = sys::processorIsXScale(),
             .platformMajor = static_cast<int>(sys::platformVersion().major),
             .highResolution = highResolution()};
 }
@@ -111,18 +114,19 @@ void insertColumn(ui::WindowHandle list, int index, WStringView title, int width
 
 int insertRow(ui::WindowHandle list, WStringView name, int image) {
     WString text(name);
-    ui::listview::Item item{.mask = ui::listview::lvif::Text | ui::listview::lvif::Image,
-                            .item = static_cast<int>(
-                                ui::sendMessage(list, ui::listview::msg::GetItemCount)),
-                            .text = text.data(),
-                            .image = image};
+    ui::listview::Item item{
+        .mask = ui::listview::lvif::Text | ui::listview::lvif::Image,
+        .item = static_cast<int>(ui::sendMessage(list, ui::listview::msg::GetItemCount)),
+        .text = text.data(),
+        .image = image};
     return static_cast<int>(ui::sendMessage(list, ui::listview::msg::InsertItem, 0,
                                             reinterpret_cast<ui::LParam>(&item)));
 }
 
 void setCell(ui::WindowHandle list, int row, int column, WStringView value) {
     WString text(value);
-    ui::listview::Item item{.mask = ui::listview::lvif::Text, .subItem = column, .text = text.data()};
+    ui::listview::Item item{
+        .mask = ui::listview::lvif::Text, .subItem = column, .text = text.data()};
     ui::sendMessage(list, ui::listview::msg::SetItemText, static_cast<ui::WParam>(row),
                     reinterpret_cast<ui::LParam>(&item));
 }
@@ -187,8 +191,8 @@ ui::WindowHandle InstallerWindow::create(const InstallerCommandLine& command) {
     auto* self = ui::stateOf<InstallerWindow>(window);
     if (self == nullptr)
         return ui::kNoWindow;
-    self->m_menuBar = ui::createMenuBar(
-        {window, ui::loadMenu(support::textModule(), ids::Menu), {}});
+    self->m_menuBar =
+        ui::createMenuBar({window, ui::loadMenu(support::textModule(), ids::Menu), {}});
     if (!self->load(*list)) {
         ui::destroyWindow(window);
         return ui::kNoWindow;
@@ -204,19 +208,23 @@ bool InstallerWindow::load(const UpdateList& list) {
         return true;
     }
     m_records = readApplicationRecords(list, m_command);
-    loadIcons();
-    if (m_command.face() == Face::UpdateWindow)
+    if (m_command.face() == Face::UpdateWindow) {
+        loadIcons();
         return showUpdateWindow(list);
-    showApplicationList();
+    }
+    // The icons come one download each: the list says it is loading until they are in.
+    createApplicationList();
+    loadIcons();
+    fillApplicationList();
     return true;
 }
 
 void InstallerWindow::loadIcons() {
     m_icons = ui::ImageList::create({ui::scaled(kIconSize), ui::scaled(kIconSize)});
     for (ApplicationRecord& record : m_records) {
-        const WString& address =
-            highResolution() && !record.entry.iconVga.empty() ? record.entry.iconVga
-                                                              : record.entry.icon;
+        const WString& address = highResolution() && !record.entry.iconVga.empty()
+                                     ? record.entry.iconVga
+                                     : record.entry.icon;
         if (address.empty())
             continue;
         const auto bytes = fetchSmallFile(resolveAddress(updateBaseAddress(), address));
@@ -228,14 +236,22 @@ void InstallerWindow::loadIcons() {
     }
 }
 
-void InstallerWindow::showApplicationList() {
+void InstallerWindow::createApplicationList() {
     m_list = child(m_window, ui::listview::kClassName, support::loadText(ids::ProductList),
                    ui::listview::style::Report | ui::listview::style::SingleSel |
                        ui::listview::style::ShareImageLists | ui::listview::style::NoColumnHeader);
-    ui::sendMessage(m_list, ui::listview::msg::SetImageList, ui::listview::lvsil::Small,
-                    static_cast<ui::LParam>(m_icons.handle()));
     for (int column = 0; column < 3; ++column)
         insertColumn(m_list, column, {}, 0);
+    insertRow(m_list, support::loadText(ids::Loading), -1);
+    ui::sendMessage(m_list, ui::listview::msg::SetColumnWidth, 0, ui::clientRect(m_window).width());
+    layout();
+    ui::updateWindow(m_window);
+}
+
+void InstallerWindow::fillApplicationList() {
+    ui::sendMessage(m_list, ui::listview::msg::DeleteAllItems);
+    ui::sendMessage(m_list, ui::listview::msg::SetImageList, ui::listview::lvsil::Small,
+                    static_cast<ui::LParam>(m_icons.handle()));
     // Installed applications first, under their header; the others under theirs.
     for (const bool installed : {true, false}) {
         bool headed = false;
@@ -243,9 +259,10 @@ void InstallerWindow::showApplicationList() {
             if ((record.installed.version >= 1) != installed)
                 continue;
             if (!headed) {
-                insertRow(m_list,
-                          support::loadText(installed ? ids::ModificationsHeader : ids::PopularHeader),
-                          -1);
+                insertRow(
+                    m_list,
+                    support::loadText(installed ? ids::ModificationsHeader : ids::PopularHeader),
+                    -1);
                 m_rowRecords.push_back(-1);
                 headed = true;
             }
@@ -257,22 +274,31 @@ void InstallerWindow::showApplicationList() {
     }
     if (m_records.empty())
         insertRow(m_list, support::loadText(ids::NoModifications), -1);
-    // The name and the version keep their whole text where they can; the state takes the rest.
+    // Every column wants its whole text. On a narrow screen the version gives way (the update
+    // window a tap opens shows it), then the name, so the state a user acts on stays readable.
     const int width = ui::clientRect(m_window).width();
-    for (const ui::WParam column : {0, 1})
-        ui::sendMessage(m_list, ui::listview::msg::SetColumnWidth, column, ui::listview::lvscw::AutoSize);
-    const auto nameWidth = std::min<ui::LResult>(
-        ui::sendMessage(m_list, ui::listview::msg::GetColumnWidth, 0), width * 45 / 100);
-    ui::sendMessage(m_list, ui::listview::msg::SetColumnWidth, 0, nameWidth);
-    const auto used = nameWidth + ui::sendMessage(m_list, ui::listview::msg::GetColumnWidth, 1);
+    const auto columnWidth = [&](ui::WParam column) {
+        ui::sendMessage(m_list, ui::listview::msg::SetColumnWidth, column,
+                        ui::listview::lvscw::AutoSize);
+        return static_cast<int>(ui::sendMessage(m_list, ui::listview::msg::GetColumnWidth, column));
+    };
+    int name = columnWidth(0);
+    int version = columnWidth(1);
+    const int state = columnWidth(2);
+    if (name + version + state > width) {
+        version = 0;
+        name = std::min(name, std::max(width - state, width / 3));
+    }
+    ui::sendMessage(m_list, ui::listview::msg::SetColumnWidth, 0, name);
+    ui::sendMessage(m_list, ui::listview::msg::SetColumnWidth, 1, version);
     ui::sendMessage(m_list, ui::listview::msg::SetColumnWidth, 2,
-                    std::max<ui::LResult>(width - used, ui::scaled(kIconSize)));
+                    std::max(width - name - version, ui::scaled(kIconSize)));
 }
 
 bool InstallerWindow::showUpdateWindow(const UpdateList& list) {
     if (m_records.empty() || m_records.front().state() == ApplicationState::Current) {
-        const WString caption = m_records.empty() ? support::loadText(ids::Title)
-                                                  : m_records.front().entry.name;
+        const WString caption =
+            m_records.empty() ? support::loadText(ids::Title) : m_records.front().entry.name;
         ui::messageBox(m_window, support::loadText(ids::NoModifications), caption,
                        ui::mb::IconAsterisk | ui::mb::Ok);
         return false;
@@ -308,9 +334,8 @@ void InstallerWindow::showDescription(const ApplicationRecord& record) {
     // Who has an older version reads what changed; a newcomer reads what the program is.
     const WString& address =
         record.installed.version > 100 ? record.entry.history : record.entry.description;
-    auto page = address.empty()
-                    ? Result<std::string>(Failure{err::FileNotFound})
-                    : fetchSmallFile(resolveAddress(updateBaseAddress(), address));
+    auto page = address.empty() ? Result<std::string>(Failure{err::FileNotFound})
+                                : fetchSmallFile(resolveAddress(updateBaseAddress(), address));
     if (page && m_html.load()) {
         m_description = child(m_window, ui::htmlview::kClassName, {}, 0);
         ui::sendMessage(m_description, ui::htmlview::msg::AddText, 0,
@@ -328,10 +353,12 @@ void InstallerWindow::onHtmlNotify(const ui::htmlview::Notification& notificatio
         ui::sendMessage(m_description, ui::htmlview::msg::ImageFail, notification.cookie);
         return;
     }
-    if (notification.header.code == ui::htmlview::notify::Hotspot && notification.target != nullptr) {
+    if (notification.header.code == ui::htmlview::notify::Hotspot &&
+        notification.target != nullptr) {
         const WStringView target(notification.target);
         // Only web links leave the page; "file:" and the like would open the device's files.
-        if (text::startsWithNoCase(target, u"http://") || text::startsWithNoCase(target, u"https://"))
+        if (text::startsWithNoCase(target, u"http://") ||
+            text::startsWithNoCase(target, u"https://"))
             support::openLink(target);
     }
 }
@@ -366,7 +393,8 @@ void InstallerWindow::layout() {
         ui::moveWindow(m_checks[i], {margin, y, right, y + line + margin / 2});
         y += line + margin;
     }
-    ui::moveWindow(m_description, {margin, y + margin, client.right - margin, client.bottom - margin});
+    ui::moveWindow(m_description,
+                   {margin, y + margin, client.right - margin, client.bottom - margin});
 }
 
 bool InstallerWindow::install() {
@@ -403,9 +431,10 @@ bool InstallerWindow::install() {
                             .cards = storageCardNames(),
                             .proposedCard = std::nullopt,
                             .languages = general.languages,
-                            .language = !record.installed.language.empty() ? record.installed.language
-                                        : !m_command.language.empty()      ? m_command.language
-                                                                           : WString(u"English")};
+                            .language = !record.installed.language.empty()
+                                            ? record.installed.language
+                                        : !m_command.language.empty() ? m_command.language
+                                                                      : WString(u"English")};
     options.proposedCard = proposedStorageCard(readPackages(options.language));
     const std::optional<LocationChoice> chosen = chooseLocation(m_window, options);
     if (!chosen)
@@ -414,8 +443,8 @@ bool InstallerWindow::install() {
 }
 
 bool InstallerWindow::openSelected() {
-    const auto row = ui::sendMessage(m_list, ui::listview::msg::GetNextItem, static_cast<ui::WParam>(-1),
-                                     ui::listview::lvni::Selected);
+    const auto row = ui::sendMessage(m_list, ui::listview::msg::GetNextItem,
+                                     static_cast<ui::WParam>(-1), ui::listview::lvni::Selected);
     if (row < 0 || static_cast<std::size_t>(row) >= m_rowRecords.size() || m_rowRecords[row] < 0)
         return true;
     ApplicationRecord record = m_records[static_cast<std::size_t>(m_rowRecords[row])];
@@ -471,7 +500,8 @@ void InstallerWindow::showSkinList(const UpdateList& list) {
                    list.text(m_command.appSection, u"Name", kNameCapacity), 0);
     m_skins = offeredSkins(list, m_command.appSection, thisDevice(), updateBaseAddress());
     if (m_skins.empty()) {
-        m_versions = child(m_window, ui::staticctl::kClassName, support::loadText(ids::NoNewSkins), 0);
+        m_versions =
+            child(m_window, ui::staticctl::kClassName, support::loadText(ids::NoNewSkins), 0);
         return;
     }
     int id = 0;

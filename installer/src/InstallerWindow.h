@@ -7,8 +7,8 @@
 #include "installer/InstallerCommandLine.h"
 #include "platform/ui/HtmlView.h"
 #include "platform/ui/ImageList.h"
-#include "support/ControlLibrary.h"
 #include "platform/ui/Window.h"
+#include "support/ControlLibrary.h"
 
 namespace zavro::installer {
 
@@ -34,7 +34,9 @@ private:
 
     bool load(const UpdateList& list);
     void loadIcons();
-    void showApplicationList();
+    // The list with its one "loading" row, painted at once.
+    void createApplicationList();
+    void fillApplicationList();
     bool showUpdateWindow(const UpdateList& list);
     void layout();
     void showDescription(const ApplicationRecord& record);

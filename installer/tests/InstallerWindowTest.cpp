@@ -1,12 +1,12 @@
 // The window against a list on a loopback HTTP server, on the headless screen.
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "../src/DownloadProgress.h"
 #include "../src/InstallerWindow.h"
@@ -14,15 +14,15 @@
 #include "platform/fs/MountTable.h"
 #include "platform/registry/Settings.h"
 #include "platform/text/Utf.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/Static.h"
-#include "platform/ui/Dialog.h"
-#include "testing/KeepScreenshot.h"
-#include "testing/RunProgram.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Static.h"
 #include "platform/ui/TestDriver.h"
 #include "testing/HttpTestServer.h"
+#include "testing/KeepScreenshot.h"
+#include "testing/RunProgram.h"
 #include "testing/TempDir.h"
 #include "testing/TestDevice.h"
 
@@ -42,7 +42,8 @@ protected:
     void SetUp() override {
         std::ofstream(m_files / "webinstaller.txt", std::ios::binary) << kList;
         // A server's error page where the icon should be.
-        std::ofstream(m_files / "error.png") << "<html><body>" << std::string(300, ' ') << "</body></html>";
+        std::ofstream(m_files / "error.png")
+            << "<html><body>" << std::string(300, ' ') << "</body></html>";
         ASSERT_TRUE(m_server.running());
         ::setenv("ZAVRO_UPDATE_SERVER", m_server.url("/").c_str(), 1);
     }
@@ -50,8 +51,10 @@ protected:
 
     static WString rowText(ui::WindowHandle list, int row, int column) {
         std::array<char16_t, 128> buffer{};
-        ui::listview::Item item{.mask = ui::listview::lvif::Text, .subItem = column,
-                                .text = buffer.data(), .textMax = static_cast<int>(buffer.size())};
+        ui::listview::Item item{.mask = ui::listview::lvif::Text,
+                                .subItem = column,
+                                .text = buffer.data(),
+                                .textMax = static_cast<int>(buffer.size())};
         ui::sendMessage(list, ui::listview::msg::GetItemText, static_cast<ui::WParam>(row),
                         reinterpret_cast<ui::LParam>(&item));
         return buffer.data();
@@ -69,8 +72,7 @@ protected:
 };
 
 TEST_F(InstallerWindowTest, ApplicationListGroupsInstalledApplications) {
-    const ui::WindowHandle window =
-        InstallerWindow::create(parseInstallerCommandLine(u"-showall"));
+    const ui::WindowHandle window = InstallerWindow::create(parseInstallerCommandLine(u"-showall"));
     ASSERT_NE(window, ui::kNoWindow);
     m_driver.waitForIdle();
     EXPECT_EQ(ui::getClassName(window), kWindowClass);
@@ -87,6 +89,18 @@ TEST_F(InstallerWindowTest, ApplicationListGroupsInstalledApplications) {
     // The error page is no icon.
     EXPECT_EQ(rowImage(list, 1), -1);
     EXPECT_EQ(rowText(list, 2, 0), u"Zavro Today");
+    // On the narrow screen the state and the name are whole; the version gave way.
+    const auto columnWidth = [&](int column) {
+        return ui::sendMessage(list, ui::listview::msg::GetColumnWidth,
+                               static_cast<ui::WParam>(column));
+    };
+    const auto textWidth = [&](const char16_t* text) {
+        return ui::sendMessage(list, ui::listview::msg::GetStringWidth, 0,
+                               reinterpret_cast<ui::LParam>(text));
+    };
+    EXPECT_GE(columnWidth(2), textWidth(u"Нажми для Установки"));
+    EXPECT_GE(columnWidth(0), textWidth(u"Zavro Explorer"));
+    zavro::testing::keepScreenshot("webinstaller-list");
     ui::destroyWindow(window);
 }
 
@@ -97,14 +111,17 @@ TEST_F(InstallerWindowTest, InstallingFromTheListOpensTheApplicationsUpdateWindo
     const ui::WindowHandle list = m_driver.findByText(window, u"Product List");
     ASSERT_NE(list, ui::kNoWindow);
     // A header row opens nothing.
-    ui::listview::Item select{.state = ui::listview::lvis::Selected | ui::listview::lvis::Focused,
-                              .stateMask = ui::listview::lvis::Selected | ui::listview::lvis::Focused};
-    ui::sendMessage(list, ui::listview::msg::SetItemState, 0, reinterpret_cast<ui::LParam>(&select));
+    ui::listview::Item select{
+        .state = ui::listview::lvis::Selected | ui::listview::lvis::Focused,
+        .stateMask = ui::listview::lvis::Selected | ui::listview::lvis::Focused};
+    ui::sendMessage(list, ui::listview::msg::SetItemState, 0,
+                    reinterpret_cast<ui::LParam>(&select));
     ui::sendMessage(window, ui::msg::Command, command::Install);
     m_driver.waitForIdle();
     ASSERT_TRUE(ui::isWindow(list));
 
-    ui::sendMessage(list, ui::listview::msg::SetItemState, 1, reinterpret_cast<ui::LParam>(&select));
+    ui::sendMessage(list, ui::listview::msg::SetItemState, 1,
+                    reinterpret_cast<ui::LParam>(&select));
     ui::sendMessage(window, ui::msg::Command, command::Install);
     m_driver.waitForIdle();
     EXPECT_TRUE(ui::isWindow(window));
@@ -121,8 +138,9 @@ TEST_F(InstallerWindowTest, UpdateWindowShowsVersionsAndOneCheckBoxPerPackage) {
         InstallerWindow::create(parseInstallerCommandLine(u"-app=Explorer -version=110"));
     ASSERT_NE(window, ui::kNoWindow);
     m_driver.waitForIdle();
-    EXPECT_NE(m_driver.findByText(window, u"Установленная версия: \t1.10 \nДоступная версия: \t1.25"),
-              ui::kNoWindow);
+    EXPECT_NE(
+        m_driver.findByText(window, u"Установленная версия: \t1.10 \nДоступная версия: \t1.25"),
+        ui::kNoWindow);
     for (const WStringView package : {u"Core files", u"Help files"}) {
         const ui::WindowHandle check = m_driver.findByText(window, package);
         ASSERT_NE(check, ui::kNoWindow);
@@ -144,7 +162,8 @@ TEST_F(InstallerWindowTest, InstallingAsksWhereAndInstallsTheCheckedPackagesTher
     testing::buildCab(m_files / "ru_core.cab",
                       testing::setupXml("Core", "%CE1%\\Zavro", {{"README~1.001", "readme.txt"}}),
                       {{"README~1.001", "прочти"}});
-    ASSERT_TRUE(fs::MountTable::addMount({u"\\Card", m_device.hostFolder("card"), false, true}).ok());
+    ASSERT_TRUE(
+        fs::MountTable::addMount({u"\\Card", m_device.hostFolder("card"), false, true}).ok());
     std::filesystem::create_symlink(zavro::testing::builtProgram("wceload.exe"),
                                     m_device.install() / "wceload.exe");
 
@@ -178,10 +197,11 @@ TEST_F(InstallerWindowTest, InstallingAsksWhereAndInstallsTheCheckedPackagesTher
     for (int tries = 0; tries < 200 && !std::filesystem::exists(installed); ++tries)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(zavro::testing::TestDevice::readHostFile(installed), "прочти");
-    EXPECT_EQ(registry::readString(registry::RootKey::LocalMachine, u"SOFTWARE\\Apps\\Core",
-                                   u"InstlDir"),
-              u"\\Card\\Core");
-    EXPECT_FALSE(std::filesystem::exists(m_device.store() / "Windows" / "AppMgr" / "Install" / "Help.cab"));
+    EXPECT_EQ(
+        registry::readString(registry::RootKey::LocalMachine, u"SOFTWARE\\Apps\\Core", u"InstlDir"),
+        u"\\Card\\Core");
+    EXPECT_FALSE(
+        std::filesystem::exists(m_device.store() / "Windows" / "AppMgr" / "Install" / "Help.cab"));
 }
 
 TEST_F(InstallerWindowTest, TheDownloadDialogFollowsTheBytesAndCancels) {
@@ -232,9 +252,11 @@ std::string gradientPng() {
         {"-c",
          "import sys,zlib,struct\n"
          "w,h=120,160\n"
-         "raw=b''.join(b'\\0'+bytes(v for x in range(w) for v in (0,x*2,255-y)) for y in range(h))\n"
+         "raw=b''.join(b'\\0'+bytes(v for x in range(w) for v in (0,x*2,255-y)) for y in "
+         "range(h))\n"
          "def chunk(t,d):return struct.pack('>I',len(d))+t+d+struct.pack('>I',zlib.crc32(t+d))\n"
-         "sys.stdout.buffer.write(b'\\x89PNG\\r\\n\\x1a\\n'+chunk(b'IHDR',struct.pack('>IIBBBBB',w,h,8,2,0,0,0))"
+         "sys.stdout.buffer.write(b'\\x89PNG\\r\\n\\x1a\\n'+chunk(b'IHDR',struct.pack('>IIBBBBB',w,"
+         "h,8,2,0,0,0))"
          "+chunk(b'IDAT',zlib.compress(raw))+chunk(b'IEND',b''))\n"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     return result.out;
@@ -243,13 +265,16 @@ std::string gradientPng() {
 TEST_F(InstallerWindowTest, SkinsListOffersNewSkinsWithPreviewAndInstallsTheChecked) {
     std::ofstream(m_files / "zskins.txt", std::ios::binary)
         << "[Today]\r\nName=Zavro Today\r\nCABs=[Blue],[Red],[Old]\r\n"
-           "[Blue]\r\nName=Blue sky\r\nInstallName=SkinBlue\r\nCAB_VGA=blue.cab\r\nPreviewVGA=blue.png\r\n"
-           "[Red]\r\nName=Red sun\r\nInstallName=SkinRed\r\nCAB_VGA=red.cab\r\nPreviewVGA=red.png\r\n"
+           "[Blue]\r\nName=Blue "
+           "sky\r\nInstallName=SkinBlue\r\nCAB_VGA=blue.cab\r\nPreviewVGA=blue.png\r\n"
+           "[Red]\r\nName=Red "
+           "sun\r\nInstallName=SkinRed\r\nCAB_VGA=red.cab\r\nPreviewVGA=red.png\r\n"
            "[Old]\r\nName=Old paper\r\nInstallName=SkinOld\r\nCAB_VGA=old.cab\r\n";
     std::ofstream(m_files / "blue.png", std::ios::binary) << gradientPng();
-    testing::buildCab(m_files / "blue.cab",
-                      testing::setupXml("SkinBlue", "%CE1%\\Skins\\Blue", {{"SKIN~1.001", "skin.xml"}}),
-                      {{"SKIN~1.001", "<skin/>"}});
+    testing::buildCab(
+        m_files / "blue.cab",
+        testing::setupXml("SkinBlue", "%CE1%\\Skins\\Blue", {{"SKIN~1.001", "skin.xml"}}),
+        {{"SKIN~1.001", "<skin/>"}});
     ASSERT_TRUE(registry::writeDword(registry::RootKey::LocalMachine, u"SOFTWARE\\Apps\\SkinOld",
                                      u"Instl", 1)
                     .ok());
@@ -271,8 +296,8 @@ TEST_F(InstallerWindowTest, SkinsListOffersNewSkinsWithPreviewAndInstallsTheChec
         for (const ui::WindowHandle dialog : ui::topLevelWindows()) {
             if (ui::getWindowText(dialog) != u"Предварительный просмотр")
                 continue;
-            const auto picture = ui::sendDialogItemMessage(dialog, 40221, ui::staticctl::msg::GetImage,
-                                                           ui::image::Bitmap);
+            const auto picture = ui::sendDialogItemMessage(
+                dialog, 40221, ui::staticctl::msg::GetImage, ui::image::Bitmap);
             previewed = picture != 0;
             zavro::testing::keepScreenshot("webinstaller-preview");
             m_driver.tap(m_driver.findByText(dialog, u"OK"));

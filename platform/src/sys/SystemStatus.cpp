@@ -151,6 +151,16 @@ PlatformVersion platformVersion() noexcept {
     return {5, 2, 1};
 }
 
+bool processorIsXScale(const std::filesystem::path& cpuinfo) {
+    std::istringstream lines(readFile(cpuinfo));
+    for (std::string line; std::getline(lines, line);) {
+        const bool names = line.starts_with("Processor") || line.starts_with("model name");
+        if (names && line.find("XScale") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 WString oemInfo() {
     const std::string vendor = readFile("/sys/class/dmi/id/sys_vendor");
     const std::string product = readFile("/sys/class/dmi/id/product_name");

@@ -63,5 +63,24 @@ TEST(MemoryStatus, ParsesMeminfo) {
     EXPECT_GT(memoryStatus().totalPhysical, 0u);
 }
 
+TEST(ProcessorKind, XScaleIsNamedInCpuinfo) {
+    const struct {
+        const char* cpuinfo;
+        bool xscale;
+    } cases[] = {
+        {"Processor\t: XScale-PXA270 rev 7 (v5l)\nBogoMIPS\t: 519.37\n", true},
+        {"processor\t: 0\nmodel name\t: ARMv7 Processor rev 10 (v7l)\n", false},
+        {"processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) i5\n", false},
+        {"flags\t: XScale\n", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        testing::TempDir dir;
+        std::ofstream(dir / "cpuinfo") << c.cpuinfo;
+        EXPECT_EQ(processorIsXScale(dir / "cpuinfo"), c.xscale) << c.cpuinfo;
+    }
+    EXPECT_FALSE(processorIsXScale("/nonexistent/cpuinfo"));
+}
+
 }  // namespace
 }  // namespace zavro::sys

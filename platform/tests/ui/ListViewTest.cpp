@@ -92,8 +92,7 @@ protected:
     }
 };
 
-// An owner-data list of a million rows is asked about the rows it paints only, after a cache hint
-// that names them, wherever it is scrolled to; growing it without invalidation repaints nothing.
+// A heading row runs across the empty columns beside it, and the label column is not sized for it.
 TEST_F(ListViewTest, AReportRowWithEmptyColumnsLetsItsLabelRunAcrossThem) {
     const WindowHandle list = makeList(lvs::Report | lvs::NoColumnHeader);
     addItems(list, {u"A heading much longer than its column", u"A name just as long as that one"});
@@ -118,8 +117,18 @@ TEST_F(ListViewTest, AReportRowWithEmptyColumnsLetsItsLabelRunAcrossThem) {
     };
     EXPECT_TRUE(inked(0)) << "a heading runs on";
     EXPECT_FALSE(inked(1)) << "a row with a value in its second column is cut at the first";
+
+    sendMessage(list, lvm::SetColumnWidth, 0, listview::lvscw::AutoSize);
+    const auto width = static_cast<int>(sendMessage(list, lvm::GetColumnWidth, 0));
+    const auto stringWidth = [&](const char16_t* text) {
+        return static_cast<int>(sendMessage(list, lvm::GetStringWidth, 0, toLParam(text)));
+    };
+    EXPECT_GE(width, stringWidth(u"A name just as long as that one"));
+    EXPECT_LT(width, stringWidth(u"A heading much longer than its column"));
 }
 
+// An owner-data list of a million rows is asked about the rows it paints only, after a cache hint
+// that names them, wherever it is scrolled to; growing it without invalidation repaints nothing.
 TEST_F(ListViewTest, OwnerDataAsksOnlyForTheVisibleRowsAfterACacheHint) {
     const WindowHandle list = makeList(lvs::Report | lvs::OwnerData);
     std::vector<int> asked;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include "ControlSupport.h"
 #include "ListViewControl.h"
@@ -68,8 +69,27 @@ int ListViewControl::autoWidth(int column, bool useHeader) const {
         const Geometry g = geometry();
         std::tie(first, last) = itemsIn(g, g.area);
     }
-    for (int i = first; i <= last; ++i)
-        width = std::max(width, dc.textExtent(itemText(i, subItem)).cx + scaled(8));
+    // A heading row runs across the other columns (its cells are empty): the label column need
+    // not hold it.
+    std::vector<int> otherSubItems;
+    if (subItem == 0) {
+        const auto columns = static_cast<int>(sendMessage(s.header, header::msg::GetItemCount));
+        for (int c = 0; c < columns; ++c) {
+            header::HeaderItem other{header::hdi::Param};
+            sendMessage(s.header, header::msg::GetItem, static_cast<WParam>(c), toLParam(&other));
+            if (other.lParam != 0)
+                otherSubItems.push_back(static_cast<int>(other.lParam));
+        }
+    }
+    const auto heading = [&](int i) {
+        return !otherSubItems.empty() &&
+               std::all_of(otherSubItems.begin(), otherSubItems.end(),
+                           [&](int other) { return itemText(i, other).empty(); });
+    };
+    for (int i = first; i <= last; ++i) {
+        if (!heading(i))
+            width = std::max(width, dc.textExtent(itemText(i, subItem)).cx + scaled(8));
+    }
     if (subItem == 0) {
         const ImageList small = imageList(lv::lvsil::Small);
         if (small.valid())
