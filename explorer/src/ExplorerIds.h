@@ -203,6 +203,8 @@ inline constexpr std::uint32_t ShellChange = 0x8101;
 namespace timer {
 inline constexpr std::uintptr_t DragExpand = 16;
 inline constexpr std::uint32_t kDragExpandMs = 800;
+// A drag at the tree's edge scrolls it by one node at most this often.
+inline constexpr std::uint32_t kDragScrollPauseMs = 75;
 inline constexpr std::uintptr_t Refresh = 35;
 inline constexpr std::uint32_t kRefreshMs = 1500;
 }  // namespace timer

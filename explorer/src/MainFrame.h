@@ -230,6 +230,7 @@ private:
         bool fromTree = false;
         ui::treeview::TreeItem hoverNode = ui::treeview::kNoItem;
         int hoverRow = -1;
+        std::optional<std::uint32_t> lastTreeScroll;  // when the drag last scrolled the tree
         std::optional<ui::FloatingPicture> image;
     };
     void beginDrag(std::vector<Pidl*> items, bool fromTree);
@@ -237,6 +238,7 @@ private:
     void drop(ui::Point screenPoint);
     void endDrag();
     void onDragTimer();
+    void scrollTreeTowards(ui::treeview::TreeItem node);
     void showDropRow(int row);
     [[nodiscard]] ui::treeview::TreeItem treeNodeAt(ui::Point screenPoint) const;
     [[nodiscard]] int listRowAt(ui::Point screenPoint) const;

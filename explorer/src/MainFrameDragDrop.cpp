@@ -14,6 +14,7 @@
 #include "platform/ui/FloatingPicture.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/TreeView.h"
 #include "support/LanguageModule.h"
@@ -125,14 +126,37 @@ void MainFrame::dragOver(ui::Point screenPoint) {
                         static_cast<ui::LParam>(node));
         // A node held under the pen opens, so the drop can go deeper.
         ui::killTimer(m_window, timer::DragExpand);
-        if (node != tv::kNoItem) {
-            ui::sendMessage(m_treeWindow, tv::msg::EnsureVisible, 0, static_cast<ui::LParam>(node));
+        if (node != tv::kNoItem)
             ui::setTimer(m_window, timer::DragExpand, timer::kDragExpandMs);
-        }
     }
+    if (node != tv::kNoItem)
+        scrollTreeTowards(node);
     const int row = node == tv::kNoItem ? listRowAt(screenPoint) : -1;
     const Pidl* item = row >= 0 ? m_list->GetItem(row) : nullptr;
     showDropRow(item && (item->attributes & (fs::attr::Directory | pidl::ArchiveItem)) ? row : -1);
+}
+
+void MainFrame::scrollTreeTowards(tv::TreeItem node) {
+    // The pen on an edge node brings the hidden neighbour into view, one node per pause, so the
+    // tree scrolls at a pace the eye can follow.
+    const std::uint32_t now = ui::tickCount();
+    if (m_drag->lastTreeScroll && now - *m_drag->lastTreeScroll < timer::kDragScrollPauseMs)
+        return;
+    const ui::Rect client = ui::clientRect(m_treeWindow);
+    for (const std::uint32_t relation : {tv::tvgn::PreviousVisible, tv::tvgn::NextVisible}) {
+        const auto neighbour = static_cast<tv::TreeItem>(ui::sendMessage(
+            m_treeWindow, tv::msg::GetNextItem, relation, static_cast<ui::LParam>(node)));
+        if (neighbour == tv::kNoItem)
+            continue;
+        ui::Rect rect = tv::itemRectQuery(neighbour);
+        const bool placed = ui::sendMessage(m_treeWindow, tv::msg::GetItemRect, 0,
+                                            reinterpret_cast<ui::LParam>(&rect)) != 0;
+        if (placed && rect.top >= client.top && rect.bottom <= client.bottom)
+            continue;
+        ui::sendMessage(m_treeWindow, tv::msg::EnsureVisible, 0, static_cast<ui::LParam>(neighbour));
+        m_drag->lastTreeScroll = now;
+        return;
+    }
 }
 
 void MainFrame::onDragTimer() {

@@ -144,5 +144,39 @@ TEST_F(DragDropTest, AFolderHeldUnderThePenOpens) {
     driver.penUp(nodePoint(frame, sub));
 }
 
+// The pen on the last node in view scrolls the tree one node at a time, with a pause between.
+TEST_F(DragDropTest, ThePenAtTheTreesEdgeScrollsItOneNodePerPause) {
+    for (int i = 0; i < 40; ++i)
+        std::filesystem::create_directories(temp() / ("Folder" + std::to_string(100 + i)));
+    MainFrame& frame = startDragging();
+    const ui::WindowHandle tree = frame.treeWindow();
+    ui::sendMessage(tree, tv::msg::EnsureVisible, 0,
+                    ui::sendMessage(tree, tv::msg::GetNextItem, tv::tvgn::Root, 0));
+    const auto firstVisible = [&] {
+        return static_cast<tv::TreeItem>(
+            ui::sendMessage(tree, tv::msg::GetNextItem, tv::tvgn::FirstVisible, 0));
+    };
+    const tv::TreeItem top = firstVisible();
+    // A point on the lowest node in view.
+    const ui::Rect client = ui::clientRect(tree);
+    const ui::Point edge{client.width() / 2, client.bottom - 4};
+    tv::HitTestInfo hit{.point = edge};
+    ASSERT_NE(ui::sendMessage(tree, tv::msg::HitTest, 0, reinterpret_cast<ui::LParam>(&hit)), 0);
+
+    const ui::Point from = rowPoint(frame, rowOf(frame, u"Folder100"));
+    driver.penDown(from);
+    driver.penMove({from.x, from.y + 20});
+    driver.penMove(ui::clientToScreen(tree, edge));
+    const tv::TreeItem once = firstVisible();
+    EXPECT_NE(once, top) << "the hidden neighbour came into view";
+    driver.penMove(ui::clientToScreen(tree, {edge.x + 2, edge.y}));
+    EXPECT_EQ(firstVisible(), once) << "no second step before the pause";
+    driver.advanceTime(80);
+    driver.penMove(ui::clientToScreen(tree, edge));
+    EXPECT_NE(firstVisible(), once);
+    driver.key(ui::vk::Escape);
+    driver.penUp(ui::clientToScreen(tree, edge));
+}
+
 }  // namespace
 }  // namespace zavro::explorer

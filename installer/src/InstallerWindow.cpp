@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Screen.h"
@@ -245,7 +246,7 @@ void InstallerWindow::createApplicationList() {
     insertRow(m_list, support::loadText(ids::Loading), -1);
     ui::sendMessage(m_list, ui::listview::msg::SetColumnWidth, 0, ui::clientRect(m_window).width());
     layout();
-    ui::updateWindow(m_window);
+    ui::paintNow();
 }
 
 void InstallerWindow::fillApplicationList() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 #include <poll.h>
 
 #include "WindowSystem.h"
@@ -205,6 +206,26 @@ bool pumpPendingMessages() noexcept {
     detail::paintDesktop();
     system().present();
     return true;
+}
+
+void paintNow() noexcept {
+    std::vector<WindowHandle> painted;
+    while (detail::WindowObject* w = detail::nextWindowToPaint()) {
+        const WindowHandle window = w->handle;
+        // A window that stays dirty after painting is left to the loop.
+        if (std::find(painted.begin(), painted.end(), window) != painted.end())
+            break;
+        painted.push_back(window);
+        if (w->frameDirty) {
+            sendMessage(window, msg::NcPaint);
+            if ((w = detail::windowObject(window)) != nullptr)
+                w->frameDirty = false;
+        }
+        if (w != nullptr && w->update)
+            dispatchMessage({window, msg::Paint, 0, 0, tickCount()});
+    }
+    detail::paintDesktop();
+    system().present();
 }
 
 void watchDescriptor(int fd, WindowHandle window, std::uint32_t message) noexcept {

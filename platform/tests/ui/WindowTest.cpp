@@ -28,6 +28,7 @@ constexpr std::uint32_t kDrain = msg::User + 3;
 struct Journal {
     std::vector<std::pair<std::uint32_t, WParam>> entries;
     std::vector<Size> sizes;
+    int paints = 0;
 
     void add(std::uint32_t message, WParam wParam) { entries.emplace_back(message, wParam); }
     [[nodiscard]] std::vector<WParam> of(std::uint32_t message) const {
@@ -80,6 +81,9 @@ LResult recordingProc(WindowHandle w, std::uint32_t message, WParam wParam,
             return 0;
         }
         case msg::Paint: {
+            // The driver paints once more as it goes, after the journal was taken away.
+            if (g_journal != nullptr)
+                ++g_journal->paints;
             PaintScope paint(w);
             paint.dc().fillSolidRect(clientRect(w), rgb(10, 200, 30));
             return 0;
@@ -382,6 +386,17 @@ TEST_F(WindowTest, PaintingShowsOnlyWhereTheWindowIsVisible) {
     EXPECT_EQ(driver.pixel({100, 100}), rgb(10, 200, 30));
     destroyWindow(below);
     EXPECT_EQ(driver.pixel({100, 100}), sysColor(color::Background));
+}
+
+// A window busy before the loop runs can show itself: painting now leaves the queue alone.
+TEST_F(WindowTest, PaintingNowShowsTheScreenAndLeavesMessagesQueued) {
+    const WindowHandle w = makeWindow({0, 0, 200, 200});
+    postMessage(w, kPing, 7);
+    paintNow();
+    EXPECT_EQ(journal.paints, 1);
+    EXPECT_TRUE(journal.of(kPing).empty());
+    driver.waitForIdle();
+    EXPECT_EQ(journal.of(kPing), std::vector<WParam>{7});
 }
 
 TEST_F(WindowTest, SubclassingChainsToTheOldProcedure) {

@@ -37,6 +37,10 @@ int runMessageLoop() noexcept;
 // with this). False when the quit message was seen; it stays queued for the outer loop.
 bool pumpPendingMessages() noexcept;
 
+// Paints every window waiting for it and shows the screen, leaving input and posted messages
+// queued: a window busy before its loop runs (a list still loading) shows what it has.
+void paintNow() noexcept;
+
 // Announces input on a descriptor (a socket, an inotify descriptor) to a window of this thread:
 // the message is posted, with the descriptor in wParam, whenever the descriptor has something to
 // read and no such message waits yet. The window reads it; the loop never does. The descriptor is
