@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sys/FreeMemory.h"
 #include "platform/sys/SystemStatus.h"
 #include "testing/TempDir.h"
 
@@ -61,6 +62,14 @@ TEST(MemoryStatus, ParsesMeminfo) {
     EXPECT_EQ(status.memoryLoad, 75u);
     EXPECT_EQ(status.availablePageFile, 1'048'576u);
     EXPECT_GT(memoryStatus().totalPhysical, 0u);
+}
+
+// Asking for memory never ends a program here: the answer is whether the memory is there.
+TEST(MemoryStatus, AskingForMemoryAnswersWhetherItIsAvailable) {
+    const std::uint64_t available = memoryStatus().availablePhysical;
+    EXPECT_TRUE(requestFreeMemory(0));
+    EXPECT_TRUE(requestFreeMemory(available / 2));
+    EXPECT_FALSE(requestFreeMemory(memoryStatus().totalPhysical + 1));
 }
 
 }  // namespace
