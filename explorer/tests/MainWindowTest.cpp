@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AppDescriptor.h"
+#include "CommandLine.h"
 #include "ExplorerIds.h"
 #include "FrameFixture.h"
 #include "MainFrame.h"
@@ -73,6 +74,14 @@ TEST_F(MainWindowTest, AZipFileOpensAsAFolderOfItsEntries) {
     keepScreenshot("explorer-zip");
     tapRow(frame, u"..");
     EXPECT_EQ(frame.currentPath(), u"\\Temp\\a.zip");
+    close(frame);
+
+    // Given on the command line, a folder inside the archive opens itself.
+    EXPECT_EQ(classifyArgument(u"\\Temp\\a.zip\\a\\b"), ArgumentKind::Folder);
+    EXPECT_EQ(classifyArgument(u"\\Temp\\a.zip\\top.txt"), ArgumentKind::OtherFile);
+    MainFrame& inside = start(Mode::Explorer, u"\\Temp\\a.zip\\a\\b");
+    EXPECT_EQ(inside.currentPath(), u"\\Temp\\a.zip\\a\\b");
+    EXPECT_EQ(listNames(inside), (std::vector<WString>{u"..", u"c"}));
 }
 
 // Every page a root's provider has joins the options once.
