@@ -570,6 +570,8 @@ TEST_F(ZipDialogsTest, AChangedDocumentGoesBackIntoItsArchiveOrIsKeptWhenThatFai
             for (const ui::WindowHandle child : ui::childWindows(box))
                 texts += "\n" + zavro::testing::utf8(ui::getWindowText(child));
             seen.push_back(texts);
+            zavro::testing::keepScreenshot(seen.size() == 1 ? "zip-write-back"
+                                                            : "zip-write-back-failed");
             if (seen.size() == 1)
                 ui::whenIdle(answer);
             ui::endDialog(box, seen.size() == 1 ? ui::id::Yes : ui::id::Ok);
@@ -612,7 +614,7 @@ TEST_F(ZipDialogsTest, PropertiesShowWhatTheSelectionHolds) {
         {{u"\\props.zip"}, "zip-properties-archive",
          {"props.zip", "Архивный", "3 Файлов, 2 Папок"}},
         {{u"\\props.zip\\top.txt"}, "zip-properties-file",
-         {"top.txt", "10 Bytes", "0.00%"}},
+         {"\ntop.txt", "10 Bytes", "0.00%"}},
         {{u"\\props.zip\\a"}, "zip-properties-folder",
          {"Папка", "1.96kB (2004 B)", "2 Файлов, 1 Папок"}},
         {{u"\\props.zip\\top.txt", u"\\props.zip\\a"}, "zip-properties-several",
@@ -620,33 +622,46 @@ TEST_F(ZipDialogsTest, PropertiesShowWhatTheSelectionHolds) {
         // Archives mixed: no properties.
         {{u"\\props.zip\\top.txt", u"\\other.zip\\x.txt"}, nullptr, {}},
     };
-    for (const Case& c : cases) {
-        std::string texts;
-        bool shown = false;
-        ui::whenIdle([&] {
-            const ui::WindowHandle sheet = ui::topLevelWindows().front();
-            if (sheet == m_owner)
-                return;
-            shown = true;
-            const auto page = static_cast<ui::WindowHandle>(
-                ui::sendMessage(sheet, ui::psm::GetCurrentPageHwnd));
-            texts = zavro::testing::utf8(ui::getWindowText(sheet));
-            for (const ui::WindowHandle window : ui::childWindows(sheet))
-                texts += "\n" + zavro::testing::utf8(ui::getWindowText(window));
-            for (const ui::WindowHandle child : ui::childWindows(page))
-                texts += "\n" + zavro::testing::utf8(ui::getWindowText(child));
-            if (c.items.size() == 1 && c.items.front() == u"\\props.zip")
-                ui::checkDialogButton(page, ids::control::PropReadOnly, ui::button::kChecked);
-            zavro::testing::keepScreenshot(c.screenshot ? c.screenshot : "none");
-            ui::postMessage(sheet, ui::psm::PressButton, ui::psbtn::Ok);
-        });
-        const int result = invoke(cmd::Properties, c.items, nullptr);
-        m_driver.waitForIdle();
-        EXPECT_EQ(shown, c.screenshot != nullptr) << zavro::testing::utf8(c.items.front());
-        EXPECT_EQ(result == 0, c.screenshot != nullptr);
-        for (const std::string& part : c.shown)
-            EXPECT_NE(texts.find(part), std::string::npos) << part << " in\n" << texts;
+    for (const ui::Orientation orientation :
+         {ui::Orientation::Portrait, ui::Orientation::Landscape}) {
+        ui::setOrientation(orientation);
+        const ui::Size screen = ui::screenSize();
+        for (const Case& c : cases) {
+            std::string texts;
+            bool shown = false;
+            ui::whenIdle([&] {
+                const ui::WindowHandle sheet = ui::topLevelWindows().front();
+                if (sheet == m_owner)
+                    return;
+                shown = true;
+                const auto page = static_cast<ui::WindowHandle>(
+                    ui::sendMessage(sheet, ui::psm::GetCurrentPageHwnd));
+                texts = zavro::testing::utf8(ui::getWindowText(sheet));
+                for (const ui::WindowHandle window : ui::childWindows(sheet))
+                    texts += "\n" + zavro::testing::utf8(ui::getWindowText(window));
+                for (const ui::WindowHandle child : ui::childWindows(page)) {
+                    texts += "\n" + zavro::testing::utf8(ui::getWindowText(child));
+                    const ui::Rect rect = ui::windowRect(child);
+                    EXPECT_TRUE(rect.left >= 0 && rect.top >= 0 && rect.right <= screen.cx &&
+                                rect.bottom <= screen.cy)
+                        << zavro::testing::utf8(ui::getWindowText(child));
+                }
+                if (c.items.size() == 1 && c.items.front() == u"\\props.zip")
+                    ui::checkDialogButton(page, ids::control::PropReadOnly, ui::button::kChecked);
+                zavro::testing::keepScreenshot(
+                    std::string(c.screenshot ? c.screenshot : "none") +
+                    (orientation == ui::Orientation::Landscape ? "-landscape" : ""));
+                ui::postMessage(sheet, ui::psm::PressButton, ui::psbtn::Ok);
+            });
+            const int result = invoke(cmd::Properties, c.items, nullptr);
+            m_driver.waitForIdle();
+            EXPECT_EQ(shown, c.screenshot != nullptr) << zavro::testing::utf8(c.items.front());
+            EXPECT_EQ(result == 0, c.screenshot != nullptr);
+            for (const std::string& part : c.shown)
+                EXPECT_NE(texts.find(part), std::string::npos) << part << " in\n" << texts;
+        }
     }
+    ui::setOrientation(ui::Orientation::Portrait);
     EXPECT_TRUE(*fs::getAttributes(u"\\props.zip") & fs::attr::ReadOnly);
 }
 

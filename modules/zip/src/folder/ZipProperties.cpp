@@ -46,7 +46,12 @@ struct PageData {
     std::vector<std::pair<int, WString>> texts;  // control, text
     WString archivePath;                         // the archive page's file
     std::uint32_t attributes = 0;                // its attributes as shown
+    std::vector<std::pair<int, ui::Rect>> layout;  // the archive page's controls as made
 };
+
+constexpr int kArchiveValues[] = {c::PropName,     c::PropType,     c::PropFolder,
+                                  c::PropContents, c::PropSize,     c::PropCreated,
+                                  c::PropModified, c::PropOpened,   c::PropRatio};
 
 WString ratioText(std::uint64_t size, std::uint64_t packed) {
     return text::format(support::loadText(ids::RatioFormat),
@@ -65,6 +70,49 @@ WString subFolderOf(WStringView path) {
     return u"\\" + WString(slash == WStringView::npos ? WStringView() : path.substr(0, slash));
 }
 
+// The page's rectangle of a control, in the page's coordinates.
+ui::Rect rectIn(ui::WindowHandle page, ui::WindowHandle control) {
+    const ui::Rect screen = ui::windowRect(control);
+    const ui::Point topLeft = ui::screenToClient(page, {screen.left, screen.top});
+    return {topLeft.x, topLeft.y, topLeft.x + screen.width(), topLeft.y + screen.height()};
+}
+
+// The archive page's controls where the template puts them.
+std::vector<std::pair<int, ui::Rect>> layoutOf(ui::WindowHandle page) {
+    std::vector<std::pair<int, ui::Rect>> layout;
+    for (const int value : kArchiveValues)
+        layout.emplace_back(value, rectIn(page, ui::getDialogItem(page, value)));
+    for (const AttributeBox& box : kAttributeBoxes)
+        layout.emplace_back(box.control, rectIn(page, ui::getDialogItem(page, box.control)));
+    return layout;
+}
+
+// A landscape screen leaves the page too short for the attribute boxes below the texts: they
+// stand in a column on the right instead, and the texts give way to them.
+void fitAttributeBoxes(ui::WindowHandle page, const std::vector<std::pair<int, ui::Rect>>& layout) {
+    for (const auto& [control, rect] : layout)
+        ui::moveWindow(ui::getDialogItem(page, control), rect);
+    const ui::Rect client = ui::clientRect(page);
+    if (layout.empty() || layout.back().second.bottom <= client.bottom)
+        return;
+    // The first box starts at the page's margin.
+    const int margin = layout[std::size(kArchiveValues)].second.left;
+    const int left = client.right - client.width() / 3;
+    for (const int value : kArchiveValues) {
+        const ui::WindowHandle control = ui::getDialogItem(page, value);
+        ui::Rect rect = rectIn(page, control);
+        rect.right = std::min(rect.right, left - margin);
+        ui::moveWindow(control, rect);
+    }
+    int top = margin;
+    for (const AttributeBox& box : kAttributeBoxes) {
+        const ui::WindowHandle control = ui::getDialogItem(page, box.control);
+        const int height = rectIn(page, control).height();
+        ui::moveWindow(control, {left, top, client.right - margin, top + height});
+        top += height + height / 4;
+    }
+}
+
 ui::LResult pageProc(ui::WindowHandle page, std::uint32_t message, ui::WParam,
                      ui::LParam lParam) noexcept {
     if (message == ui::msg::InitDialog) {
@@ -74,6 +122,8 @@ ui::LResult pageProc(ui::WindowHandle page, std::uint32_t message, ui::WParam,
         for (const auto& [control, shown] : data->texts)
             ui::setDialogItemText(page, control, shown);
         if (!data->archivePath.empty()) {
+            data->layout = layoutOf(page);
+            fitAttributeBoxes(page, data->layout);
             for (const AttributeBox& box : kAttributeBoxes) {
                 ui::checkDialogButton(page, box.control,
                                       (data->attributes & box.attribute) ? ui::button::kChecked
@@ -81,6 +131,13 @@ ui::LResult pageProc(ui::WindowHandle page, std::uint32_t message, ui::WParam,
             }
         }
         return 1;
+    }
+    if (message == ui::msg::Size) {
+        if (const auto* data = reinterpret_cast<const PageData*>(
+                ui::getWindowLong(page, ui::wl::DialogUser))) {
+            fitAttributeBoxes(page, data->layout);
+        }
+        return 0;
     }
     if (message != ui::msg::Notify)
         return 0;
@@ -125,12 +182,14 @@ PageData archivePage(ZipArchive& archive) {
 }
 
 PageData filePage(const ZipItem& item, WStringView path) {
-    WString type = core::resolveNameIcon(item.name(), item.attributes).typeName;
+    // A full-path item holds the whole path: its name is the last part.
+    const WString name(item.name() + item.namePosition);
+    WString type = core::resolveNameIcon(name, item.attributes).typeName;
     if (type.empty())
         type = support::loadText(ids::UnknownType);
     PageData data;
     data.texts = {
-        {c::PropName, WString(item.name())},
+        {c::PropName, name},
         {c::PropType, type},
         {c::PropSize, propertiesSizeText(item.uncompressedSize)},
         {c::PropFolder, subFolderOf(path)},
