@@ -19,9 +19,11 @@
 #include "testing/RunProgram.h"
 #include "core/CoreExports.h"
 #include "core/FileOperationObject.h"
+#include "core/InstalledModules.h"
 #include "core/ObjectPtr.h"
 #include "core/PropertyPages.h"
 #include "platform/fs/Attributes.h"
+#include "platform/fs/MountTable.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
@@ -690,6 +692,42 @@ TEST_F(ZipDialogsTest, AnEntryIsSentByMailAsACopyAndBeamingIsNotOffered) {
     setenv("PATH", savedPath.c_str(), 1);
     EXPECT_EQ(zavro::testing::TestDevice::readHostFile(out), "--attach\n" + sent.string() + "\n");
     EXPECT_EQ(zavro::testing::TestDevice::readHostFile(sent), "note");
+}
+
+// The viewer of the module's own folder gets a copy of the entry with -t, since it deletes
+// what it was given that way; never a document opened for editing.
+TEST_F(ZipDialogsTest, TheViewerGetsACopyToDeleteButNeverAnOpenedDocument) {
+    makeArchive("view", {{"a/note.txt", "note"}});
+    // The module again, from a folder whose viewer writes down its arguments.
+    ZShellDestroyModule(ui::kNoWindow);
+    const auto folder = m_device.hostFolder("viewing");
+    std::filesystem::copy_file(std::filesystem::path(ZAVRO_INSTALL_DIR) / "ArchiveFolders.dll",
+                               folder / "ArchiveFolders.dll");
+    const auto viewed = m_device.temp() / "viewer.out";
+    zavro::testing::TestDevice::writeArgumentRecorder(folder / "QuickView.exe", viewed);
+    const auto bin = m_device.hostFolder("bin");
+    zavro::testing::TestDevice::writeArgumentRecorder(bin / "xdg-open", m_device.temp() / "open.out");
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    ASSERT_TRUE(fs::MountTable::addMount(
+                    {u"\\Program Files\\Viewing", folder.string(), true, false, false})
+                    .ok());
+    ASSERT_TRUE(core::installModule(u"\\Program Files\\Viewing\\ArchiveFolders.dll"));
+
+    const auto viewOnce = [&] {
+        std::filesystem::remove(viewed);
+        EXPECT_EQ(invoke(30401, {u"\\view.zip\\a\\note.txt"}, nullptr), 0);
+        for (int wait = 0; wait < 500 && !std::filesystem::exists(viewed); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return zavro::testing::TestDevice::readHostFile(viewed);
+    };
+    const std::string copy = "\\Temp\\$ZZipTmp$\\a\\note.txt\n";
+    EXPECT_EQ(viewOnce(), "-t\n" + copy);
+    EXPECT_EQ(invoke(30000, {u"\\view.zip\\a\\note.txt"}, nullptr), 0);
+    EXPECT_EQ(viewOnce(), copy);
+    setenv("PATH", savedPath.c_str(), 1);
+    ZShellDestroyModule(ui::kNoWindow);
 }
 
 }  // namespace
