@@ -249,7 +249,9 @@ bool FileOperation::handedToArchive(std::uint32_t command, const Pidl* target) c
     const bool targetArchive = target && (isArchiveItem(target) || isZipItem(target));
     if (command == command::Copy || command == command::Move)
         return targetArchive || anyZip;
-    const bool oneArchive = m_items.size() == 1 && isArchiveItem(m_items[0]);
+    // Sending an archive sends its file, as any file is sent.
+    const bool sent = command == command::Mail || command == command::Infrared;
+    const bool oneArchive = m_items.size() == 1 && isArchiveItem(m_items[0]) && !sent;
     return anyZip || (oneArchive && command != command::Delete) ||
            (targetArchive && command != command::Rename) || command == command::AddToArchive;
 }

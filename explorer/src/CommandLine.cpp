@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "core/ItemPath.h"
 #include "platform/fs/Attributes.h"
 #include "platform/text/Case.h"
 
@@ -64,6 +65,12 @@ ArgumentKind classifyArgument(WStringView path) {
     const auto attributes = fs::getAttributes(path);
     if (attributes && (*attributes & fs::attr::Directory) != 0)
         return ArgumentKind::Folder;
+    // A path that goes on inside an archive: a folder there opens like any other.
+    if (!attributes) {
+        const core::ItemPtr item = core::itemOfPath(path);
+        if (item && (item->attributes & fs::attr::Directory))
+            return ArgumentKind::Folder;
+    }
     if (hasExtension(path, u".zxf"))
         return ArgumentKind::Encrypted;
     if (hasExtension(path, u".reg"))

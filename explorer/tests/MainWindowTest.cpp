@@ -1,17 +1,21 @@
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AppDescriptor.h"
+#include "CommandLine.h"
 #include "ExplorerIds.h"
 #include "FrameFixture.h"
 #include "MainFrame.h"
 #include "core/InstalledModules.h"
 #include "platform/fs/MountTable.h"
 #include "platform/registry/Settings.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/PropertyPage.h"
@@ -73,6 +77,70 @@ TEST_F(MainWindowTest, AZipFileOpensAsAFolderOfItsEntries) {
     keepScreenshot("explorer-zip");
     tapRow(frame, u"..");
     EXPECT_EQ(frame.currentPath(), u"\\Temp\\a.zip");
+    close(frame);
+
+    // Given on the command line, a folder inside the archive opens itself.
+    EXPECT_EQ(classifyArgument(u"\\Temp\\a.zip\\a\\b"), ArgumentKind::Folder);
+    EXPECT_EQ(classifyArgument(u"\\Temp\\a.zip\\top.txt"), ArgumentKind::OtherFile);
+    MainFrame& inside = start(Mode::Explorer, u"\\Temp\\a.zip\\a\\b");
+    EXPECT_EQ(inside.currentPath(), u"\\Temp\\a.zip\\a\\b");
+    EXPECT_EQ(listNames(inside), (std::vector<WString>{u"..", u"c"}));
+}
+
+// A document opened from an archive in the list and changed by its program goes back into the
+// archive when the explorer closes and the user agrees. (Before the tests that leave the
+// process's archive module disabled.)
+TEST_F(MainWindowTest, ADocumentChangedFromAnArchiveGoesBackWhenTheExplorerCloses) {
+    std::filesystem::copy_file(std::filesystem::path(ZAVRO_INSTALL_DIR) / "ArchiveFolders.dll",
+                               device.install() / "ArchiveFolders.dll");
+    core::registerInstalledModules();
+    // The device's program for .txt files adds to the file it is given.
+    const auto editor = device.install() / "editor.exe";
+    TestDevice::writeHostFile(editor, "#!/bin/sh\np=$(printf '%s' \"$1\" | tr '\\\\' '/')\n"
+                                      "printf ' edited' >> '" +
+                                          device.store().string() + "'\"$p\"\n");
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+    ASSERT_TRUE(registry::writeString(registry::RootKey::ClassesRoot, u".txt", {}, u"txtfile").ok());
+    ASSERT_TRUE(registry::writeString(registry::RootKey::ClassesRoot,
+                                      u"txtfile\\Shell\\Open\\Command", {}, u"editor.exe %1")
+                    .ok());
+    // The entry is older than any edit.
+    const std::filesystem::path work = device.temp() / "docs";
+    TestDevice::writeHostFile(work / "notes" / "note.txt", "draft");
+    std::filesystem::last_write_time(work / "notes" / "note.txt",
+                                     std::filesystem::file_time_type::clock::now() -
+                                         std::chrono::hours(48));
+    const auto archive = device.store() / "Temp" / "docs.zip";
+    const auto made = testing::runProgram(
+        "/usr/bin/python3",
+        {"-c",
+         "import subprocess, sys; sys.exit(subprocess.run(['zip', '-qX', sys.argv[2], "
+         "'notes/note.txt'], cwd=sys.argv[1]).returncode)",
+         work.string(), archive.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+
+    MainFrame& frame = start(Mode::Explorer, u"\\Temp\\docs.zip\\notes");
+    tapRow(frame, u"note");
+    driver.waitForIdle();
+    const auto opened = device.store() / "Temp" / "$ZZipTmp$" / "notes" / "note.txt";
+    for (int wait = 0; wait < 500 && TestDevice::readHostFile(opened) != "draft edited"; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(TestDevice::readHostFile(opened), "draft edited");
+
+    std::string question;
+    const ui::WindowHandle window = frame.window();
+    ui::whenIdle([&] {
+        const ui::WindowHandle box = ui::topLevelWindows().front();
+        if (box == window)
+            return;
+        question = testing::utf8(ui::getWindowText(box));
+        ui::endDialog(box, ui::id::Yes);
+    });
+    close(frame);
+    EXPECT_EQ(question, "Обновление ZIP-документов");
+    const auto inside = testing::runProgram("/usr/bin/unzip", {"-p", archive.string()});
+    EXPECT_EQ(inside.out, "draft edited");
+    EXPECT_FALSE(std::filesystem::exists(opened));
 }
 
 // Every page a root's provider has joins the options once.

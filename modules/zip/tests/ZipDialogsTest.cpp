@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ArchiveFixture.h"
@@ -15,9 +17,13 @@
 #include "ZipResources.h"
 #include "testing/KeepScreenshot.h"
 #include "testing/RunProgram.h"
+#include "core/CoreExports.h"
 #include "core/FileOperationObject.h"
+#include "core/InstalledModules.h"
 #include "core/ObjectPtr.h"
 #include "core/PropertyPages.h"
+#include "platform/fs/Attributes.h"
+#include "platform/fs/MountTable.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
@@ -103,6 +109,12 @@ protected:
             queuePasswordAnswer();
             ui::postMessage(dialog, ui::msg::Command, static_cast<ui::WParam>(button));
         });
+    }
+
+    // The module's own file-operation object for items, as the explorer's list makes it.
+    core::ObjectPtr<ZShellFileOperation> moduleCommands(std::span<Pidl* const> items) {
+        return core::createItemObject<ZShellFileOperation>(*items.front()->folder, m_owner, items,
+                                                           shell::object::FileOperation);
     }
 
     ui::TestDriver m_driver;
@@ -201,18 +213,21 @@ TEST_F(ZipDialogsTest, TheContextMenuAddsTheArchiveSubmenuWhereItIsAsked) {
             ASSERT_TRUE(owned.back());
             items.push_back(owned.back().get());
         }
-        const core::ObjectPtr<ZShellFileOperation> operation =
-            core::createItemObject<ZShellFileOperation>(*items.front()->folder, m_owner, items,
-                                                        shell::object::FileOperation);
+        const core::ObjectPtr<ZShellFileOperation> operation = moduleCommands(items);
         ASSERT_TRUE(operation);
         const ui::MenuHandle menu = ui::createPopupMenu();
         ui::appendMenu(menu, ui::mf::String, cmd::Copy, u"Copy");
         ui::appendMenu(menu, ui::mf::String, cmd::Delete, u"Delete");
         EXPECT_EQ(operation->AddMenuItems(menu, 1, 0), 0);
-        ASSERT_EQ(ui::menuItemCount(menu), 3) << zavro::testing::utf8(paths[0]);
+        // One file entry is viewed from the menu's top, then a separator.
+        const int viewed = paths.size() == 1 ? 2 : 0;
+        ASSERT_EQ(ui::menuItemCount(menu), 3 + viewed) << zavro::testing::utf8(paths[0]);
         EXPECT_EQ(ui::menuItemId(menu, 0), static_cast<int>(cmd::Copy));
-        EXPECT_EQ(ui::menuItemId(menu, 2), static_cast<int>(cmd::Delete));
-        const ui::MenuHandle archive = ui::subMenu(menu, 1);
+        if (viewed) {
+            EXPECT_EQ(ui::menuItemId(menu, 1), 30401);
+        }
+        EXPECT_EQ(ui::menuItemId(menu, 2 + viewed), static_cast<int>(cmd::Delete));
+        const ui::MenuHandle archive = ui::subMenu(menu, 1 + viewed);
         ASSERT_NE(archive, ui::MenuHandle{});
         std::vector<int> commands;
         for (int i = 0; i < ui::menuItemCount(archive); ++i) {
@@ -267,9 +282,7 @@ TEST_F(ZipDialogsTest, ExtractToTakesTheChosenFolderFolderNamesAndOverwriteMetho
         core::ItemPtr folder = item(u"\\Temp\\x.zip\\a");
         ASSERT_TRUE(folder);
         Pidl* items[] = {folder.get()};
-        const core::ObjectPtr<ZShellFileOperation> operation =
-            core::createItemObject<ZShellFileOperation>(*folder->folder, m_owner, items,
-                                                        shell::object::FileOperation);
+        const core::ObjectPtr<ZShellFileOperation> operation = moduleCommands(items);
         ASSERT_TRUE(operation);
         EXPECT_EQ(operation->InvokeCommand(cmd::Extract, nullptr, 0),
                   c.button == ui::id::Ok ? 0 : -1);
@@ -495,15 +508,226 @@ TEST_F(ZipDialogsTest, TheCommentIsShownWithWholeLineBreaksAndWrittenOnlyWhenCha
         core::ItemPtr entry = item(u"\\noted.zip\\a.txt");
         ASSERT_TRUE(entry);
         Pidl* items[] = {entry.get()};
-        const core::ObjectPtr<ZShellFileOperation> operation =
-            core::createItemObject<ZShellFileOperation>(*entry->folder, m_owner, items,
-                                                        shell::object::FileOperation);
+        const core::ObjectPtr<ZShellFileOperation> operation = moduleCommands(items);
         ASSERT_TRUE(operation);
         EXPECT_EQ(operation->InvokeCommand(cmd::Comment, nullptr, 0), 0);
         m_driver.waitForIdle();
         EXPECT_EQ(shown, run.shown);
         EXPECT_EQ(stored(), run.stored);
     }
+}
+
+// Opening an entry extracts it for its program; a document the program changed goes back into
+// the archive when the module ends, if the user wants, and stays on the device when that fails.
+TEST_F(ZipDialogsTest, AChangedDocumentGoesBackIntoItsArchiveOrIsKeptWhenThatFails) {
+    // The device's program for .txt files adds to the file it is given.
+    const auto editor = m_device.install() / "editor.exe";
+    zavro::testing::TestDevice::writeHostFile(
+        editor, "#!/bin/sh\np=$(printf '%s' \"$1\" | tr '\\\\' '/')\nprintf ' edited' >> '" +
+                    store().string() + "'\"$p\"\n");
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+    ASSERT_TRUE(registry::writeString(registry::RootKey::ClassesRoot, u".txt", {}, u"txtfile").ok());
+    ASSERT_TRUE(registry::writeString(registry::RootKey::ClassesRoot,
+                                      u"txtfile\\Shell\\Open\\Command", {}, u"editor.exe %1")
+                    .ok());
+    const auto documents = store() / "Temp" / "$ZZipTmp$";
+    const auto extracted = documents / "notes" / "note.txt";
+    struct Case {
+        bool archiveReadOnly;     // the write-back fails
+        std::string inArchive;    // the entry afterwards
+    };
+    const Case cases[] = {{false, "draft edited edited"}, {true, "draft"}};
+    for (const Case& c : cases) {
+        // An entry older than any edit, so that the edit is newer.
+        const auto work = m_device.temp() / "make-docs";
+        std::filesystem::remove_all(work);
+        std::filesystem::remove(store() / "docs.zip");
+        zavro::testing::TestDevice::writeHostFile(work / "notes" / "note.txt", "draft");
+        std::filesystem::last_write_time(work / "notes" / "note.txt",
+                                         std::filesystem::file_time_type::clock::now() -
+                                             std::chrono::hours(48));
+        runTool(work, {"zip", "-q", "-X", (store() / "docs.zip").string(), "notes/note.txt"});
+
+        // Opened again, the changed document is opened as it is, not extracted over.
+        for (const std::string expected : {"draft edited", "draft edited edited"}) {
+            EXPECT_EQ(invoke(30000, {u"\\docs.zip\\notes\\note.txt"}, nullptr), 0);
+            for (int wait = 0;
+                 wait < 500 && zavro::testing::TestDevice::readHostFile(extracted) != expected;
+                 ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            ASSERT_EQ(zavro::testing::TestDevice::readHostFile(extracted), expected);
+        }
+        if (c.archiveReadOnly) {
+            ASSERT_TRUE(fs::setAttributes(u"\\docs.zip", fs::attr::ReadOnly).ok());
+        }
+
+        // Yes to the question; the failure's message, if any, is read and closed.
+        std::vector<std::string> seen;
+        const std::function<void()> answer = [&] {
+            const ui::WindowHandle box = ui::topLevelWindows().front();
+            if (box == m_owner)
+                return;
+            std::string texts = zavro::testing::utf8(ui::getWindowText(box));
+            for (const ui::WindowHandle child : ui::childWindows(box))
+                texts += "\n" + zavro::testing::utf8(ui::getWindowText(child));
+            seen.push_back(texts);
+            zavro::testing::keepScreenshot(seen.size() == 1 ? "zip-write-back"
+                                                            : "zip-write-back-failed");
+            if (seen.size() == 1)
+                ui::whenIdle(answer);
+            ui::endDialog(box, seen.size() == 1 ? ui::id::Yes : ui::id::Ok);
+        };
+        ui::whenIdle(answer);
+        ZShellDestroyModule(m_owner);
+        m_driver.waitForIdle();
+
+        ASSERT_EQ(seen.size(), c.archiveReadOnly ? 2u : 1u);
+        EXPECT_NE(seen[0].find("Обновление ZIP-документов"), std::string::npos) << seen[0];
+        EXPECT_NE(seen[0].find("note.txt"), std::string::npos) << seen[0];
+        (void)fs::setAttributes(u"\\docs.zip", fs::attr::Normal);
+        EXPECT_EQ(peerListing("docs.zip", {"/usr/bin/unzip", "-p"}), c.inArchive);
+        // The document folder goes with the module; edits that did not go back are kept in a
+        // folder of their own, which the message names.
+        EXPECT_FALSE(std::filesystem::exists(documents));
+        if (c.archiveReadOnly) {
+            const std::size_t at = seen[1].find("\\Temp\\ZZip");
+            ASSERT_NE(at, std::string::npos) << seen[1];
+            const std::string kept = seen[1].substr(at + 6, seen[1].find_first_of("\n ", at) - at - 6);
+            EXPECT_EQ(zavro::testing::TestDevice::readHostFile(store() / "Temp" / kept / "notes" /
+                                                               "note.txt"),
+                      "draft edited edited");
+        }
+    }
+}
+
+// The properties of an archive, of one entry, of a folder and of several entries, each on its
+// page; the archive's attributes are written when changed.
+TEST_F(ZipDialogsTest, PropertiesShowWhatTheSelectionHolds) {
+    makeArchive("props", {{"a/b.txt", std::string(2000, 'x')}, {"a/c/d.txt", "dddd"},
+                          {"top.txt", "0123456789"}});
+    makeArchive("other", {{"x.txt", "x"}});
+    struct Case {
+        std::vector<WString> items;
+        const char* screenshot;
+        std::vector<std::string> shown;  // among the page's texts
+    };
+    const Case cases[] = {
+        {{u"\\props.zip"}, "zip-properties-archive",
+         {"props.zip", "Архивный", "3 Файлов, 2 Папок"}},
+        {{u"\\props.zip\\top.txt"}, "zip-properties-file",
+         {"\ntop.txt", "10 Bytes", "0.00%"}},
+        {{u"\\props.zip\\a"}, "zip-properties-folder",
+         {"Папка", "1.96kB (2004 B)", "2 Файлов, 1 Папок"}},
+        {{u"\\props.zip\\top.txt", u"\\props.zip\\a"}, "zip-properties-several",
+         {"Несколько файлов", "3 Файлов, 2 Папок"}},
+        // Archives mixed: no properties.
+        {{u"\\props.zip\\top.txt", u"\\other.zip\\x.txt"}, nullptr, {}},
+    };
+    for (const ui::Orientation orientation :
+         {ui::Orientation::Portrait, ui::Orientation::Landscape}) {
+        ui::setOrientation(orientation);
+        const ui::Size screen = ui::screenSize();
+        for (const Case& c : cases) {
+            std::string texts;
+            bool shown = false;
+            ui::whenIdle([&] {
+                const ui::WindowHandle sheet = ui::topLevelWindows().front();
+                if (sheet == m_owner)
+                    return;
+                shown = true;
+                const auto page = static_cast<ui::WindowHandle>(
+                    ui::sendMessage(sheet, ui::psm::GetCurrentPageHwnd));
+                texts = zavro::testing::utf8(ui::getWindowText(sheet));
+                for (const ui::WindowHandle window : ui::childWindows(sheet))
+                    texts += "\n" + zavro::testing::utf8(ui::getWindowText(window));
+                for (const ui::WindowHandle child : ui::childWindows(page)) {
+                    texts += "\n" + zavro::testing::utf8(ui::getWindowText(child));
+                    const ui::Rect rect = ui::windowRect(child);
+                    EXPECT_TRUE(rect.left >= 0 && rect.top >= 0 && rect.right <= screen.cx &&
+                                rect.bottom <= screen.cy)
+                        << zavro::testing::utf8(ui::getWindowText(child));
+                }
+                if (c.items.size() == 1 && c.items.front() == u"\\props.zip")
+                    ui::checkDialogButton(page, ids::control::PropReadOnly, ui::button::kChecked);
+                zavro::testing::keepScreenshot(
+                    std::string(c.screenshot ? c.screenshot : "none") +
+                    (orientation == ui::Orientation::Landscape ? "-landscape" : ""));
+                ui::postMessage(sheet, ui::psm::PressButton, ui::psbtn::Ok);
+            });
+            const int result = invoke(cmd::Properties, c.items, nullptr);
+            m_driver.waitForIdle();
+            EXPECT_EQ(shown, c.screenshot != nullptr) << zavro::testing::utf8(c.items.front());
+            EXPECT_EQ(result == 0, c.screenshot != nullptr);
+            for (const std::string& part : c.shown)
+                EXPECT_NE(texts.find(part), std::string::npos) << part << " in\n" << texts;
+        }
+    }
+    ui::setOrientation(ui::Orientation::Portrait);
+    EXPECT_TRUE(*fs::getAttributes(u"\\props.zip") & fs::attr::ReadOnly);
+}
+
+// Sending an entry hands a copy of it to the desktop's mail program; beaming is not offered
+// where the device has no way to beam.
+TEST_F(ZipDialogsTest, AnEntryIsSentByMailAsACopyAndBeamingIsNotOffered) {
+    makeArchive("send", {{"a/note.txt", "note"}});
+    const auto bin = m_device.hostFolder("bin");
+    const auto out = m_device.temp() / "mail.out";
+    zavro::testing::TestDevice::writeArgumentRecorder(bin / "xdg-email", out);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+
+    core::ItemPtr entry = item(u"\\send.zip\\a\\note.txt");
+    ASSERT_TRUE(entry);
+    Pidl* items[] = {entry.get()};
+    const core::ObjectPtr<ZShellFileOperation> operation = moduleCommands(items);
+    ASSERT_TRUE(operation);
+    EXPECT_EQ(operation->QueryCommand(cmd::Mail), 0);
+    EXPECT_EQ(operation->QueryCommand(cmd::Infrared), -1);
+
+    EXPECT_EQ(invoke(cmd::Mail, {u"\\send.zip\\a\\note.txt"}, nullptr), 0);
+    const auto sent = store() / "Temp" / "$ZZipTmp$" / "a" / "note.txt";
+    for (int wait = 0; wait < 500 && !std::filesystem::exists(out); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(zavro::testing::TestDevice::readHostFile(out), "--attach\n" + sent.string() + "\n");
+    EXPECT_EQ(zavro::testing::TestDevice::readHostFile(sent), "note");
+}
+
+// The viewer of the module's own folder gets a copy of the entry with -t, since it deletes
+// what it was given that way; never a document opened for editing.
+TEST_F(ZipDialogsTest, TheViewerGetsACopyToDeleteButNeverAnOpenedDocument) {
+    makeArchive("view", {{"a/note.txt", "note"}});
+    // The module again, from a folder whose viewer writes down its arguments.
+    ZShellDestroyModule(ui::kNoWindow);
+    const auto folder = m_device.hostFolder("viewing");
+    std::filesystem::copy_file(std::filesystem::path(ZAVRO_INSTALL_DIR) / "ArchiveFolders.dll",
+                               folder / "ArchiveFolders.dll");
+    const auto viewed = m_device.temp() / "viewer.out";
+    zavro::testing::TestDevice::writeArgumentRecorder(folder / "QuickView.exe", viewed);
+    const auto bin = m_device.hostFolder("bin");
+    zavro::testing::TestDevice::writeArgumentRecorder(bin / "xdg-open", m_device.temp() / "open.out");
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    ASSERT_TRUE(fs::MountTable::addMount(
+                    {u"\\Program Files\\Viewing", folder.string(), true, false, false})
+                    .ok());
+    ASSERT_TRUE(core::installModule(u"\\Program Files\\Viewing\\ArchiveFolders.dll"));
+
+    const auto viewOnce = [&] {
+        std::filesystem::remove(viewed);
+        EXPECT_EQ(invoke(30401, {u"\\view.zip\\a\\note.txt"}, nullptr), 0);
+        for (int wait = 0; wait < 500 && !std::filesystem::exists(viewed); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return zavro::testing::TestDevice::readHostFile(viewed);
+    };
+    const std::string copy = "\\Temp\\$ZZipTmp$\\a\\note.txt\n";
+    EXPECT_EQ(viewOnce(), "-t\n" + copy);
+    EXPECT_EQ(invoke(30000, {u"\\view.zip\\a\\note.txt"}, nullptr), 0);
+    EXPECT_EQ(viewOnce(), copy);
+    setenv("PATH", savedPath.c_str(), 1);
+    ZShellDestroyModule(ui::kNoWindow);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sys/FreeMemory.h"
 #include "platform/sys/SystemStatus.h"
 #include "testing/TempDir.h"
 
@@ -80,6 +81,14 @@ TEST(ProcessorKind, XScaleIsNamedInCpuinfo) {
         EXPECT_EQ(processorIsXScale(dir / "cpuinfo"), c.xscale) << c.cpuinfo;
     }
     EXPECT_FALSE(processorIsXScale("/nonexistent/cpuinfo"));
+}
+
+// Asking for memory never ends a program here: the answer is whether the memory is there.
+TEST(MemoryStatus, AskingForMemoryAnswersWhetherItIsAvailable) {
+    const std::uint64_t available = memoryStatus().availablePhysical;
+    EXPECT_TRUE(requestFreeMemory(0));
+    EXPECT_TRUE(requestFreeMemory(available / 2));
+    EXPECT_FALSE(requestFreeMemory(memoryStatus().totalPhysical + 1));
 }
 
 }  // namespace

@@ -132,7 +132,8 @@ std::size_t parseCentralHeader(const unsigned char* p, std::size_t size, ZipEntr
     return total;
 }
 
-Result<CentralDirectory> CentralDirectory::read(const ArchiveFile& file, text::CodePage page) {
+Result<CentralDirectory> CentralDirectory::read(const ArchiveFile& file, text::CodePage page,
+                                                const EntryVisitor& visit) {
     const EndRecord end = ZTRY(findEndRecord(file));
     CentralDirectory directory;
     directory.m_comment = end.comment;
@@ -151,8 +152,10 @@ Result<CentralDirectory> CentralDirectory::read(const ArchiveFile& file, text::C
     ZTRY(file.readAt(actualStart, central));
     std::size_t offset = 0;
     // The count is only a hint: a damaged count must not size an allocation.
-    directory.m_entries.reserve(
-        std::min<std::uint64_t>(end.entryCount, central.size() / kCentralHeaderSize));
+    if (!visit) {
+        directory.m_entries.reserve(
+            std::min<std::uint64_t>(end.entryCount, central.size() / kCentralHeaderSize));
+    }
     while (offset < central.size()) {
         ZipEntry entry;
         const std::size_t length =
@@ -164,7 +167,11 @@ Result<CentralDirectory> CentralDirectory::read(const ArchiveFile& file, text::C
         if (entry.localOffset >= actualStart)
             return Failure{readerror::Structure};
         entry.name = decodeEntryName(entry.rawName, entry.flags & kFlagUtf8, page);
-        directory.m_entries.push_back(std::move(entry));
+        ++directory.m_readCount;
+        if (visit)
+            visit(entry);
+        else
+            directory.m_entries.push_back(std::move(entry));
     }
     return directory;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,16 @@ inline constexpr ErrorCode Structure = err::InvalidData;
 inline constexpr ErrorCode Truncated = err::HandleEof;
 }  // namespace readerror
 
+// Given each entry as it is read, when the directory is not to keep them.
+using EntryVisitor = std::function<void(const ZipEntry&)>;
+
 class CentralDirectory {
 public:
+    // With `visit`, every entry goes to it as it is read and the directory keeps none: a listing
+    // of a large archive needs no second copy of it.
     [[nodiscard]] static Result<CentralDirectory> read(const ArchiveFile& file,
-                                                       text::CodePage page);
+                                                       text::CodePage page,
+                                                       const EntryVisitor& visit = {});
 
     [[nodiscard]] const std::vector<ZipEntry>& entries() const noexcept { return m_entries; }
     [[nodiscard]] std::vector<ZipEntry>& entries() noexcept { return m_entries; }
@@ -35,7 +42,7 @@ public:
     [[nodiscard]] std::uint64_t centralOffset() const noexcept { return m_centralOffset; }
     // Whether the end record counts more entries than the directory holds: a damaged archive
     // whose missing entries cannot be listed.
-    [[nodiscard]] bool entriesMissing() const noexcept { return m_entries.size() < m_claimedCount; }
+    [[nodiscard]] bool entriesMissing() const noexcept { return m_readCount < m_claimedCount; }
 
 private:
     std::vector<ZipEntry> m_entries;
@@ -43,6 +50,7 @@ private:
     std::uint64_t m_archiveStart = 0;
     std::uint64_t m_centralOffset = 0;
     std::uint64_t m_claimedCount = 0;
+    std::uint64_t m_readCount = 0;
 };
 
 // Parses one central-directory header at data (bounded by size); returns its length or 0 when

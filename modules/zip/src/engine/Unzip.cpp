@@ -347,6 +347,20 @@ ZipEngineResult runUnzip(WStringView archive, std::uint32_t options, WStringView
     auto file = ArchiveFile::open(archive);
     if (!file)
         return readFailure(file.error());
+    if (mode == mode::List) {
+        // Each entry is reported as it is read; the receiver keeps what it needs.
+        const auto listed =
+            CentralDirectory::read(*file, engine::nameCodePage(), [](const ZipEntry& entry) {
+                ListRecord record = listRecord(entry);
+                const std::size_t first = entry.name.find_first_not_of(u' ');
+                const WString name = first == WString::npos ? WString() : entry.name.substr(first);
+                engine::raise(event::ListEntry, name.c_str(),
+                              reinterpret_cast<std::intptr_t>(&record));
+            });
+        if (!listed)
+            return readFailure(listed.error());
+        return listed->entriesMissing() ? unzip::FileErrors : unzip::Ok;
+    }
     auto directory = CentralDirectory::read(*file, engine::nameCodePage());
     if (!directory)
         return readFailure(directory.error());
@@ -358,15 +372,6 @@ ZipEngineResult runUnzip(WStringView archive, std::uint32_t options, WStringView
             engine::raise(event::Comment, comment.c_str(), 0);
         }
         return unzip::Ok;
-    }
-    if (mode == mode::List) {
-        for (const ZipEntry& entry : directory->entries()) {
-            ListRecord record = listRecord(entry);
-            const std::size_t first = entry.name.find_first_not_of(u' ');
-            const WString name = first == WString::npos ? WString() : entry.name.substr(first);
-            engine::raise(event::ListEntry, name.c_str(), reinterpret_cast<std::intptr_t>(&record));
-        }
-        return directory->entriesMissing() ? unzip::FileErrors : unzip::Ok;
     }
 
     WString target;

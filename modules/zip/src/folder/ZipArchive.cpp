@@ -5,6 +5,7 @@
 #include "ZipOptions.h"
 #include "platform/base/SecureWipe.h"
 #include "platform/fs/FileFinder.h"
+#include "platform/sys/FreeMemory.h"
 #include "platform/sys/SystemStatus.h"
 #include "platform/text/Case.h"
 
@@ -12,8 +13,14 @@ namespace zavro::zip {
 
 namespace {
 
-// A listing is not started with less free memory than this.
-constexpr std::uint64_t kListingMemory = 307200;
+// No engine call is started with this much free memory or less.
+constexpr std::uint64_t kEngineMemory = 307200;
+
+// Whether there is memory for an engine call, once the shell was asked to free the rest.
+bool engineMemoryAvailable() {
+    return sys::memoryStatus().availablePhysical > kEngineMemory ||
+           sys::requestFreeMemory(kEngineMemory + 1);
+}
 
 }  // namespace
 
@@ -43,6 +50,19 @@ void ZipArchive::setPassword(WStringView password, bool remember) noexcept {
     m_rememberPassword = remember;
 }
 
+const OpenedDocument* ZipArchive::openedDocument(WStringView name) const noexcept {
+    const auto found = std::find_if(m_documents.begin(), m_documents.end(), [&](const auto& d) {
+        return text::equalsNoCase(d.name, name);
+    });
+    return found == m_documents.end() ? nullptr : &*found;
+}
+
+void ZipArchive::addOpenedDocument(WStringView name, const fs::FindData& extracted) {
+    if (!openedDocument(name))
+        m_documents.push_back({WString(name), extracted.lastWriteTime, extracted.size,
+                               extracted.attributes});
+}
+
 ZipEngineResult ZipArchive::refresh() {
     fs::FindData found;
     const bool exists = fs::FileFinder::findFirst(m_path, found) != nullptr;
@@ -52,13 +72,13 @@ ZipEngineResult ZipArchive::refresh() {
         return m_result;
     }
     invalidate();
-    if (sys::memoryStatus().availablePhysical <= kListingMemory) {
-        m_result = zipresult::OutOfMemory;
-        return m_result;
-    }
     setNameCodePage(processOptions().namePage());
-    const ZipEngineResult result =
+    ZipEngineResult result =
         run(nullptr, [&] { return UnzipRun(m_path, mode::List, {}, {}, {}); });
+    if (m_entries.dropped()) {
+        result = zipresult::OutOfMemory;
+        m_result = result;
+    }
     // A damaged directory (result 2) still lists what it holds; the result tells the rest.
     if (result == unzip::Ok || result == unzip::FileErrors) {
         m_listed = true;
@@ -72,9 +92,14 @@ ZipEngineResult ZipArchive::refresh() {
 }
 
 ZipEngineResult ZipArchive::run(ArchiveSession* session,
-                                const std::function<ZipEngineResult()>& call) {
+                                const std::function<ZipEngineResult()>& call,
+                                ZipEngineResult outOfMemory) {
     if (m_path.empty()) {
         m_result = zipresult::MissingArchive;
+        return m_result;
+    }
+    if (!engineMemoryAvailable()) {
+        m_result = outOfMemory;
         return m_result;
     }
     m_session = session;

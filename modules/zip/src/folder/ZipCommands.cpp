@@ -6,6 +6,7 @@
 #include "ZipDialogs.h"
 #include "ZipFolderHandler.h"
 #include "ZipOptions.h"
+#include "ZipProperties.h"
 #include "ZipResources.h"
 #include "platform/base/SecureWipe.h"
 #include "platform/fs/Attributes.h"
@@ -28,6 +29,7 @@ namespace pm = support::msg;
 int g_busy = 0;
 
 constexpr std::uint32_t kOpen = 30000;
+constexpr std::uint32_t kView = 30401;
 
 // Progress is shown for larger work only; small operations show nothing.
 constexpr std::uint64_t kProgressBytes = 131072;
@@ -47,7 +49,13 @@ ZipCommands::ZipCommands(std::unique_ptr<core::CommandHost> ownHost, core::Comma
       m_items(items.begin(), items.end()),
       m_options(options) {}
 
-int ZipCommands::AddMenuItems(ui::MenuHandle menu, std::uint32_t position, std::uint32_t) noexcept {
+int ZipCommands::AddMenuItems(ui::MenuHandle menu, std::uint32_t position,
+                              std::uint32_t flags) noexcept {
+    if (!(flags & core::fileop::BackgroundMenu) && QueryCommand(kView) == 0) {
+        ui::insertMenu(menu, position++, ui::mf::ByPosition | ui::mf::String, kView,
+                       support::loadText(ids::MenuView));
+        ui::insertMenu(menu, position++, ui::mf::ByPosition | ui::mf::Separator, 0, {});
+    }
     const ui::MenuHandle archive = ui::createPopupMenu();
     const std::pair<std::uint32_t, std::uint32_t> entries[] = {
         {cmd::Extract, ids::MenuExtract},
@@ -79,9 +87,12 @@ int ZipCommands::QueryCommand(std::uint32_t command) noexcept {
         case cmd::TestArchive:
             return 0;
         case cmd::Rename:
+            return m_items.size() == 1 ? 0 : -1;
         case cmd::Mail:
         case cmd::Infrared:
-            return m_items.size() == 1 ? 0 : -1;
+            return canSend(command) ? 0 : -1;
+        case kView:
+            return singleFileEntry() && fs::getAttributes(viewerProgram()) ? 0 : -1;
         case cmd::Extract:
             return first && !isParentEntry(*first) ? 0 : -1;
         default:
@@ -149,6 +160,14 @@ bool ZipCommands::run(std::uint32_t command, const void* target) {
         }
         case cmd::NewFolder:
             return true;
+        case cmd::Properties:
+            return showZipProperties(m_host.ownerWindow(), m_items);
+        case kOpen:
+        case kView:
+            return openEntry(command == kView);
+        case cmd::Mail:
+        case cmd::Infrared:
+            return sendEntry(command);
         default:
             return false;
     }

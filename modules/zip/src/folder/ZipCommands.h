@@ -4,11 +4,14 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "ZipArchive.h"
 #include "ZipDialogs.h"
 #include "core/FileOperationObject.h"
+#include "core/ObjectPtr.h"
+#include "core/ShellMalloc.h"
 
 // The module's file-operation object (CreateItemObject id 3): extraction (copy and move out),
 // adding (copy and move in), moves inside an archive, delete, rename and test of the selected
@@ -36,6 +39,12 @@ private:
         bool folder;
     };
 
+    // The core's file-operation object for one file, when it offers the command for it.
+    struct Sending {
+        core::ItemPtr item;
+        core::ObjectPtr<ZShellFileOperation> operation;
+    };
+
     bool run(std::uint32_t command, const void* target);
     [[nodiscard]] std::vector<Selected> selection() const;
     [[nodiscard]] std::vector<WString> fileSystemSources() const;
@@ -59,6 +68,20 @@ private:
     bool deleteNames(ZipArchive& archive, const std::vector<WString>& names);
     bool rename(const Pidl& item, WStringView newName);
     bool test(ZipArchive& archive);
+
+    // The selection when it is one file entry.
+    [[nodiscard]] std::optional<Selected> singleFileEntry() const;
+    // Extracts a file entry into the document folder, keeping its path in the archive: the
+    // extracted file's path, none when that failed (and was told).
+    std::optional<WString> extractDocument(const Selected& entry);
+    // The selected file entry and its copy in the document folder, extracted now.
+    std::optional<std::pair<Selected, WString>> extractSelected();
+    // Opens the selected file entry with its program, or views it.
+    bool openEntry(bool view);
+    [[nodiscard]] std::optional<Sending> sending(WStringView path, std::uint32_t command) const;
+    [[nodiscard]] bool canSend(std::uint32_t command) const;
+    // Sends the selected file entry by mail or beams it, as the core sends files.
+    bool sendEntry(std::uint32_t command);
     // Shows the archive comment on the owner window and writes it when the user changed it.
     bool editComment(ZipArchive& archive);
 
@@ -95,6 +118,9 @@ private:
     std::vector<WString> m_skipped;  // entries kept at the overwrite question
     WString m_comment;               // as the engine reported it
 };
+
+// The viewer in the module's own folder.
+[[nodiscard]] WString viewerProgram();
 
 // The object for a selection: it answers to the host of a command being handed over, else to
 // the owner window.

@@ -127,8 +127,8 @@ bool ZipCommands::rename(const Pidl& item, WStringView newName) {
 bool ZipCommands::test(ZipArchive& archive) {
     archive.refresh();
     beginProgress(archive, 0, archive.entries().size(), ids::StatusTest, ids::LabelTesting);
-    const ZipEngineResult result =
-        archive.run(this, [&] { return UnzipRun(archive.path(), mode::Test, {}, {}, {}); });
+    const ZipEngineResult result = archive.run(
+        this, [&] { return UnzipRun(archive.path(), mode::Test, {}, {}, {}); }, unzip::OutOfMemory);
     endProgress();
     if (result != unzip::Ok) {
         showResult(archive, ids::CompressionError);
@@ -143,8 +143,9 @@ bool ZipCommands::editComment(ZipArchive& archive) {
     if (owner == ui::kNoWindow)
         return false;
     m_comment.clear();
-    if (archive.run(this, [&] { return UnzipRun(archive.path(), mode::Comment, {}, {}, {}); }) !=
-        unzip::Ok) {
+    if (archive.run(
+            this, [&] { return UnzipRun(archive.path(), mode::Comment, {}, {}, {}); },
+            unzip::OutOfMemory) != unzip::Ok) {
         showResult(archive, ids::CompressionError);
         return false;
     }

@@ -13,7 +13,11 @@ namespace zavro::zip {
 class ZipEntryList {
 public:
     void clear() noexcept;
-    void add(WStringView name, const EntryFacts& facts);
+    // Adds an entry; when the memory for it cannot be had, even after the shell was asked to
+    // free some, the list is dropped and stays empty until cleared.
+    void add(WStringView name, const EntryFacts& facts) noexcept;
+    // Whether the list was dropped for want of memory.
+    [[nodiscard]] bool dropped() const noexcept { return m_dropped; }
 
     [[nodiscard]] std::size_t size() const noexcept { return m_entries.size(); }
     [[nodiscard]] WStringView name(std::size_t index) const noexcept {
@@ -32,6 +36,7 @@ private:
     };
     WString m_names;
     std::vector<Entry> m_entries;
+    bool m_dropped = false;
 };
 
 }  // namespace zavro::zip

@@ -1,7 +1,9 @@
 #include "zip/ZipExports.h"
 
+#include "DocumentWriteBack.h"
 #include "ZipArchive.h"
 #include "ZipFolderHandler.h"
+#include "ZipTempFolders.h"
 #include "platform/registry/Key.h"
 #include "platform/registry/Settings.h"
 #include "support/LanguageModule.h"
@@ -43,7 +45,14 @@ int ZShellGetZipExtensions(const char16_t* const** out) noexcept {
     return 0;
 }
 
-int ZShellDestroyModule(ZWindowHandle) noexcept {
-    zip::archiveList().clear();
+int ZShellDestroyModule(ZWindowHandle mainWindow) noexcept {
+    try {
+        for (const auto& archive : zip::archiveList().archives())
+            zip::offerChangedDocuments(*archive, mainWindow);
+        zip::archiveList().clear();
+        zip::removeDocumentFolder();
+    } catch (...) {
+        zip::archiveList().clear();
+    }
     return 0;
 }

@@ -36,6 +36,10 @@ inline constexpr std::uint32_t TestPassed = 3275;
 inline constexpr std::uint32_t FolderIntoItself = 3276;
 inline constexpr std::uint32_t FailedEntriesKept = 3277;
 inline constexpr std::uint32_t SourcesNotAddedKept = 3278;
+inline constexpr std::uint32_t WriteBackQuestion = 3290;
+inline constexpr std::uint32_t WriteBackCaption = 3291;
+inline constexpr std::uint32_t CannotExecute = 3292;
+inline constexpr std::uint32_t DocumentsKept = 3293;
 
 inline constexpr std::uint32_t StatusExtract = 3313;
 inline constexpr std::uint32_t StatusAdd = 3314;
@@ -52,6 +56,7 @@ inline constexpr std::uint32_t BadNameCharacters = 3349;
 inline constexpr std::uint32_t MenuExtract = 3342;
 inline constexpr std::uint32_t MenuComment = 3343;
 inline constexpr std::uint32_t MenuTest = 3344;
+inline constexpr std::uint32_t MenuView = 3345;
 
 inline constexpr std::uint32_t OverwriteAsk = 3306;
 inline constexpr std::uint32_t OverwriteNever = 3309;
@@ -65,6 +70,20 @@ inline constexpr std::uint32_t ArchiveExists = 3285;
 inline constexpr std::uint32_t ZipperCaption = 3286;
 inline constexpr std::uint32_t CompressionPageTitle = 3287;
 inline constexpr std::uint32_t ExtractionPageTitle = 3288;
+// The properties pages.
+inline constexpr std::uint32_t SizeBytes = 3295;
+inline constexpr std::uint32_t SizeKilobytes = 3296;
+inline constexpr std::uint32_t SizeMegabytes = 3297;
+inline constexpr std::uint32_t SizeGigabytes = 3298;
+inline constexpr std::uint32_t RatioFormat = 3299;
+inline constexpr std::uint32_t ContentsFormat = 3300;
+inline constexpr std::uint32_t UnknownType = 3301;
+inline constexpr std::uint32_t FolderType = 3302;
+inline constexpr std::uint32_t SeveralFiles = 3303;
+inline constexpr std::uint32_t ArchivePageTitle = 3304;
+inline constexpr std::uint32_t FilePageTitle = 3305;
+inline constexpr std::uint32_t EntriesPageTitle = 3310;
+inline constexpr std::uint32_t PropertiesCaption = 3311;
 
 namespace dialog {
 inline constexpr std::uint32_t Overwrite = 3400;
@@ -75,6 +94,9 @@ inline constexpr std::uint32_t NewPassword = 3404;
 inline constexpr std::uint32_t CompressionPage = 3405;
 inline constexpr std::uint32_t ExtractionPage = 3406;
 inline constexpr std::uint32_t Comment = 3407;
+inline constexpr std::uint32_t ArchivePage = 3470;
+inline constexpr std::uint32_t FilePage = 3471;
+inline constexpr std::uint32_t EntriesPage = 3472;
 }  // namespace dialog
 
 namespace control {
@@ -104,6 +126,20 @@ inline constexpr int OverwriteMode = 3454;
 inline constexpr int AnsiCodePage = 3455;
 inline constexpr int PageDefaults = 3456;
 inline constexpr int CommentText = 3460;
+inline constexpr int PropName = 3480;
+inline constexpr int PropType = 3481;
+inline constexpr int PropFolder = 3482;
+inline constexpr int PropContents = 3483;
+inline constexpr int PropSize = 3484;
+inline constexpr int PropCreated = 3485;
+inline constexpr int PropModified = 3486;
+inline constexpr int PropOpened = 3487;
+inline constexpr int PropRatio = 3488;
+inline constexpr int PropReadOnly = 3489;
+inline constexpr int PropHidden = 3490;
+inline constexpr int PropArchive = 3491;
+inline constexpr int PropSystem = 3492;
+inline constexpr int PropPacked = 3493;
 }  // namespace control
 
 }  // namespace zavro::zip::ids

@@ -5,19 +5,18 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <functional>
-#include <optional>
 
 #include "ZipCommands.h"
 #include "ZipFolderHandler.h"
 #include "ZipOptions.h"
 #include "ZipResources.h"
+#include "ZipTempFolders.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/FileOperations.h"
 #include "platform/sys/Time.h"
 #include "platform/text/Case.h"
-#include "platform/text/Format.h"
 #include "support/Texts.h"
 
 namespace zavro::zip {
@@ -73,32 +72,6 @@ WString folderPrefix(WStringView path) {
     return slash == WStringView::npos ? WString() : WString(path.substr(0, slash + 1));
 }
 
-// Removes a folder and everything in it (a transfer folder of our own).
-void removeTree(const WString& folder) {
-    if (auto listing = fs::FileFinder::list(folder)) {
-        for (const fs::FindData& found : *listing) {
-            const WString path = fs::joinPath(folder, found.name);
-            if (found.attributes & fs::attr::Directory) {
-                removeTree(path);
-            } else {
-                (void)fs::setAttributes(path, fs::attr::Normal);
-                (void)fs::deleteFile(path);
-            }
-        }
-    }
-    (void)fs::removeDirectory(folder);
-}
-
-// A fresh transfer folder "ZZip%X" in the temporary folder.
-std::optional<WString> makeTransferFolder() {
-    WString base = fs::tempPath();
-    for (std::uint32_t seed = sys::tickCount();; seed = seed * 1103515245u + 12345u) {
-        const WString path = base + text::format(u"ZZip%X", seed & 0x7FFFFFFF);
-        if (!fs::getAttributes(path))
-            return fs::createDirectory(path) ? std::optional<WString>(path) : std::nullopt;
-    }
-}
-
 }  // namespace
 
 bool ZipCommands::extract(const std::vector<Selected>& selected, const WString& destination,
@@ -141,9 +114,10 @@ bool ZipCommands::extract(const std::vector<Selected>& selected, const WString& 
     m_extractFolder = destination;
     m_extractPrefix = prefix;
     beginProgress(archive, bytes, extracted.size(), ids::StatusExtract, ids::LabelExtracting);
-    const ZipEngineResult result = archive.run(this, [&] {
-        return UnzipRun(archive.path(), mode::Extract | bits, destination, names, prefix);
-    });
+    const ZipEngineResult result = archive.run(
+        this,
+        [&] { return UnzipRun(archive.path(), mode::Extract | bits, destination, names, prefix); },
+        unzip::OutOfMemory);
     endProgress();
     m_extractFolder.clear();
     notify(core::change::FolderContentsChanged, destination);
@@ -362,10 +336,13 @@ bool ZipCommands::transfer(const std::vector<Selected>& selected, ZipArchive& ta
         return false;
     const std::vector<WString> names = entryNames(selected);
     bool done = false;
-    ZipEngineResult result = source.run(this, [&] {
-        return UnzipRun(source.path(), mode::Extract | mode::OverwriteAll | mode::KeepFolders,
-                        *transferFolder, names, from);
-    });
+    ZipEngineResult result = source.run(
+        this,
+        [&] {
+            return UnzipRun(source.path(), mode::Extract | mode::OverwriteAll | mode::KeepFolders,
+                            *transferFolder, names, from);
+        },
+        unzip::OutOfMemory);
     if (result != unzip::Ok) {
         showResult(source, ids::ExtractionError);
     } else {
