@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ByteScan.h"
 #include "platform/fs/File.h"
 #include "platform/text/Case.h"
 #include "platform/text/CodePage.h"
@@ -29,18 +30,14 @@ std::byte foldAscii(std::byte b) noexcept {
 // Each place where `needle` stands in `haystack`, in order, until `accept` says yes.
 template <class Accept>
 bool anyOccurrence(std::span<const std::byte> haystack, std::string_view needle, Accept accept) {
-    const auto* begin = reinterpret_cast<const char*>(haystack.data());
-    std::size_t from = 0;
-    while (from + needle.size() <= haystack.size()) {
-        const void* at = memmem(begin + from, haystack.size() - from, needle.data(), needle.size());
-        if (!at)
+    for (std::size_t from = 0;;) {
+        const std::size_t offset = findBytes(haystack, needle, from);
+        if (offset == std::string_view::npos)
             return false;
-        const auto offset = static_cast<std::size_t>(static_cast<const char*>(at) - begin);
         if (accept(offset))
             return true;
         from = offset + 1;
     }
-    return false;
 }
 
 char16_t wideAt(std::span<const std::byte> bytes, std::size_t offset) noexcept {
@@ -130,7 +127,9 @@ bool TextSearch::fileContains(WStringView devicePath, const std::function<bool()
                                fs::Disposition::OpenExisting);
     if (!file)
         return false;
-    std::vector<std::byte> buffer(m_carry + kBlock);
+    // Kept from file to file: a search reads thousands of them.
+    std::vector<std::byte>& buffer = m_buffer;
+    buffer.resize(m_carry + kBlock);
     std::size_t kept = 0;
     for (bool first = true;; first = false) {
         if (!first && stopped && stopped())

@@ -43,6 +43,7 @@ private:
     bool m_caseSensitive;
     std::size_t m_carry;
     mutable std::vector<std::byte> m_folded;  // scratch for folding a block
+    mutable std::vector<std::byte> m_buffer;  // a file's blocks as they are read
 };
 
 }  // namespace zavro::find
