@@ -28,10 +28,15 @@ constexpr const char* kFolderMarkName = "user.zavro.stored";
 void markFolderOf(const std::filesystem::path& item) {
     static std::mutex mutex;
     static std::unordered_set<std::string> marked;
-    const std::filesystem::path folder = item.parent_path();
+    // Cut as a string: taking the path apart costs more than the lookup, once for every file.
+    const std::string& path = item.native();
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string()
+                               : slash == 0             ? std::string("/")
+                                                        : path.substr(0, slash);
     {
         const std::lock_guard lock(mutex);
-        if (!marked.insert(folder.string()).second)
+        if (!marked.insert(folder).second)
             return;
     }
     // A folder that takes no mark (read-only, or no user attributes) lists items one by one.
