@@ -12,4 +12,14 @@ namespace zavro::find {
 [[nodiscard]] std::size_t findBytes(std::span<const std::byte> haystack, std::string_view needle,
                                     std::size_t from = 0) noexcept;
 
+// The same for two needles in one pass over the buffer (a text in two encodings, say): the first
+// place where either stands, and which of them stand there. Both needles are non-empty.
+struct EitherFound {
+    std::size_t at = std::string_view::npos;
+    bool first = false;
+    bool second = false;
+};
+[[nodiscard]] EitherFound findEither(std::span<const std::byte> haystack, std::string_view first,
+                                     std::string_view second, std::size_t from = 0) noexcept;
+
 }  // namespace zavro::find

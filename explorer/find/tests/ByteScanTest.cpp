@@ -38,5 +38,35 @@ TEST(ByteScanTest, FindsWhatAPlainSearchFinds) {
     EXPECT_EQ(findBytes(bytes("abc"), "c", 4), std::string::npos);
 }
 
+// Two needles in one pass: the first place where either stands, and both flags where both do;
+// a short needle is still found after the last place the long one fits.
+TEST(ByteScanTest, FindsTheFirstOfTwoNeedles) {
+    const std::string narrow = "cat";
+    const std::string wide("c\0a\0t\0", 6);
+    struct Case {
+        std::string text;
+        std::size_t at;
+        bool first;
+        bool second;
+    };
+    const Case cases[] = {
+        {std::string(40, 'x') + wide + "cat", 40, false, true},
+        {std::string(40, 'x') + "cat" + wide, 40, true, false},
+        {std::string(62, 'x') + "cat", 62, true, false},
+        {std::string(70, 'x') + "ca", std::string::npos, false, false},
+        {std::string("c\0a\0t\0", 6) + std::string(40, 'x'), 0, false, true},
+    };
+    for (const Case& c : cases) {
+        const EitherFound found = findEither(bytes(c.text), narrow, wide);
+        EXPECT_EQ(found.at, c.at) << c.text.size();
+        EXPECT_EQ(found.first, c.first) << c.text.size();
+        EXPECT_EQ(found.second, c.second) << c.text.size();
+    }
+    const std::string both = std::string(20, 'x') + std::string("a\0", 2) + std::string(20, 'x');
+    const EitherFound found = findEither(bytes(both), "a", std::string("a\0", 2));
+    EXPECT_EQ(found.at, 20u);
+    EXPECT_TRUE(found.first && found.second);
+}
+
 }  // namespace
 }  // namespace zavro::find
