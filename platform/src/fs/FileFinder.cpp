@@ -69,14 +69,9 @@ Result<std::vector<FindData>> FileFinder::list(WStringView folder, WStringView p
         WString deviceName = text::fromUtf8(name);
         if (mounted.contains(deviceName) || !matchesWildcard(pattern, deviceName))
             continue;
-        HostLocation child = location;
-        child.devicePath = joinPath(location.devicePath, deviceName);
-        child.hostPath = location.hostPath / name;
-        child.isMountPoint = false;
-        child.isStorageCard = false;
-        child.parentExists = true;
         // Dangling links and items that vanished since the folder was read are left out.
-        auto data = host::describeIn(child, open.descriptor(), name, mayHoldStored);
+        auto data =
+            host::describeIn(location, open.descriptor(), name, std::move(deviceName), mayHoldStored);
         if (!data)
             continue;
         if (link)
@@ -162,7 +157,8 @@ bool FileFinder::findNext(FindData& data) {
         setLastError(err::NoMoreFiles);
         return false;
     }
-    data = m_items[m_next++];
+    // Each item is handed out once: moved, not copied.
+    data = std::move(m_items[m_next++]);
     setLastError(err::Success);
     return true;
 }

@@ -28,10 +28,12 @@ namespace zavro::fs::host {
 // component of the device path.
 [[nodiscard]] Result<FindData> describe(const HostLocation& location);
 
-// The same for an item of an open folder, found by its name there (no path walk per item);
-// with `mayHoldStored` false the item's stored attributes are not looked for.
-[[nodiscard]] Result<FindData> describeIn(const HostLocation& location, int folder,
-                                          const std::string& name, bool mayHoldStored);
+// The same for an item of an open folder, found by its host name there (no path walk per item)
+// and given its device name; with `mayHoldStored` false the item's stored attributes are not
+// looked for, and nothing is made of its path.
+[[nodiscard]] Result<FindData> describeIn(const HostLocation& folder, int folderDescriptor,
+                                          const std::string& name, WString deviceName,
+                                          bool mayHoldStored);
 
 // Whether items of a folder may carry stored attributes: the folder was marked when the first
 // of them got one. Listing an unmarked folder skips every item's lookups.
