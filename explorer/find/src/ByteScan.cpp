@@ -31,7 +31,8 @@ public:
     [[nodiscard]] char front() const noexcept { return m_bytes[0]; }
     [[nodiscard]] char probed() const noexcept { return m_bytes[m_probe]; }
     // Whether the needle stands at `at` of a text of `length` bytes.
-    [[nodiscard]] bool standsAt(const char* text, std::size_t length, std::size_t at) const noexcept {
+    [[nodiscard]] bool standsAt(const char* text, std::size_t length,
+                                std::size_t at) const noexcept {
         return at + size() <= length && text[at] == front() && text[at + m_probe] == probed() &&
                std::memcmp(text + at, m_bytes.data(), size()) == 0;
     }

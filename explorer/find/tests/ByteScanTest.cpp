@@ -15,8 +15,12 @@ std::span<const std::byte> bytes(const std::string& text) {
 // sixteen or thirty-two places, across a round's border, in the last few bytes that the rounds
 // leave to the end, and with zeros in the needle (UTF-16 text).
 TEST(ByteScanTest, FindsWhatAPlainSearchFinds) {
-    const std::string needles[] = {"needle", "n", "nn", std::string("n\0e\0e\0", 6),
-                                   std::string("\0\0", 2), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxy"};
+    const std::string needles[] = {"needle",
+                                   "n",
+                                   "nn",
+                                   std::string("n\0e\0e\0", 6),
+                                   std::string("\0\0", 2),
+                                   "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxy"};
     for (const std::string& needle : needles) {
         for (const std::size_t size : {0u, 5u, 16u, 31u, 32u, 33u, 64u, 100u}) {
             for (std::size_t place = 0; place + needle.size() <= size; ++place) {

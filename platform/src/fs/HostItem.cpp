@@ -32,8 +32,8 @@ void markFolderOf(const std::filesystem::path& item) {
     const std::string& path = item.native();
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string()
-                               : slash == 0             ? std::string("/")
-                                                        : path.substr(0, slash);
+                               : slash == 0               ? std::string("/")
+                                                          : path.substr(0, slash);
     {
         const std::lock_guard lock(mutex);
         if (!marked.insert(folder).second)
@@ -250,10 +250,10 @@ Result<FindData> describe(const HostLocation& location) {
     struct statx info {};
     if (!statusAt(AT_FDCWD, location.hostPath.c_str(), info))
         return errno == ENOENT ? missing(location) : lastFailure();
-    return describeStatus(WString(pathName(location.devicePath)),
-                          {location.hostPath, location.rom, location.noXattr,
-                           location.isStorageCard},
-                          info, storedNames(location.hostPath, location.noXattr));
+    return describeStatus(
+        WString(pathName(location.devicePath)),
+        {location.hostPath, location.rom, location.noXattr, location.isStorageCard}, info,
+        storedNames(location.hostPath, location.noXattr));
 }
 
 Result<FindData> describeIn(const HostLocation& folder, int folderDescriptor,
