@@ -93,6 +93,10 @@ Result<HostLocation> locate(WStringView devicePath) {
     return MountTable::current()->resolve(devicePath);
 }
 
+Result<HostLocation> locateAsSpelled(WStringView devicePath) {
+    return MountTable::current()->resolve(devicePath, MountTable::Spelling::AsSpelled);
+}
+
 Result<HostLocation> locateNew(WStringView devicePath, NewName naming) {
     if (naming == NewName::AnyCase)
         return locate(devicePath);

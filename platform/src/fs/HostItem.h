@@ -17,6 +17,10 @@ namespace zavro::fs::host {
 // The resolved location of a device path in the current mount table.
 [[nodiscard]] Result<HostLocation> locate(WStringView devicePath);
 
+// The location of a device path taken as the host most likely spells it, asking the host nothing:
+// for an item about to be opened, looked up with `locate` or `locateNew` only should that fail.
+[[nodiscard]] Result<HostLocation> locateAsSpelled(WStringView devicePath);
+
 // The location of an item to be made: found like any device path, or, named exactly in its
 // folder, without searching the folder for the name in another case.
 [[nodiscard]] Result<HostLocation> locateNew(WStringView devicePath, NewName naming);
