@@ -95,7 +95,15 @@ EitherFound findEither(std::span<const std::byte> haystack, std::string_view fir
         }
     }
 #endif
+    // What the rounds leave, or all of it without them; skipped by the first byte where the
+    // needles share it (a text's two forms do for ASCII).
     for (; at < length; ++at) {
+        if (first.front() == second.front()) {
+            const void* next = std::memchr(text + at, first.front(), length - at);
+            if (!next)
+                break;
+            at = static_cast<std::size_t>(static_cast<const char*>(next) - text);
+        }
         const EitherFound found = foundAt(at);
         if (found.first || found.second)
             return found;

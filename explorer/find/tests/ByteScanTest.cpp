@@ -66,6 +66,9 @@ TEST(ByteScanTest, FindsTheFirstOfTwoNeedles) {
         EXPECT_EQ(found.first, c.first) << c.text.size();
         EXPECT_EQ(found.second, c.second) << c.text.size();
     }
+    // Needles that begin with different bytes, one of them in the last few places.
+    const std::string apart = std::string(40, 'x') + "qr";
+    EXPECT_EQ(findEither(bytes(apart), "ab", "qr").at, 40u);
     const std::string both = std::string(20, 'x') + std::string("a\0", 2) + std::string(20, 'x');
     const EitherFound found = findEither(bytes(both), "a", std::string("a\0", 2));
     EXPECT_EQ(found.at, 20u);
