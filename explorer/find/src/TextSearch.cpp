@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ByteScan.h"
 #include "platform/fs/File.h"
 #include "platform/text/Case.h"
 #include "platform/text/CodePage.h"
@@ -29,18 +30,14 @@ std::byte foldAscii(std::byte b) noexcept {
 // Each place where `needle` stands in `haystack`, in order, until `accept` says yes.
 template <class Accept>
 bool anyOccurrence(std::span<const std::byte> haystack, std::string_view needle, Accept accept) {
-    const auto* begin = reinterpret_cast<const char*>(haystack.data());
-    std::size_t from = 0;
-    while (from + needle.size() <= haystack.size()) {
-        const void* at = memmem(begin + from, haystack.size() - from, needle.data(), needle.size());
-        if (!at)
+    for (std::size_t from = 0;;) {
+        const std::size_t offset = findBytes(haystack, needle, from);
+        if (offset == std::string_view::npos)
             return false;
-        const auto offset = static_cast<std::size_t>(static_cast<const char*>(at) - begin);
         if (accept(offset))
             return true;
         from = offset + 1;
     }
-    return false;
 }
 
 char16_t wideAt(std::span<const std::byte> bytes, std::size_t offset) noexcept {
@@ -67,6 +64,29 @@ TextSearch::TextSearch(WStringView text, bool wholeWords, bool caseSensitive)
     m_carry = longest == 0 ? 0 : wholeWords ? longest + 3 : longest - 1;
 }
 
+// Whole words: no letter or digit touches the match on either side; at the block's end only
+// when nothing follows it.
+bool TextSearch::narrowAccepted(std::span<const std::byte> bytes, std::size_t at,
+                                bool atEnd) const noexcept {
+    if (!m_wholeWords)
+        return true;
+    const auto byteAt = [&](std::size_t i) {
+        return static_cast<char16_t>(std::to_integer<unsigned char>(bytes[i]));
+    };
+    const std::size_t end = at + m_narrow.size();
+    return (at == 0 || !isWordCharacter(byteAt(at - 1))) &&
+           (end < bytes.size() ? !isWordCharacter(byteAt(end)) : atEnd);
+}
+
+bool TextSearch::wideAccepted(std::span<const std::byte> units, std::size_t at,
+                              bool atEnd) const noexcept {
+    if (!m_wholeWords)
+        return true;
+    const std::size_t end = at + m_wideBytes.size();
+    return (at < 2 || !isWordCharacter(wideAt(units, at - 2))) &&
+           (end + 2 <= units.size() ? !isWordCharacter(wideAt(units, end)) : atEnd);
+}
+
 bool TextSearch::foundNarrow(std::span<const std::byte> block, bool atEnd) const {
     if (m_narrow.empty())
         return false;
@@ -76,31 +96,18 @@ bool TextSearch::foundNarrow(std::span<const std::byte> block, bool atEnd) const
         std::transform(block.begin(), block.end(), m_folded.begin(), foldAscii);
         haystack = m_folded;
     }
-    return anyOccurrence(haystack, m_narrow, [&](std::size_t at) {
-        if (!m_wholeWords)
-            return true;
-        const auto byteAt = [&](std::size_t i) {
-            return static_cast<char16_t>(std::to_integer<unsigned char>(haystack[i]));
-        };
-        const std::size_t end = at + m_narrow.size();
-        return (at == 0 || !isWordCharacter(byteAt(at - 1))) &&
-               (end < haystack.size() ? !isWordCharacter(byteAt(end)) : atEnd);
-    });
+    return anyOccurrence(haystack, m_narrow,
+                         [&](std::size_t at) { return narrowAccepted(haystack, at, atEnd); });
 }
 
 // UTF-16 characters at even and at odd offsets. When case matters the bytes are searched as they
 // are, once for both (a match's offset tells its alignment); else each alignment is folded into
 // the scratch buffer and searched for matches that start on a character.
 bool TextSearch::foundWide(std::span<const std::byte> block, bool atEnd) const {
-    const auto accept = [&](std::span<const std::byte> units, std::size_t at) {
-        if (!m_wholeWords)
-            return true;
-        const std::size_t end = at + m_wideBytes.size();
-        return (at < 2 || !isWordCharacter(wideAt(units, at - 2))) &&
-               (end + 2 <= units.size() ? !isWordCharacter(wideAt(units, end)) : atEnd);
-    };
-    if (m_caseSensitive)
-        return anyOccurrence(block, m_wideBytes, [&](std::size_t at) { return accept(block, at); });
+    if (m_caseSensitive) {
+        return anyOccurrence(block, m_wideBytes,
+                             [&](std::size_t at) { return wideAccepted(block, at, atEnd); });
+    }
     for (std::size_t alignment = 0; alignment < 2; ++alignment) {
         if (block.size() < alignment + m_wideBytes.size())
             return false;
@@ -111,15 +118,32 @@ bool TextSearch::foundWide(std::span<const std::byte> block, bool atEnd) const {
             m_folded[i] = static_cast<std::byte>(c & 0xFF);
             m_folded[i + 1] = static_cast<std::byte>(c >> 8);
         }
-        if (anyOccurrence(m_folded, m_wideBytes,
-                          [&](std::size_t at) { return at % 2 == 0 && accept(m_folded, at); })) {
+        if (anyOccurrence(m_folded, m_wideBytes, [&](std::size_t at) {
+                return at % 2 == 0 && wideAccepted(m_folded, at, atEnd);
+            })) {
             return true;
         }
     }
     return false;
 }
 
+// When case matters the block is read once for both forms, as the bytes stand.
+bool TextSearch::foundEither(std::span<const std::byte> block, bool atEnd) const {
+    for (std::size_t from = 0;;) {
+        const EitherFound found = findEither(block, m_narrow, m_wideBytes, from);
+        if (found.at == std::string_view::npos)
+            return false;
+        if ((found.first && narrowAccepted(block, found.at, atEnd)) ||
+            (found.second && wideAccepted(block, found.at, atEnd))) {
+            return true;
+        }
+        from = found.at + 1;
+    }
+}
+
 bool TextSearch::foundIn(std::span<const std::byte> block, bool atEnd) const {
+    if (m_caseSensitive && !m_narrow.empty())
+        return foundEither(block, atEnd);
     return foundNarrow(block, atEnd) || foundWide(block, atEnd);
 }
 
@@ -130,7 +154,9 @@ bool TextSearch::fileContains(WStringView devicePath, const std::function<bool()
                                fs::Disposition::OpenExisting);
     if (!file)
         return false;
-    std::vector<std::byte> buffer(m_carry + kBlock);
+    // Kept from file to file: a search reads thousands of them.
+    std::vector<std::byte>& buffer = m_buffer;
+    buffer.resize(m_carry + kBlock);
     std::size_t kept = 0;
     for (bool first = true;; first = false) {
         if (!first && stopped && stopped())

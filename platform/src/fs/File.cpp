@@ -25,6 +25,15 @@ int openFlags(std::uint32_t desiredAccess) {
 
 Result<File> File::open(WStringView path, std::uint32_t desiredAccess, std::uint32_t shareMode,
                         Disposition disposition, std::uint32_t attributes) {
+    // A file to be read is nearly always named as the host spells it (a walk takes the names from
+    // the listing): opened as spelled first, it is looked up without regard to case only when
+    // that fails, and costs no lookup of its path before the open.
+    if (disposition == Disposition::OpenExisting && !(desiredAccess & access::Write)) {
+        auto opened = open(ZTRY(host::locateAsSpelled(path)), desiredAccess, shareMode, disposition,
+                           attributes);
+        if (opened)
+            return opened;
+    }
     return open(ZTRY(host::locate(path)), desiredAccess, shareMode, disposition, attributes);
 }
 

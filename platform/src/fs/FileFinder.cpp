@@ -1,7 +1,8 @@
 #include "platform/fs/FileFinder.h"
 
 #include <algorithm>
-#include <numeric>
+#include <array>
+#include <cstring>
 #include <set>
 
 #include "HostFolder.h"
@@ -42,6 +43,51 @@ bool matchesWildcard(WStringView pattern, WStringView name) noexcept {
                        [](char16_t c) { return c == u'*'; });
 }
 
+namespace {
+
+// An item's place in the order of names, with the beginning of its name in upper case as bytes
+// that compare as the characters do: most comparisons of a large folder are settled by these,
+// side by side in one array, without looking the names up.
+struct SortKey {
+    std::array<unsigned char, 24> head{};
+    std::uint32_t index = 0;
+};
+
+SortKey sortKeyOf(WStringView name, std::uint32_t index) noexcept {
+    SortKey key;
+    key.index = index;
+    for (std::size_t i = 0; i < name.size() && 2 * i < key.head.size(); ++i) {
+        const char16_t c = text::toUpper(name[i]);
+        key.head[2 * i] = static_cast<unsigned char>(c >> 8);
+        key.head[2 * i + 1] = static_cast<unsigned char>(c & 0xFF);
+    }
+    return key;
+}
+
+// By name without regard to case, then with it; each item moved once, so that large folders sort
+// fast.
+std::vector<FindData> sortedByName(std::vector<FindData> items) {
+    std::vector<SortKey> order;
+    order.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        order.push_back(sortKeyOf(items[i].name, static_cast<std::uint32_t>(i)));
+    std::sort(order.begin(), order.end(), [&items](const SortKey& a, const SortKey& b) {
+        if (const int heads = std::memcmp(a.head.data(), b.head.data(), a.head.size()); heads != 0)
+            return heads < 0;
+        const WString& first = items[a.index].name;
+        const WString& second = items[b.index].name;
+        const int compared = text::compareNoCase(first, second);
+        return compared != 0 ? compared < 0 : first < second;
+    });
+    std::vector<FindData> sorted;
+    sorted.reserve(items.size());
+    for (const SortKey& key : order)
+        sorted.push_back(std::move(items[key.index]));
+    return sorted;
+}
+
+}  // namespace
+
 Result<std::vector<FindData>> FileFinder::list(WStringView folder, WStringView pattern) {
     const HostLocation location = ZTRY(host::locate(folder));
     if (!host::isFolder(location.hostPath))
@@ -69,32 +115,16 @@ Result<std::vector<FindData>> FileFinder::list(WStringView folder, WStringView p
         WString deviceName = text::fromUtf8(name);
         if (mounted.contains(deviceName) || !matchesWildcard(pattern, deviceName))
             continue;
-        HostLocation child = location;
-        child.devicePath = joinPath(location.devicePath, deviceName);
-        child.hostPath = location.hostPath / name;
-        child.isMountPoint = false;
-        child.isStorageCard = false;
-        child.parentExists = true;
         // Dangling links and items that vanished since the folder was read are left out.
-        auto data = host::describeIn(child, open.descriptor(), name, mayHoldStored);
+        auto data = host::describeIn(location, open.descriptor(), name, std::move(deviceName),
+                                     mayHoldStored);
         if (!data)
             continue;
         if (link)
             data->attributes = (data->attributes & ~attr::Normal) | attr::ReparsePoint;
         items.push_back(std::move(*data));
     }
-    // Sorted through an index, so that large folders move each item once.
-    std::vector<std::uint32_t> order(items.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&items](std::uint32_t a, std::uint32_t b) {
-        const int compared = text::compareNoCase(items[a].name, items[b].name);
-        return compared != 0 ? compared < 0 : items[a].name < items[b].name;
-    });
-    std::vector<FindData> sorted;
-    sorted.reserve(items.size());
-    for (const std::uint32_t index : order)
-        sorted.push_back(std::move(items[index]));
-    return sorted;
+    return sortedByName(std::move(items));
 }
 
 Result<std::vector<FileFinder::Entry>> FileFinder::entries(WStringView folder) {
@@ -162,7 +192,8 @@ bool FileFinder::findNext(FindData& data) {
         setLastError(err::NoMoreFiles);
         return false;
     }
-    data = m_items[m_next++];
+    // Each item is handed out once: moved, not copied.
+    data = std::move(m_items[m_next++]);
     setLastError(err::Success);
     return true;
 }

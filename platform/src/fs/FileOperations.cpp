@@ -51,9 +51,16 @@ Result<void> moveAcrossFileSystems(const HostLocation& from, const HostLocation&
 
 Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
                       const CopyProgress& progress, NewName naming) {
-    const HostLocation from = ZTRY(host::locate(source));
-    // Folders are refused by the open; the times and mode are those of what a link leads to.
-    File in = ZTRY(File::open(from, access::Read, share::Read, Disposition::OpenExisting));
+    // Both ends are nearly always spelled as the host spells them (a walk takes its names from
+    // the listing): each is opened as spelled first, and looked up on the host only should that
+    // fail. Folders are refused by the open; the times and mode are those of what a link leads to.
+    HostLocation from = ZTRY(host::locateAsSpelled(source));
+    auto opened = File::open(from, access::Read, share::Read, Disposition::OpenExisting);
+    if (!opened) {
+        from = ZTRY(host::locate(source));
+        opened = File::open(from, access::Read, share::Read, Disposition::OpenExisting);
+    }
+    File in = ZTRY(std::move(opened));
     const struct stat& sourceInfo = in.openedStatus();
     // Replacing a file by itself would truncate it first; a new file cannot be the source.
     if (!failIfExists) {
@@ -64,8 +71,15 @@ Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
             return Failure{err::SharingViolation};
         }
     }
-    File out = ZTRY(File::open(ZTRY(host::locateNew(target, naming)), access::Write, share::None,
-                               failIfExists ? Disposition::CreateNew : Disposition::CreateAlways));
+    const auto create = [&](const HostLocation& location) {
+        return File::open(location, access::Write, share::None,
+                          failIfExists ? Disposition::CreateNew : Disposition::CreateAlways);
+    };
+    const bool inNewFolder = naming == NewName::InNewFolder;
+    auto created = create(ZTRY(inNewFolder ? host::locateAsSpelled(target) : host::locate(target)));
+    if (!created && inNewFolder)
+        created = create(ZTRY(host::locateNew(target, naming)));
+    File out = ZTRY(std::move(created));
     Result<void> copied =
         host::copyData(in.descriptor(), out.descriptor(), progress, sourceInfo.st_size);
     if (copied) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -85,6 +86,7 @@ Result<void> copyData(int from, int to, const CopyProgress& progress, std::optio
     std::array<char, 256 * 1024> buffer;
     // Pieces small enough for a progress bar to move, large enough to cost nothing.
     const std::size_t piece = progress ? 8u << 20 : 1u << 30;
+    std::uint64_t copiedByHand = 0;
     const auto tell = [&](ssize_t bytes) {
         return !progress || progress(static_cast<std::uint64_t>(bytes));
     };
@@ -113,6 +115,7 @@ Result<void> copyData(int from, int to, const CopyProgress& progress, std::optio
             continue;
         if (n < 0)
             return lastFailure();
+        copiedByHand += static_cast<std::uint64_t>(n);
         for (ssize_t done = 0; done < n;) {
             const ssize_t written =
                 write(to, buffer.data() + done, static_cast<std::size_t>(n - done));
@@ -124,6 +127,11 @@ Result<void> copyData(int from, int to, const CopyProgress& progress, std::optio
         }
         if (!tell(n))
             return Failure{err::Cancelled};
+        // A short read that brought the file to its size was the end: no read to hear it again.
+        if (static_cast<std::size_t>(n) < buffer.size() && fromSize &&
+            copiedByHand >= static_cast<std::uint64_t>(*fromSize)) {
+            return {};
+        }
     }
 }
 

@@ -28,10 +28,15 @@ constexpr const char* kFolderMarkName = "user.zavro.stored";
 void markFolderOf(const std::filesystem::path& item) {
     static std::mutex mutex;
     static std::unordered_set<std::string> marked;
-    const std::filesystem::path folder = item.parent_path();
+    // Cut as a string: taking the path apart costs more than the lookup, once for every file.
+    const std::string& path = item.native();
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string()
+                               : slash == 0               ? std::string("/")
+                                                          : path.substr(0, slash);
     {
         const std::lock_guard lock(mutex);
-        if (!marked.insert(folder.string()).second)
+        if (!marked.insert(folder).second)
             return;
     }
     // A folder that takes no mark (read-only, or no user attributes) lists items one by one.
@@ -86,6 +91,10 @@ Result<void> writeNumber(const std::filesystem::path& path, const char* name,
 
 Result<HostLocation> locate(WStringView devicePath) {
     return MountTable::current()->resolve(devicePath);
+}
+
+Result<HostLocation> locateAsSpelled(WStringView devicePath) {
+    return MountTable::current()->resolve(devicePath, MountTable::Spelling::AsSpelled);
 }
 
 Result<HostLocation> locateNew(WStringView devicePath, NewName naming) {
@@ -197,28 +206,37 @@ bool isReadOnly(const HostLocation& location, unsigned mode) noexcept {
 
 namespace {
 
-FindData describeStatus(const HostLocation& location, const struct statx& info,
+// Where an item lies, as far as its description needs it: the host path is read only for the
+// stored values an item of a marked folder may carry.
+struct ItemPlace {
+    const std::filesystem::path& hostPath;
+    bool rom = false;
+    bool noXattr = false;
+    bool storageCard = false;
+};
+
+FindData describeStatus(WString name, const ItemPlace& place, const struct statx& info,
                         StoredNames stored) {
     FindData data;
-    data.name = WString(pathName(location.devicePath));
+    data.name = std::move(name);
     const bool folder = S_ISDIR(info.stx_mode);
     std::uint32_t attributes =
-        stored.attributes ? readStoredAttributes(location.hostPath, location.noXattr) : 0;
+        stored.attributes ? readStoredAttributes(place.hostPath, place.noXattr) : 0;
     if (folder)
         attributes |= attr::Directory;
-    if (isReadOnly(location, info.stx_mode))
+    if (place.rom || (info.stx_mode & S_IWUSR) == 0)
         attributes |= attr::ReadOnly;
     if (!data.name.empty() && data.name.front() == u'.')
         attributes |= attr::Hidden;
-    if (location.rom && !folder)
+    if (place.rom && !folder)
         attributes |= attr::InRom;
-    if (location.isStorageCard)
+    if (place.storageCard)
         attributes |= attr::Temporary;
     data.attributes = attributes ? attributes : attr::Normal;
     data.lastWriteTime = fromStatx(info.stx_mtime);
     data.lastAccessTime = fromStatx(info.stx_atime);
     const std::optional<std::uint64_t> creation =
-        stored.creation ? readNumber(location.hostPath, kCreationName, 10) : std::nullopt;
+        stored.creation ? readNumber(place.hostPath, kCreationName, 10) : std::nullopt;
     data.creationTime =
         creation ? sys::FileTime{*creation}
                  : fromStatx((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime);
@@ -226,29 +244,33 @@ FindData describeStatus(const HostLocation& location, const struct statx& info,
     return data;
 }
 
-Result<FindData> describeAt(const HostLocation& location, int folder, const char* name,
-                            std::optional<bool> mayHoldStored) {
-    struct statx info {};
-    if (statx(folder, name, 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
-        if (errno == ENOENT)
-            return missing(location);
-        return lastFailure();
-    }
-    const StoredNames stored = mayHoldStored.value_or(true)
-                                   ? storedNames(location.hostPath, location.noXattr)
-                                   : StoredNames{};
-    return describeStatus(location, info, stored);
+bool statusAt(int folder, const char* name, struct statx& info) noexcept {
+    return statx(folder, name, 0, STATX_BASIC_STATS | STATX_BTIME, &info) == 0;
 }
 
 }  // namespace
 
 Result<FindData> describe(const HostLocation& location) {
-    return describeAt(location, AT_FDCWD, location.hostPath.c_str(), std::nullopt);
+    struct statx info {};
+    if (!statusAt(AT_FDCWD, location.hostPath.c_str(), info))
+        return errno == ENOENT ? missing(location) : lastFailure();
+    return describeStatus(
+        WString(pathName(location.devicePath)),
+        {location.hostPath, location.rom, location.noXattr, location.isStorageCard}, info,
+        storedNames(location.hostPath, location.noXattr));
 }
 
-Result<FindData> describeIn(const HostLocation& location, int folder, const std::string& name,
-                            bool mayHoldStored) {
-    return describeAt(location, folder, name.c_str(), mayHoldStored);
+Result<FindData> describeIn(const HostLocation& folder, int folderDescriptor,
+                            const std::string& name, WString deviceName, bool mayHoldStored) {
+    struct statx info {};
+    if (!statusAt(folderDescriptor, name.c_str(), info))
+        return errno == ENOENT ? Failure{err::FileNotFound} : lastFailure();
+    if (!mayHoldStored)
+        return describeStatus(std::move(deviceName), {folder.hostPath, folder.rom, folder.noXattr},
+                              info, {});
+    const std::filesystem::path hostPath = folder.hostPath / name;
+    return describeStatus(std::move(deviceName), {hostPath, folder.rom, folder.noXattr}, info,
+                          storedNames(hostPath, folder.noXattr));
 }
 
 bool folderMayHoldStored(const std::filesystem::path& folder, bool noXattr) noexcept {

@@ -17,6 +17,10 @@ namespace zavro::fs::host {
 // The resolved location of a device path in the current mount table.
 [[nodiscard]] Result<HostLocation> locate(WStringView devicePath);
 
+// The location of a device path taken as the host most likely spells it, asking the host nothing:
+// for an item about to be opened, looked up with `locate` or `locateNew` only should that fail.
+[[nodiscard]] Result<HostLocation> locateAsSpelled(WStringView devicePath);
+
 // The location of an item to be made: found like any device path, or, named exactly in its
 // folder, without searching the folder for the name in another case.
 [[nodiscard]] Result<HostLocation> locateNew(WStringView devicePath, NewName naming);
@@ -28,10 +32,12 @@ namespace zavro::fs::host {
 // component of the device path.
 [[nodiscard]] Result<FindData> describe(const HostLocation& location);
 
-// The same for an item of an open folder, found by its name there (no path walk per item);
-// with `mayHoldStored` false the item's stored attributes are not looked for.
-[[nodiscard]] Result<FindData> describeIn(const HostLocation& location, int folder,
-                                          const std::string& name, bool mayHoldStored);
+// The same for an item of an open folder, found by its host name there (no path walk per item)
+// and given its device name; with `mayHoldStored` false the item's stored attributes are not
+// looked for, and nothing is made of its path.
+[[nodiscard]] Result<FindData> describeIn(const HostLocation& folder, int folderDescriptor,
+                                          const std::string& name, WString deviceName,
+                                          bool mayHoldStored);
 
 // Whether items of a folder may carry stored attributes: the folder was marked when the first
 // of them got one. Listing an unmarked folder skips every item's lookups.

@@ -339,7 +339,7 @@ bool MountTable::remove(WStringView devicePath) {
     return removed != 0;
 }
 
-Result<HostLocation> MountTable::resolve(WStringView devicePath) const {
+Result<HostLocation> MountTable::resolve(WStringView devicePath, Spelling spelling) const {
     HostLocation location;
     location.devicePath = ZTRY(normalizePath(devicePath));
     const std::vector<WString> components = pathComponents(location.devicePath);
@@ -399,7 +399,7 @@ Result<HostLocation> MountTable::resolve(WStringView devicePath) const {
             append(components[i]);
         const std::size_t folderLength = exact.size();
         append(components.back());
-        if (host::exists(exact)) {
+        if (spelling == Spelling::AsSpelled || host::exists(exact)) {
             location.hostPath = std::move(exact);
             return location;
         }

@@ -1,8 +1,11 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/fs/Attributes.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/MountTable.h"
+#include "platform/text/Case.h"
 #include "testing/TestDevice.h"
 
 namespace zavro::fs {
@@ -75,6 +78,31 @@ TEST_F(FileFinderTest, ListsInNameOrderWithoutDotEntries) {
     EXPECT_EQ(find(u"\\my documents\\*.txt"), (std::vector<WString>{u"b.txt", u"Z.TXT"}));
     EXPECT_EQ(find(u"\\My Documents\\*.*").size(), 7u);
     EXPECT_EQ(find(u"\\My Documents\\B.TXT"), (std::vector<WString>{u"b.txt"}));
+}
+
+// Names that agree for a long way, or differ in case alone, or only past their twelfth
+// character, still list in the order of a plain comparison without regard to case.
+TEST_F(FileFinderTest, LongNamesSharingTheirBeginningListInNameOrder) {
+    const WString names[] = {
+        u"report-2024-final.txt",
+        u"REPORT-2024-FINAL.TXT2",
+        u"report-2024-",
+        u"Report-2024-final.txt.bak",
+        u"report-2024-a",
+        u"report-2024",
+        u"\u0444\u0430\u0439\u043b-\u0434\u043b\u0438\u043d\u043d\u043e\u0435-\u0438\u043c\u044f-1",
+        u"\u0424\u0410\u0419\u041b-\u0434\u043b\u0438\u043d\u043d\u043e\u0435-\u0438\u043c\u044f-0",
+        u"report-2024-final.tx",
+        u"report-2024_final"};
+    const auto folder = m_device.store() / "Sorted";
+    for (const WString& name : names)
+        TestDevice::writeHostFile(folder / utf8(name), "1");
+    std::vector<WString> expected(std::begin(names), std::end(names));
+    std::sort(expected.begin(), expected.end(), [](const WString& a, const WString& b) {
+        const int compared = text::compareNoCase(a, b);
+        return compared != 0 ? compared < 0 : a < b;
+    });
+    EXPECT_EQ(find(u"\\Sorted\\*"), expected);
 }
 
 TEST_F(FileFinderTest, FillsTheFindRecord) {

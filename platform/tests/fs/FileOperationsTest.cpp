@@ -71,6 +71,36 @@ TEST_F(FileOperationsTest, CopyKeepsContentTimesAndAttributes) {
     EXPECT_EQ(copyFile(u"\\My Documents\\none", u"\\Temp\\x", false).error(), err::FileNotFound);
 }
 
+// Both ends are tried as spelled first; one spelled in another case than the host's is still
+// found, and a name that is taken or a source that is missing fails as it did without that try.
+TEST_F(FileOperationsTest, CopyFindsEndsSpelledInAnotherCase) {
+    TestDevice::writeHostFile(docs() / "a.txt", "content");
+    std::filesystem::create_directories(m_device.store() / "Temp" / "New");
+    TestDevice::writeHostFile(m_device.store() / "Temp" / "New" / "taken.txt", "old");
+    struct Case {
+        WStringView source;
+        WStringView target;
+        ErrorCode error;
+        const char* made;  // the host file the copy made, under Temp/New
+    };
+    const Case cases[] = {
+        {u"\\MY DOCUMENTS\\A.TXT", u"\\Temp\\New\\b.txt", err::Success, "b.txt"},
+        {u"\\My Documents\\a.txt", u"\\temp\\NEW\\c.txt", err::Success, "c.txt"},
+        {u"\\My Documents\\a.txt", u"\\Temp\\New\\taken.txt", err::FileExists, nullptr},
+        {u"\\My Documents\\none.txt", u"\\Temp\\New\\e.txt", err::FileNotFound, nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto copied = copyFile(c.source, c.target, true, {}, NewName::InNewFolder);
+        EXPECT_EQ(copied.ok() ? err::Success : copied.error(), c.error)
+            << zavro::testing::utf8(c.target);
+        if (c.made) {
+            EXPECT_EQ(TestDevice::readHostFile(m_device.store() / "Temp" / "New" / c.made),
+                      "content");
+        }
+    }
+    EXPECT_EQ(TestDevice::readHostFile(m_device.store() / "Temp" / "New" / "taken.txt"), "old");
+}
+
 TEST_F(FileOperationsTest, MovesAndRenames) {
     TestDevice::writeHostFile(docs() / "a.txt", "a");
     TestDevice::writeHostFile(docs() / "b.txt", "b");

@@ -70,6 +70,34 @@ TEST_F(FileTest, DispositionsGiveThePlatformsResults) {
         err::AccessDenied);
 }
 
+// A file opened to be read is tried as spelled first; one named in another case than the host's
+// opens all the same, and what cannot be opened fails as it does without that try.
+TEST_F(FileTest, ReadingOpensANameInAnyCase) {
+    TestDevice::writeHostFile(host("Notes.txt"), "notes");
+    struct Case {
+        WStringView path;
+        ErrorCode result;
+    };
+    const Case cases[] = {
+        {u"\\My Documents\\Notes.txt", err::Success},
+        {u"\\MY DOCUMENTS\\notes.TXT", err::Success},
+        {u"\\My Documents\\missing.txt", err::FileNotFound},
+        {u"\\Nowhere\\notes.txt", err::PathNotFound},
+        {u"\\my documents", err::AccessDenied},
+    };
+    for (const Case& c : cases) {
+        auto file = File::open(c.path, access::Read, share::Read, Disposition::OpenExisting);
+        EXPECT_EQ(file.ok() ? err::Success : file.error(), c.result)
+            << zavro::testing::utf8(c.path);
+        if (file) {
+            char buffer[8] = {};
+            const auto read = file->read(std::as_writable_bytes(std::span(buffer)));
+            ASSERT_TRUE(read.ok());
+            EXPECT_EQ(std::string_view(buffer, *read), "notes");
+        }
+    }
+}
+
 TEST_F(FileTest, SharingBetweenHandlesOfTheProcess) {
     TestDevice::writeHostFile(host("s.txt"), "s");
     const WStringView path = u"\\My Documents\\s.txt";

@@ -35,6 +35,12 @@ public:
 private:
     [[nodiscard]] bool foundNarrow(std::span<const std::byte> block, bool atEnd) const;
     [[nodiscard]] bool foundWide(std::span<const std::byte> block, bool atEnd) const;
+    [[nodiscard]] bool foundEither(std::span<const std::byte> block, bool atEnd) const;
+    // Whether a match at `at` counts: always, or for whole words when nothing of a word touches it.
+    [[nodiscard]] bool narrowAccepted(std::span<const std::byte> bytes, std::size_t at,
+                                      bool atEnd) const noexcept;
+    [[nodiscard]] bool wideAccepted(std::span<const std::byte> units, std::size_t at,
+                                    bool atEnd) const noexcept;
 
     std::string m_narrow;     // code-page bytes, ASCII letters lower-cased unless case matters
     std::u16string m_wide;    // UTF-16, lower-cased unless case matters
@@ -43,6 +49,7 @@ private:
     bool m_caseSensitive;
     std::size_t m_carry;
     mutable std::vector<std::byte> m_folded;  // scratch for folding a block
+    mutable std::vector<std::byte> m_buffer;  // a file's blocks as they are read
 };
 
 }  // namespace zavro::find

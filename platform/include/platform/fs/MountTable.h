@@ -93,7 +93,11 @@ public:
     // Device path to host path. Components that do not exist with the exact case are matched
     // without regard to case in their folder; components that do not exist at all are kept as
     // given, so the result also names items about to be created. Fails for ".." above the root.
-    [[nodiscard]] Result<HostLocation> resolve(WStringView devicePath) const;
+    // AsSpelled takes the components as given without asking the host about them: for a caller
+    // that opens the result at once and resolves it again should the open fail.
+    enum class Spelling { AnyCase, AsSpelled };
+    [[nodiscard]] Result<HostLocation> resolve(WStringView devicePath,
+                                               Spelling spelling = Spelling::AnyCase) const;
 
     // Host path to device path: the mount with the longest matching host folder wins. Nothing
     // when the host path lies outside every mount.
