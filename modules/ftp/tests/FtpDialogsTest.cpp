@@ -12,6 +12,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/PropertyPage.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TestDriver.h"
@@ -180,7 +181,9 @@ TEST_F(FtpDialogsTest, TheSearchFindsFilesByPatternAndTheStoredSizeTest) {
                         .ok());
     }
     ui::whenIdle([this] {
-        const ui::WindowHandle dialog = top();
+        // The search page of the sheet.
+        const auto dialog = static_cast<ui::WindowHandle>(
+            ui::sendMessage(top(), ui::psm::GetCurrentPageHwnd));
         m_seen.push_back(text::toUtf8(ui::getDialogItemText(dialog, kSearchFolder)));
         ui::setDialogItemText(dialog, kSearchPattern, u"txt");
         m_driver.tap(ui::getDialogItem(dialog, kSearchFind));
