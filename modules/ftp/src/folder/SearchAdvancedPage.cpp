@@ -9,7 +9,6 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Dialog.h"
-#include "platform/ui/PropertySheet.h"
 #include "platform/ui/Window.h"
 #include "support/Texts.h"
 
@@ -54,20 +53,9 @@ std::int32_t storedAmount(ui::WindowHandle page, int box, int field, std::int32_
     return checked(page, box) ? amount : -amount;
 }
 
-void setPickerDay(ui::WindowHandle page, int id, sys::FileTime utc) {
-    std::optional<sys::SystemTime> day;
-    if (utc.ticks != 0)
-        day = sys::fileTimeToSystemTime(sys::fileTimeToLocal(utc));
-    sys::SystemTime shown = day ? *day : sys::currentLocalTime();
-    ui::sendDialogItemMessage(page, id, dp::msg::SetSystemTime, dp::gdt::Valid,
-                              reinterpret_cast<ui::LParam>(&shown));
-}
-
 // The first (or last) moment of the picker's local day, in UTC.
 sys::FileTime pickerDayEdge(ui::WindowHandle page, int id, bool last) {
-    sys::SystemTime day = sys::currentLocalTime();
-    (void)ui::sendDialogItemMessage(page, id, dp::msg::GetSystemTime, 0,
-                                    reinterpret_cast<ui::LParam>(&day));
+    const sys::SystemTime day = dp::shownDay(page, id);
     const sys::SystemTime edge{day.year,
                                day.month,
                                0,
@@ -93,8 +81,8 @@ void show(ui::WindowHandle page, const SearchSettings& settings) {
     ui::setDialogItemInt(page, c::OlderThanCount, std::abs(settings.olderThan));
     select(page, c::OlderThanUnit, settings.timeUnit);
     setCheck(page, c::DateRange, settings.dateFrom.ticks != 0 && settings.dateTo.ticks != 0);
-    setPickerDay(page, c::DateFrom, settings.dateFrom);
-    setPickerDay(page, c::DateTo, settings.dateTo);
+    dp::showLocalDay(page, c::DateFrom, settings.dateFrom);
+    dp::showLocalDay(page, c::DateTo, settings.dateTo);
     setCheck(page, c::Size, settings.fileSize > 0);
     select(page, c::SizeOperator, static_cast<std::uint32_t>(settings.sizeOperand + 1));
     ui::setDialogItemInt(page, c::SizeCount, std::abs(settings.fileSize));
@@ -126,9 +114,7 @@ ui::LResult advancedPageProc(ui::WindowHandle page, std::uint32_t message, ui::W
     try {
         switch (message) {
             case ui::msg::InitDialog: {
-                const auto* sheetPage = reinterpret_cast<const ui::PropertySheetPage*>(lParam);
-                ui::setWindowLong(page, ui::wl::DialogUser, sheetPage->lParam);
-                SearchSession& session = sessionOf(page);
+                SearchSession& session = attachSession(page, lParam);
                 session.advancedPage = page;
                 show(page, session.settings);
                 return 1;

@@ -176,14 +176,18 @@ SearchSession& sessionOf(ui::WindowHandle page) noexcept {
     return *reinterpret_cast<SearchSession*>(ui::getWindowLong(page, ui::wl::DialogUser));
 }
 
+SearchSession& attachSession(ui::WindowHandle page, ui::LParam pageRecord) noexcept {
+    const auto* sheetPage = reinterpret_cast<const ui::PropertySheetPage*>(pageRecord);
+    ui::setWindowLong(page, ui::wl::DialogUser, sheetPage->lParam);
+    return sessionOf(page);
+}
+
 ui::LResult searchPageProc(ui::WindowHandle page, std::uint32_t message, ui::WParam wParam,
                            ui::LParam lParam) noexcept {
     try {
         switch (message) {
             case ui::msg::InitDialog: {
-                const auto* sheetPage = reinterpret_cast<const ui::PropertySheetPage*>(lParam);
-                ui::setWindowLong(page, ui::wl::DialogUser, sheetPage->lParam);
-                SearchSession& session = sessionOf(page);
+                SearchSession& session = attachSession(page, lParam);
                 session.sheet = ui::getParent(page);
                 init(page, session);
                 return 1;

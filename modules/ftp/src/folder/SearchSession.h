@@ -20,8 +20,9 @@ struct SearchSession {
     bool closeRequested = false;
 };
 
-// The session a page was made for.
+// The session a page was made for; attached at msg::InitDialog from the sheet's page record.
 [[nodiscard]] SearchSession& sessionOf(ui::WindowHandle page) noexcept;
+SearchSession& attachSession(ui::WindowHandle page, ui::LParam pageRecord) noexcept;
 
 // The advanced page's tests into the settings.
 void takeAdvancedPage(ui::WindowHandle page, SearchSettings& settings);
