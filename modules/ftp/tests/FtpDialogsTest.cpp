@@ -6,14 +6,16 @@
 
 #include "FtpFolderFixture.h"
 #include "ScriptedServer.h"
+#include "core/FileDialogs.h"
+#include "core/ShellTreeView.h"
 #include "ftp/FtpOptions.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/PropertyPage.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/PropertyPage.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
@@ -32,6 +34,7 @@ constexpr int kPassword = 30414;
 constexpr int kAnonymous = 30417;
 constexpr int kTypeList = 30432;
 constexpr int kTargetFolder = 30433;
+constexpr int kBrowseTarget = 30441;
 constexpr std::uint32_t kDownloadTo = 30304;
 constexpr std::uint32_t kProperties = 30007;
 constexpr std::uint32_t kFind = 30014;
@@ -132,7 +135,20 @@ TEST_F(FtpDialogsTest, DownloadToTakesTheFolderAndOptionsForThisDownloadOnly) {
     ui::whenIdle([this] {
         const ui::WindowHandle dialog = top();
         m_seen.push_back(text::toUtf8(ui::getDialogItemText(dialog, kTargetFolder)));
-        ui::setDialogItemText(dialog, kTargetFolder, u"\\Temp\\Got");
+        // The folder is picked in the browse dialog.
+        ui::whenIdle([this] {
+            const ui::WindowHandle browse = ui::getActiveWindow();
+            m_seen.push_back(text::toUtf8(ui::getWindowText(browse)));
+            const WString folder = u"\\Temp\\Got";
+            ui::sendMessage(ui::getDialogItem(browse, core::fileDialog::control::BrowseTree),
+                            core::shellTree::msg::SelectPath, pidl::FileSystem,
+                            reinterpret_cast<ui::LParam>(folder.c_str()));
+            m_driver.waitForIdle();
+            keepScreenshot("ftp-download-to-browse");
+            ui::sendMessage(browse, ui::msg::Command, ui::id::Ok);
+        });
+        m_driver.tap(ui::getDialogItem(dialog, kBrowseTarget));
+        m_seen.push_back(text::toUtf8(ui::getDialogItemText(dialog, kTargetFolder)));
         // Binary: the line ends come as they are.
         ui::sendDialogItemMessage(dialog, kTypeList, ui::combobox::msg::SetCurSel, 1);
         keepScreenshot("ftp-download-to");
@@ -140,7 +156,10 @@ TEST_F(FtpDialogsTest, DownloadToTakesTheFolderAndOptionsForThisDownloadOnly) {
     });
     EXPECT_EQ(invoke(kDownloadTo, {at(u"pub\\notes.txt")}, nullptr), 0);
     m_driver.waitForIdle();
-    EXPECT_EQ(m_seen, std::vector<std::string>{"\\My Documents"});
+    ASSERT_EQ(m_seen.size(), 3u);
+    EXPECT_EQ(m_seen[0], "\\My Documents");
+    EXPECT_NE(m_seen[1], "Загрузить в...") << "the browse dialog was shown";
+    EXPECT_EQ(m_seen[2], "\\Temp\\Got");
     EXPECT_EQ(TestDevice::readHostFile(local("Temp/Got/notes.txt")), "one\ntwo\n");
     EXPECT_EQ(FtpOptions::load().type, TypeChoice::Automatic) << "the stored options stay";
 }
