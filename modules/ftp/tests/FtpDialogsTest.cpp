@@ -1,5 +1,6 @@
 // The location dialog, answered as a user would through the test driver.
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -35,6 +36,7 @@ constexpr int kAnonymous = 30417;
 constexpr int kTypeList = 30432;
 constexpr int kTargetFolder = 30433;
 constexpr int kBrowseTarget = 30441;
+constexpr int kFirstPermissionCell = 30470;
 constexpr std::uint32_t kDownloadTo = 30304;
 constexpr std::uint32_t kProperties = 30007;
 constexpr std::uint32_t kFind = 30014;
@@ -167,10 +169,19 @@ TEST_F(FtpDialogsTest, DownloadToTakesTheFolderAndOptionsForThisDownloadOnly) {
 TEST_F(FtpDialogsTest, PropertiesShowAFileAndCountAFolder) {
     TestDevice::writeHostFile(served("pub/a.txt"), std::string(3000, 'a'));
     TestDevice::writeHostFile(served("pub/inner/b.txt"), "bb");
+    // rwxr-x--t: the others' execute position holds the sticky bit.
+    fsys::permissions(served("pub/a.txt"), static_cast<fsys::perms>(01751));
+    std::string grid;
+    std::vector<bool> fits;
     const auto shownFor = [&](const WString& path) {
-        ui::whenIdle([this] {
+        ui::whenIdle([this, &grid, &fits] {
+            fits.push_back(ui::windowRect(ui::getDialogItem(top(), ui::id::Ok)).bottom <=
+                           ui::screenSize().cy);
             m_seen.push_back(textsOf(top()));
-            keepScreenshot("ftp-properties");
+            for (int cell = kFirstPermissionCell; cell < kFirstPermissionCell + 12; ++cell)
+                grid += text::toUtf8(ui::getDialogItemText(top(), cell));
+            keepScreenshot(std::array{"ftp-properties", "ftp-properties-folder",
+                                      "ftp-properties-landscape"}[m_seen.size() - 1]);
             m_driver.key(ui::vk::Return);
         });
         EXPECT_EQ(invoke(kProperties, {path}, nullptr), 0);
@@ -178,11 +189,15 @@ TEST_F(FtpDialogsTest, PropertiesShowAFileAndCountAFolder) {
     };
     shownFor(at(u"pub\\a.txt"));
     shownFor(at(u"pub"));
-    ASSERT_EQ(m_seen.size(), 2u);
+    m_driver.rotate();
+    shownFor(at(u"pub\\a.txt"));
+    ASSERT_EQ(m_seen.size(), 3u);
+    EXPECT_EQ(fits, (std::vector<bool>{true, true, true})) << "OK stays on the screen";
     const std::string url = "ftp://127.0.0.1:" + std::to_string(m_server->port()) + "/pub/a.txt";
     EXPECT_NE(m_seen[0].find(url), std::string::npos) << m_seen[0];
     EXPECT_NE(m_seen[0].find("2 kB (3000 bytes)"), std::string::npos) << m_seen[0];
-    EXPECT_NE(m_seen[0].find("rw-"), std::string::npos) << m_seen[0];
+    // Rows read, write, execute, sticky; columns owner, group, others.
+    EXPECT_EQ(grid.substr(0, 12), "++-" "+--" "+++" "--+");
     EXPECT_NE(m_seen[1].find("2 файлов, 1 папок"), std::string::npos) << m_seen[1];
     EXPECT_NE(m_seen[1].find("3002 bytes"), std::string::npos) << m_seen[1];
 }

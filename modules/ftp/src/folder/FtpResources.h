@@ -96,7 +96,9 @@ inline constexpr int PropertiesUrl = 30436;
 inline constexpr int PropertiesType = 30437;
 inline constexpr int PropertiesSize = 30438;
 inline constexpr int PropertiesTime = 30439;
-inline constexpr int PropertiesPermissions = 30440;
+// The permission grid's twelve cells, row by row (read, write, execute, special), each row
+// owner, group, others.
+inline constexpr int FirstPermissionCell = 30470;
 inline constexpr int BrowseTargetFolder = 30441;
 inline constexpr int SearchPattern = 30450;
 inline constexpr int SearchFolder = 30451;
