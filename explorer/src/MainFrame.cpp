@@ -199,7 +199,7 @@ ui::LResult MainFrame::handle(std::uint32_t message, ui::WParam wParam, ui::LPar
             return 0;
         case msg::ShowAskedItem:
             if (auto shown = std::exchange(m_showPending, std::nullopt))
-                openPath(shown->first, shown->second);
+                openPath(shown->folder, shown->name, shown->namespaceType);
             return 0;
         case msg::ShowAskedResults:
             if (auto results = std::exchange(m_resultsPending, std::nullopt))
@@ -226,11 +226,14 @@ ui::LResult MainFrame::handle(std::uint32_t message, ui::WParam wParam, ui::LPar
         case core::ownerMessage::ShowItem:
             if (const auto* record = reinterpret_cast<const ZShellShowItemRecord*>(lParam);
                 record && record->folder) {
-                const WStringView name = record->name ? record->name : u"";
+                AskedItem asked{record->folder, record->name ? record->name : u"",
+                                record->size >= sizeof(ZShellShowItemRecord)
+                                    ? record->namespaceType
+                                    : 0};
                 if (isBusy())
-                    m_showPending.emplace(record->folder, name);
+                    m_showPending = std::move(asked);
                 else
-                    openPath(record->folder, name);
+                    openPath(asked.folder, asked.name, asked.namespaceType);
             }
             return 0;
         case msg::ShellChange:

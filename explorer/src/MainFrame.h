@@ -289,7 +289,12 @@ private:
     bool m_rotationPending = false;
     bool m_handOverPending = false;
     // A folder and the name to select in it that a command asked to show when it ends.
-    std::optional<std::pair<WString, WString>> m_showPending;
+    struct AskedItem {
+        WString folder;
+        WString name;
+        std::uint32_t namespaceType = 0;
+    };
+    std::optional<AskedItem> m_showPending;
     // Search results a command handed over: the folder searched and the hits' paths.
     struct HandedResults {
         WString folder;

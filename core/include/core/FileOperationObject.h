@@ -103,11 +103,13 @@ struct ZShellConfirmRecord {
 };
 
 // What the owner is asked to show: a folder by its full path, and the name of an item in its
-// list to select (null or empty: the folder alone). The owner copies the texts.
+// list to select (null or empty: the folder alone). The owner copies the texts. The folder is a
+// path of the namespace given (0, or a record without the field: the owner's own).
 struct ZShellShowItemRecord {
     std::uint32_t size = sizeof(ZShellShowItemRecord);
     const char16_t* folder = nullptr;
     const char16_t* name = nullptr;
+    std::uint32_t namespaceType = 0;
 };
 
 // Found items handed to the owner: the folder searched (a path of the namespace given; 0: the

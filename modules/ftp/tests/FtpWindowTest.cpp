@@ -31,6 +31,7 @@ constexpr int kIncompleteList = 30431;
 constexpr int kTypeList = 30432;
 constexpr int kSearchPattern = 30450;
 constexpr int kSearchFolder = 30451;
+constexpr int kSearchResults = 30452;
 constexpr int kSearchStatus = 30453;
 constexpr int kSearchFind = 30454;
 constexpr int kShowInPanel = 30455;
@@ -142,6 +143,37 @@ TEST_F(FtpWindowTest, SearchHitsOfTheMoreTestsAreShownInThePanel) {
         if (!landscape)
             keepScreenshot("ftp-search-results");
     }
+}
+
+TEST_F(FtpWindowTest, AHitDoubleTappedOpensInItsFolder) {
+    TestDevice::writeHostFile(m_server.root() / "pub" / "deep" / "found.txt", "f");
+    TestDevice::writeHostFile(m_server.root() / "pub" / "deep" / "other.bin", "o");
+    MainFrame& frame = start();
+    connect();
+    openLocation(frame);
+    selectRows(frame, {u"pub"});
+    withDialog(frame, command::ModuleFind, [&](ui::WindowHandle sheet) {
+        const ui::WindowHandle search = searchPage(sheet, 0);
+        ui::setDialogItemText(search, kSearchPattern, u"found");
+        click(search, kSearchFind);
+        const ui::WindowHandle list = ui::getDialogItem(search, kSearchResults);
+        ui::Rect row{ui::listview::lvir::Bounds, 0, 0, 0};
+        ASSERT_NE(ui::sendMessage(list, ui::listview::msg::GetItemRect, 0,
+                                  reinterpret_cast<ui::LParam>(&row)),
+                  0);
+        const ui::Point point =
+            ui::clientToScreen(list, {row.left + 20, (row.top + row.bottom) / 2});
+        driver.tap(point);
+        driver.tap(point);
+    });
+    EXPECT_EQ(frame.currentPath(), WString(kLocation) + u"\\pub\\deep");
+    EXPECT_FALSE(frame.showsSearchResults());
+    const auto rows = listNames(frame);
+    const auto selected = ui::sendMessage(frame.listWindow(), ui::listview::msg::GetNextItem,
+                                          static_cast<ui::WParam>(-1),
+                                          ui::listview::lvni::Selected);
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(rows[static_cast<std::size_t>(selected)], u"found") << "the list shows no extension";
 }
 
 TEST_F(FtpWindowTest, CopiesAFolderDownAndAFolderUpThroughTheClipboard) {

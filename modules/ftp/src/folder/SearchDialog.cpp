@@ -156,6 +156,23 @@ void showInPanel(SearchSession& session) {
     ui::postMessage(session.sheet, ui::psm::PressButton, ui::psbtn::Ok);
 }
 
+// Opens a hit's folder in the owner window with the hit selected, and closes the sheet.
+void showHit(SearchSession& session, int row) {
+    if (session.running || row < 0 || static_cast<std::size_t>(row) >= session.hits.size())
+        return;
+    const WString& hit = session.hits[static_cast<std::size_t>(row)];
+    const std::size_t slash = hit.rfind(u'\\');
+    const WString folder = hit.substr(0, slash);
+    const WString name = hit.substr(slash + 1);
+    ZShellShowItemRecord record;
+    record.folder = folder.c_str();
+    record.name = name.c_str();
+    record.namespaceType = kNamespace;
+    ui::sendMessage(session.owner, core::ownerMessage::ShowItem, 0,
+                    reinterpret_cast<ui::LParam>(&record));
+    ui::postMessage(session.sheet, ui::psm::PressButton, ui::psbtn::Ok);
+}
+
 // Closing while the walk runs stops it first; the sheet closes once it has unwound.
 bool answerSheetNotify(ui::WindowHandle page, SearchSession& session, ui::LParam lParam) {
     const auto* header = reinterpret_cast<const ui::NotifyHeader*>(lParam);
@@ -210,8 +227,17 @@ ui::LResult searchPageProc(ui::WindowHandle page, std::uint32_t message, ui::WPa
                     return 1;
                 }
                 return 0;
-            case ui::msg::Notify:
+            case ui::msg::Notify: {
+                const auto* header = reinterpret_cast<const ui::NotifyHeader*>(lParam);
+                // A double tap on a hit, or Return.
+                if (header->idFrom == static_cast<std::uintptr_t>(c::SearchResults) &&
+                    header->code == lv::lvn::ItemActivate) {
+                    showHit(sessionOf(page),
+                            reinterpret_cast<const lv::ActivateNotify*>(lParam)->list.item);
+                    return 1;
+                }
                 return answerSheetNotify(page, sessionOf(page), lParam) ? 1 : 0;
+            }
             default:
                 return 0;
         }
