@@ -110,7 +110,7 @@ TEST_F(FtpWindowTest, SearchHitsOfTheMoreTestsAreShownInThePanel) {
         }
         openLocation(frame);
         ASSERT_EQ(frame.currentPath(), kLocation);
-        selectRows(frame, {u"pub"});
+        // Nothing selected: the search starts in the folder shown.
         ASSERT_TRUE(frame.isCommandEnabled(command::ModuleFind));
         std::vector<WString> status;
         withDialog(frame, command::ModuleFind, [&](ui::WindowHandle sheet) {

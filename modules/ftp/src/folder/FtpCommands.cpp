@@ -92,7 +92,8 @@ bool FtpCommands::applies(std::uint32_t command) const {
             return first && isFtpItem(*first) && kindOf(*first) != kind::Root;
         case cmd::Find:
         case cmd::FindNext:
-            return first && isFtpItem(*first);
+            // With nothing selected the search starts in the folder the command is given in.
+            return !first || isFtpItem(*first);
         case command::Download:
         case command::DownloadTo:
         case command::DownloadAndDelete:
