@@ -1,4 +1,5 @@
 // The browse-for-folder dialog: the device (and the network) as the core's folder tree.
+#include <array>
 #include <memory>
 
 #include "FileDialogCommon.h"
@@ -155,3 +156,25 @@ int ZShellBrowseForFolder(ZOpenFileName* record, int* checked) noexcept {
                ? 1
                : 0;
 }
+
+namespace zavro::core::fileDialog {
+
+bool browseIntoField(ui::WindowHandle dialog, int field) noexcept {
+    try {
+        const WString start = ui::getDialogItemText(dialog, field);
+        std::array<char16_t, 260> chosen{};  // a device path at most
+        ZOpenFileName record;
+        record.owner = dialog;
+        record.file = chosen.data();
+        record.maxFile = static_cast<std::uint32_t>(chosen.size());
+        record.initialDir = start.c_str();
+        if (ZShellBrowseForFolder(&record, nullptr) != 1)
+            return false;
+        ui::setDialogItemText(dialog, field, chosen.data());
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace zavro::core::fileDialog

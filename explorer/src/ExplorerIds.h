@@ -197,6 +197,7 @@ inline constexpr std::uint32_t OpenFolder = 0x8037;          // wParam 1: the st
 inline constexpr std::uint32_t OpenTreeSelection = 0x8038;
 // What a command asked to show, once the command and the refresh after it are done.
 inline constexpr std::uint32_t ShowAskedItem = 0x8039;
+inline constexpr std::uint32_t ShowAskedResults = 0x803A;
 inline constexpr std::uint32_t ShellChange = 0x8101;
 }  // namespace msg
 

@@ -61,22 +61,6 @@ std::uint32_t number(ui::WindowHandle page, int id, std::uint32_t previous) {
     return positive;
 }
 
-void setPickerDay(ui::WindowHandle page, int id, sys::FileTime utc) {
-    std::optional<sys::SystemTime> day;
-    if (utc.ticks != 0)
-        day = sys::fileTimeToSystemTime(sys::fileTimeToLocal(utc));
-    sys::SystemTime shown = day ? *day : sys::currentLocalTime();
-    ui::sendDialogItemMessage(page, id, dp::msg::SetSystemTime, dp::gdt::Valid,
-                              reinterpret_cast<ui::LParam>(&shown));
-}
-
-sys::SystemTime pickerDay(ui::WindowHandle page, int id) {
-    sys::SystemTime day = sys::currentLocalTime();
-    (void)ui::sendDialogItemMessage(page, id, dp::msg::GetSystemTime, 0,
-                                    reinterpret_cast<ui::LParam>(&day));
-    return day;
-}
-
 void enableAttributeBoxes(ui::WindowHandle page) {
     const bool on = checked(page, ctl::Attributes);
     for (const AttributeBox& box : kAttributeBoxes)
@@ -98,8 +82,8 @@ void show(ui::WindowHandle page, FindSession& session) {
     ui::sendDialogItemMessage(page, ctl::WithinUnit, ui::combobox::msg::SetCurSel,
                               record.timeUnits);
     setCheck(page, ctl::DateRange, on.dateRange);
-    setPickerDay(page, ctl::DateFrom, record.dateFrom);
-    setPickerDay(page, ctl::DateTo, record.dateTo);
+    dp::showLocalDay(page, ctl::DateFrom, record.dateFrom);
+    dp::showLocalDay(page, ctl::DateTo, record.dateTo);
     setCheck(page, ctl::Size, on.size);
     ui::sendDialogItemMessage(
         page, ctl::SizeOperator, ui::combobox::msg::SetCurSel,
@@ -147,7 +131,7 @@ void takeAdvancedPage(ui::WindowHandle page, FindSession& session) {
     on.dateRange = checked(page, ctl::DateRange);
     if (on.dateRange) {
         const DateRange range =
-            wholeDays(pickerDay(page, ctl::DateFrom), pickerDay(page, ctl::DateTo));
+            wholeDays(dp::shownDay(page, ctl::DateFrom), dp::shownDay(page, ctl::DateTo));
         record.dateFrom = range.from;
         record.dateTo = range.to;
     } else {

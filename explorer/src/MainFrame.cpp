@@ -118,6 +118,8 @@ void MainFrame::endBusy() {
         ui::postMessage(m_window, msg::OpenFolder, kOpenHandedOver);
     if (m_showPending)
         ui::postMessage(m_window, msg::ShowAskedItem);
+    if (m_resultsPending)
+        ui::postMessage(m_window, msg::ShowAskedResults);
 }
 
 ui::LResult MainFrame::onConfirm(ZShellConfirmRecord& record) {
@@ -197,7 +199,23 @@ ui::LResult MainFrame::handle(std::uint32_t message, ui::WParam wParam, ui::LPar
             return 0;
         case msg::ShowAskedItem:
             if (auto shown = std::exchange(m_showPending, std::nullopt))
-                openPath(shown->first, shown->second);
+                openPath(shown->folder, shown->name, shown->namespaceType);
+            return 0;
+        case msg::ShowAskedResults:
+            if (auto results = std::exchange(m_resultsPending, std::nullopt))
+                showSearchResults(results->folder, results->paths, results->namespaceType);
+            return 0;
+        case core::ownerMessage::ShowResults:
+            if (const auto* record = reinterpret_cast<const ZShellShowResultsRecord*>(lParam);
+                record && record->folder && (record->paths || record->count == 0)) {
+                HandedResults results{record->folder,
+                                      {record->paths, record->paths + record->count},
+                                      record->namespaceType};
+                if (isBusy())
+                    m_resultsPending = std::move(results);
+                else
+                    showSearchResults(results.folder, results.paths, results.namespaceType);
+            }
             return 0;
         case msg::OpenTreeSelection:
             // The renamed node's item may have been made anew: the folder is taken again.
@@ -208,11 +226,14 @@ ui::LResult MainFrame::handle(std::uint32_t message, ui::WParam wParam, ui::LPar
         case core::ownerMessage::ShowItem:
             if (const auto* record = reinterpret_cast<const ZShellShowItemRecord*>(lParam);
                 record && record->folder) {
-                const WStringView name = record->name ? record->name : u"";
+                AskedItem asked{record->folder, record->name ? record->name : u"",
+                                record->size >= sizeof(ZShellShowItemRecord)
+                                    ? record->namespaceType
+                                    : 0};
                 if (isBusy())
-                    m_showPending.emplace(record->folder, name);
+                    m_showPending = std::move(asked);
                 else
-                    openPath(record->folder, name);
+                    openPath(asked.folder, asked.name, asked.namespaceType);
             }
             return 0;
         case msg::ShellChange:

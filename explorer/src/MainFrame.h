@@ -67,8 +67,9 @@ public:
     [[nodiscard]] const AppDescriptor& app() const noexcept { return m_app; }
 
     // Selects a folder through the tree (the list and the bar follow); a path the tree cannot
-    // find changes nothing. A name selects that item in the list once it is filled.
-    bool openPath(WStringView path, WStringView selectName = {});
+    // find changes nothing. A name selects that item in the list once it is filled. The path is
+    // of the namespace given (0: the file system, or the registry in the registry editor).
+    bool openPath(WStringView path, WStringView selectName = {}, std::uint32_t namespaceType = 0);
     // Runs a command from a menu, a button or the program; one that is not available now (or
     // any while an item command runs) does nothing.
     void runCommand(int command);
@@ -84,7 +85,8 @@ public:
     // Search-results mode: the list shows found items (full paths, from any folder) under the
     // folder searched, which the tree selects. Opening another folder ends it. False when the
     // folder cannot be opened.
-    bool showSearchResults(WStringView searchFolder, std::span<const WString> paths);
+    bool showSearchResults(WStringView searchFolder, std::span<const WString> paths,
+                           std::uint32_t namespaceType = 0);
     [[nodiscard]] bool showsSearchResults() const noexcept { return m_searchFolder.has_value(); }
 
     // While something pumps messages on behalf of the frame (an item command, a modal dialog),
@@ -289,7 +291,19 @@ private:
     bool m_rotationPending = false;
     bool m_handOverPending = false;
     // A folder and the name to select in it that a command asked to show when it ends.
-    std::optional<std::pair<WString, WString>> m_showPending;
+    struct AskedItem {
+        WString folder;
+        WString name;
+        std::uint32_t namespaceType = 0;
+    };
+    std::optional<AskedItem> m_showPending;
+    // Search results a command handed over: the folder searched and the hits' paths.
+    struct HandedResults {
+        WString folder;
+        std::vector<WString> paths;
+        std::uint32_t namespaceType = 0;
+    };
+    std::optional<HandedResults> m_resultsPending;
     std::unique_ptr<DragState> m_drag;
     std::optional<fs::FolderWatcher> m_watcher;
     std::vector<WString> m_watched;

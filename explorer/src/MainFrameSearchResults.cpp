@@ -26,8 +26,9 @@ constexpr std::size_t kMaxWatchedResultFolders = 64;
 
 }  // namespace
 
-bool MainFrame::showSearchResults(WStringView searchFolder, std::span<const WString> paths) {
-    if (isBusy() || !openPath(searchFolder))
+bool MainFrame::showSearchResults(WStringView searchFolder, std::span<const WString> paths,
+                                  std::uint32_t namespaceType) {
+    if (isBusy() || !openPath(searchFolder, {}, namespaceType))
         return false;
     if (!m_searchFolder) {
         // The root's own column widths are kept before the results' columns take their place.

@@ -157,13 +157,13 @@ RootEntry* MainFrame::rootOfNode(tv::TreeItem node) {
     return found == m_roots.end() ? nullptr : &*found;
 }
 
-bool MainFrame::openPath(WStringView path, WStringView selectName) {
+bool MainFrame::openPath(WStringView path, WStringView selectName, std::uint32_t namespaceType) {
     if (path.empty() || isBusy())
         return false;
     const WString text(path);
     m_pendingSelection = WString(selectName);
-    const std::uint32_t namespaceType =
-        m_app.mode == Mode::RegistryEditor ? kRegistryRootType : pidl::FileSystem;
+    if (namespaceType == 0)
+        namespaceType = m_app.mode == Mode::RegistryEditor ? kRegistryRootType : pidl::FileSystem;
     const auto node = ui::sendMessage(m_treeWindow, core::shellTree::msg::SelectPath,
                                       namespaceType, reinterpret_cast<ui::LParam>(text.c_str()));
     ui::pumpPendingMessages();

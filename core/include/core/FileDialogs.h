@@ -101,4 +101,8 @@ inline constexpr int BrowseTree = 242;
 inline constexpr int BrowseSubfolders = 243;
 }  // namespace control
 
+// The browse-for-folder dialog for a dialog's folder field: it starts in the field's folder and
+// writes the folder chosen back into the field. True when one was chosen.
+bool browseIntoField(ui::WindowHandle dialog, int field) noexcept;
+
 }  // namespace zavro::core::fileDialog

@@ -84,6 +84,9 @@ inline constexpr std::uint32_t Changed = 32514;  // lParam ZShellChangeRecord*
 // lParam ZShellShowItemRecord*: open a folder and select an item in it, once the command that
 // asks has ended (a module's search shows its hit this way).
 inline constexpr std::uint32_t ShowItem = 32515;
+// lParam ZShellShowResultsRecord*: show found items in the list as search results under the
+// folder searched, once the command that asks has ended (a module's search hands its hits over).
+inline constexpr std::uint32_t ShowResults = 32516;
 }  // namespace ownerMessage
 
 }  // namespace zavro::core
@@ -100,11 +103,23 @@ struct ZShellConfirmRecord {
 };
 
 // What the owner is asked to show: a folder by its full path, and the name of an item in its
-// list to select (null or empty: the folder alone). The owner copies the texts.
+// list to select (null or empty: the folder alone). The owner copies the texts. The folder is a
+// path of the namespace given (0, or a record without the field: the owner's own).
 struct ZShellShowItemRecord {
     std::uint32_t size = sizeof(ZShellShowItemRecord);
     const char16_t* folder = nullptr;
     const char16_t* name = nullptr;
+    std::uint32_t namespaceType = 0;
+};
+
+// Found items handed to the owner: the folder searched (a path of the namespace given; 0: the
+// file system) and the full paths of the hits. The owner copies them.
+struct ZShellShowResultsRecord {
+    std::uint32_t size = sizeof(ZShellShowResultsRecord);
+    std::uint32_t namespaceType = 0;
+    const char16_t* folder = nullptr;
+    const char16_t* const* paths = nullptr;
+    std::uint32_t count = 0;
 };
 
 // A change the owner is told about, in the platform's file-change form (paths).

@@ -1,11 +1,14 @@
 // The location dialog, answered as a user would through the test driver.
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
 
 #include "FtpFolderFixture.h"
 #include "ScriptedServer.h"
+#include "core/FileDialogs.h"
+#include "core/ShellTreeView.h"
 #include "ftp/FtpOptions.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/ComboBox.h"
@@ -13,6 +16,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/PropertyPage.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
@@ -31,6 +35,8 @@ constexpr int kPassword = 30414;
 constexpr int kAnonymous = 30417;
 constexpr int kTypeList = 30432;
 constexpr int kTargetFolder = 30433;
+constexpr int kBrowseTarget = 30441;
+constexpr int kFirstPermissionCell = 30470;
 constexpr std::uint32_t kDownloadTo = 30304;
 constexpr std::uint32_t kProperties = 30007;
 constexpr std::uint32_t kFind = 30014;
@@ -131,7 +137,20 @@ TEST_F(FtpDialogsTest, DownloadToTakesTheFolderAndOptionsForThisDownloadOnly) {
     ui::whenIdle([this] {
         const ui::WindowHandle dialog = top();
         m_seen.push_back(text::toUtf8(ui::getDialogItemText(dialog, kTargetFolder)));
-        ui::setDialogItemText(dialog, kTargetFolder, u"\\Temp\\Got");
+        // The folder is picked in the browse dialog.
+        ui::whenIdle([this] {
+            const ui::WindowHandle browse = ui::getActiveWindow();
+            m_seen.push_back(text::toUtf8(ui::getWindowText(browse)));
+            const WString folder = u"\\Temp\\Got";
+            ui::sendMessage(ui::getDialogItem(browse, core::fileDialog::control::BrowseTree),
+                            core::shellTree::msg::SelectPath, pidl::FileSystem,
+                            reinterpret_cast<ui::LParam>(folder.c_str()));
+            m_driver.waitForIdle();
+            keepScreenshot("ftp-download-to-browse");
+            ui::sendMessage(browse, ui::msg::Command, ui::id::Ok);
+        });
+        m_driver.tap(ui::getDialogItem(dialog, kBrowseTarget));
+        m_seen.push_back(text::toUtf8(ui::getDialogItemText(dialog, kTargetFolder)));
         // Binary: the line ends come as they are.
         ui::sendDialogItemMessage(dialog, kTypeList, ui::combobox::msg::SetCurSel, 1);
         keepScreenshot("ftp-download-to");
@@ -139,7 +158,10 @@ TEST_F(FtpDialogsTest, DownloadToTakesTheFolderAndOptionsForThisDownloadOnly) {
     });
     EXPECT_EQ(invoke(kDownloadTo, {at(u"pub\\notes.txt")}, nullptr), 0);
     m_driver.waitForIdle();
-    EXPECT_EQ(m_seen, std::vector<std::string>{"\\My Documents"});
+    ASSERT_EQ(m_seen.size(), 3u);
+    EXPECT_EQ(m_seen[0], "\\My Documents");
+    EXPECT_NE(m_seen[1], "Загрузить в...") << "the browse dialog was shown";
+    EXPECT_EQ(m_seen[2], "\\Temp\\Got");
     EXPECT_EQ(TestDevice::readHostFile(local("Temp/Got/notes.txt")), "one\ntwo\n");
     EXPECT_EQ(FtpOptions::load().type, TypeChoice::Automatic) << "the stored options stay";
 }
@@ -147,10 +169,19 @@ TEST_F(FtpDialogsTest, DownloadToTakesTheFolderAndOptionsForThisDownloadOnly) {
 TEST_F(FtpDialogsTest, PropertiesShowAFileAndCountAFolder) {
     TestDevice::writeHostFile(served("pub/a.txt"), std::string(3000, 'a'));
     TestDevice::writeHostFile(served("pub/inner/b.txt"), "bb");
+    // rwxr-x--t: the others' execute position holds the sticky bit.
+    fsys::permissions(served("pub/a.txt"), static_cast<fsys::perms>(01751));
+    std::string grid;
+    std::vector<bool> fits;
     const auto shownFor = [&](const WString& path) {
-        ui::whenIdle([this] {
+        ui::whenIdle([this, &grid, &fits] {
+            fits.push_back(ui::windowRect(ui::getDialogItem(top(), ui::id::Ok)).bottom <=
+                           ui::screenSize().cy);
             m_seen.push_back(textsOf(top()));
-            keepScreenshot("ftp-properties");
+            for (int cell = kFirstPermissionCell; cell < kFirstPermissionCell + 12; ++cell)
+                grid += text::toUtf8(ui::getDialogItemText(top(), cell));
+            keepScreenshot(std::array{"ftp-properties", "ftp-properties-folder",
+                                      "ftp-properties-landscape"}[m_seen.size() - 1]);
             m_driver.key(ui::vk::Return);
         });
         EXPECT_EQ(invoke(kProperties, {path}, nullptr), 0);
@@ -158,11 +189,15 @@ TEST_F(FtpDialogsTest, PropertiesShowAFileAndCountAFolder) {
     };
     shownFor(at(u"pub\\a.txt"));
     shownFor(at(u"pub"));
-    ASSERT_EQ(m_seen.size(), 2u);
+    m_driver.rotate();
+    shownFor(at(u"pub\\a.txt"));
+    ASSERT_EQ(m_seen.size(), 3u);
+    EXPECT_EQ(fits, (std::vector<bool>{true, true, true})) << "OK stays on the screen";
     const std::string url = "ftp://127.0.0.1:" + std::to_string(m_server->port()) + "/pub/a.txt";
     EXPECT_NE(m_seen[0].find(url), std::string::npos) << m_seen[0];
     EXPECT_NE(m_seen[0].find("2 kB (3000 bytes)"), std::string::npos) << m_seen[0];
-    EXPECT_NE(m_seen[0].find("rw-"), std::string::npos) << m_seen[0];
+    // Rows read, write, execute, sticky; columns owner, group, others.
+    EXPECT_EQ(grid.substr(0, 12), "++-" "+--" "+++" "--+");
     EXPECT_NE(m_seen[1].find("2 файлов, 1 папок"), std::string::npos) << m_seen[1];
     EXPECT_NE(m_seen[1].find("3002 bytes"), std::string::npos) << m_seen[1];
 }
@@ -180,7 +215,9 @@ TEST_F(FtpDialogsTest, TheSearchFindsFilesByPatternAndTheStoredSizeTest) {
                         .ok());
     }
     ui::whenIdle([this] {
-        const ui::WindowHandle dialog = top();
+        // The search page of the sheet.
+        const auto dialog = static_cast<ui::WindowHandle>(
+            ui::sendMessage(top(), ui::psm::GetCurrentPageHwnd));
         m_seen.push_back(text::toUtf8(ui::getDialogItemText(dialog, kSearchFolder)));
         ui::setDialogItemText(dialog, kSearchPattern, u"txt");
         m_driver.tap(ui::getDialogItem(dialog, kSearchFind));

@@ -16,6 +16,7 @@
 #include "ftp/FtpLocationStore.h"
 #include "platform/fs/MountTable.h"
 #include "platform/text/Utf.h"
+#include "support/ProgressMessages.h"
 
 // FTP locations as folders, through the core and the built module as every browser reaches them:
 // the module installed on a test device, one location on a pyftpdlib server of each test's own.
@@ -28,10 +29,32 @@ inline constexpr WStringView kLocation = u"Сервер";
 inline constexpr std::uint32_t kConnect = 30307;
 inline constexpr std::uint32_t kDisconnect = 30308;
 
+// What a command sent to the progress display; it stops the command at the step asked for.
+class RecordedProgress final : public support::ProgressSink {
+public:
+    struct Message {
+        std::uint32_t message;
+        std::uintptr_t wParam;
+        std::intptr_t lParam;
+    };
+    std::intptr_t send(std::uint32_t message, std::uintptr_t wParam,
+                       std::intptr_t lParam) noexcept override {
+        messages.push_back({message, wParam, lParam});
+        const bool step = message == support::msg::ProgressMainPos ||
+                          message == support::msg::ProgressMainRange;
+        return step && ++steps == stopAtStep ? 1 : 0;
+    }
+
+    std::vector<Message> messages;
+    std::size_t steps = 0;
+    std::size_t stopAtStep = 0;  // 0: never
+};
+
 // Answers from a script (none left: yes), and what it was told.
 class ScriptedHost final : public core::CommandHost, public core::CopyLoopControl {
 public:
     core::CopyLoopControl& copyLoop() override { return *this; }
+    support::ProgressSink* progress() override { return &recordedProgress; }
     core::Answer confirm(std::uint32_t, WStringView, WStringView) override {
         if (answers.empty())
             return core::Answer::Yes;
@@ -56,6 +79,7 @@ public:
     std::deque<core::Answer> answers;
     std::vector<std::pair<std::uint32_t, WString>> changes;
     std::vector<WString> messages;
+    RecordedProgress recordedProgress;
 };
 
 class FtpFolderTest : public ::testing::Test {
@@ -65,7 +89,7 @@ protected:
                         {u"\\Program Files\\Build", ZAVRO_INSTALL_DIR, true, false, false})
                         .ok());
         ASSERT_TRUE(core::installModule(u"\\Program Files\\Build\\FtpSites.dll"));
-        m_server = std::make_unique<Pyftpdlib>();
+        m_server = std::make_unique<Pyftpdlib>(m_dropAfter);
         FtpLocation location = FtpLocation::named(WString(kLocation));
         location.host = u"127.0.0.1";
         location.port = m_server->port();
@@ -113,11 +137,13 @@ protected:
         auto host = std::make_unique<ScriptedHost>();
         host->answers = std::move(m_answers);
         host->owner = m_owner;
+        host->recordedProgress.stopAtStep = m_stopAtStep;
         ScriptedHost& recorder = *host;
         const core::ObjectPtr<ZShellFileOperation> operation(
             core::makeFileOperation(std::move(host), items, 0));
         const int result = operation->InvokeCommand(command, target, 0);
         m_messages = recorder.messages;
+        m_progress = recorder.recordedProgress.messages;
         return result;
     }
     int invokeInto(std::uint32_t command, const std::vector<WString>& paths, WStringView folder) {
@@ -127,8 +153,11 @@ protected:
 
     TestDevice m_device;
     std::unique_ptr<Pyftpdlib> m_server;
+    std::size_t m_dropAfter = 0;  // set before SetUp: the server's first download breaks off
     std::deque<core::Answer> m_answers;
     std::vector<WString> m_messages;
+    std::vector<RecordedProgress::Message> m_progress;
+    std::size_t m_stopAtStep = 0;  // the progress step at which the user stops a command
     ui::WindowHandle m_owner = ui::kNoWindow;  // the window commands are given from, if any
 };
 

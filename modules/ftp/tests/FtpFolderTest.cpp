@@ -40,6 +40,40 @@ TEST_F(FtpFolderTest, DeletesAFolderWithEverythingInIt) {
     EXPECT_TRUE(fsys::exists(served("keep.txt")));
 }
 
+// 57 files in two folders: 59 items to delete.
+void writeTreeOf59(const fsys::path& tree) {
+    for (int i = 0; i < 30; ++i)
+        TestDevice::writeHostFile(tree / ("f" + std::to_string(i)), "x");
+    for (int i = 0; i < 27; ++i)
+        TestDevice::writeHostFile(tree / "sub" / ("g" + std::to_string(i)), "y");
+}
+
+TEST_F(FtpFolderTest, ADeleteThroughFoldersRenewsTheProgressRangeEvery25Items) {
+    writeTreeOf59(served("tree"));
+    ASSERT_EQ(invoke(cmd::Delete, {at(u"tree")}, nullptr), 0);
+    EXPECT_FALSE(fsys::exists(served("tree")));
+    std::vector<std::pair<std::uintptr_t, std::intptr_t>> ranges;
+    std::size_t steps = 0;
+    for (const RecordedProgress::Message& sent : m_progress) {
+        if (sent.message == support::msg::ProgressMainRange)
+            ranges.emplace_back(sent.wParam, sent.lParam);
+        if (sent.message == support::msg::ProgressMainPos)
+            steps += sent.wParam;
+    }
+    EXPECT_EQ(ranges, (decltype(ranges){{25, 50}, {50, 75}}));
+    EXPECT_EQ(steps, 59u - ranges.size());
+}
+
+TEST_F(FtpFolderTest, ADeleteStoppedHalfWayLeavesTheRest) {
+    writeTreeOf59(served("tree"));
+    m_stopAtStep = 10;
+    EXPECT_NE(invoke(cmd::Delete, {at(u"tree")}, nullptr), 0);
+    std::size_t left = 0;
+    for (const auto& entry : fsys::recursive_directory_iterator(served("tree")))
+        left += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(left, 57u - 10u);
+}
+
 TEST_F(FtpFolderTest, RenamesWithinTheFolder) {
     TestDevice::writeHostFile(served("pub/old.txt"), "o");
     ASSERT_EQ(invoke(cmd::Rename, {at(u"pub\\old.txt")}, u"new.txt"), 0);
@@ -104,6 +138,26 @@ TEST_F(FtpFolderTest, CopiesFolderTreesDownAndUpThroughTheFileOperation) {
     ASSERT_EQ(invokeInto(cmd::Copy, {u"\\Up\\one"}, at(u"dest")), 0);
     EXPECT_EQ(TestDevice::readHostFile(served("dest/one/two.bin")), binary.substr(0, 4097));
     EXPECT_TRUE(fsys::exists(local("Up/one/two.bin")));
+}
+
+class FtpFolderDropTest : public FtpFolderTest {
+protected:
+    void SetUp() override {
+        m_dropAfter = 150000;
+        FtpFolderTest::SetUp();
+    }
+};
+
+TEST_F(FtpFolderDropTest, ADownloadBrokenOffResumesWhereItStopped) {
+    std::string content(700000, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>((i * 31 + i / 977) & 0xFF);
+    TestDevice::writeHostFile(served("pub/big.bin"), content);
+    fsys::create_directories(local("Temp"));
+    ASSERT_EQ(invokeInto(cmd::Copy, {at(u"pub\\big.bin")}, u"\\Temp"), 0);
+    EXPECT_TRUE(m_server->dropped());
+    EXPECT_EQ(TestDevice::readHostFile(local("Temp/big.bin")), content);
+    EXPECT_FALSE(fsys::exists(local("Temp/big.bin.ZFTP")));
 }
 
 TEST_F(FtpFolderTest, AMoveDownDeletesOnlyWhatCameDownWhole) {

@@ -24,10 +24,21 @@ namespace fsys = std::filesystem;
 
 constexpr WStringView kLocation = u"Сервер";
 constexpr std::uint32_t kConnect = 30307;
+constexpr std::uint32_t kDisconnect = 30308;
 constexpr std::uint32_t kFtpType = 0x30;
 constexpr int kDownloadActionList = 30430;
 constexpr int kIncompleteList = 30431;
 constexpr int kTypeList = 30432;
+constexpr int kSearchPattern = 30450;
+constexpr int kSearchFolder = 30451;
+constexpr int kSearchResults = 30452;
+constexpr int kSearchStatus = 30453;
+constexpr int kSearchFind = 30454;
+constexpr int kShowInPanel = 30455;
+constexpr int kSize = 30466;
+constexpr int kSizeOperator = 30467;
+constexpr int kSizeCount = 30468;
+constexpr int kSizeUnit = 30469;
 
 class FtpWindowTest : public FrameFixture {
 protected:
@@ -42,6 +53,17 @@ protected:
         location.password = u"p@ss:w";
         location.passive = true;
         ASSERT_EQ(ftp::storeLocation(location, true), ftp::saveMessage::Saved);
+    }
+
+    // The module keeps its connections for the process: the next test has a server of its own.
+    void TearDown() override {
+        if (core::ItemPtr item = core::itemOfPath(u"\\" + WString(kLocation))) {
+            Pidl* items[] = {item.get()};
+            const core::ObjectPtr<ZShellFileOperation> operation(
+                core::makeFileOperation(ui::kNoWindow, items, 0));
+            (void)operation->InvokeCommand(kDisconnect, nullptr, 0);
+        }
+        FrameFixture::TearDown();
     }
 
     // Connects the location as its menu command does.
@@ -67,6 +89,92 @@ protected:
 
     ftp::testing::Pyftpdlib m_server;
 };
+
+// The FTP search sheet's pages, as the sheet shows them.
+ui::WindowHandle searchPage(ui::WindowHandle sheet, int index) {
+    ui::sendMessage(sheet, ui::psm::SetCurSel, static_cast<ui::WParam>(index));
+    return static_cast<ui::WindowHandle>(ui::sendMessage(sheet, ui::psm::GetCurrentPageHwnd));
+}
+
+TEST_F(FtpWindowTest, SearchHitsOfTheMoreTestsAreShownInThePanel) {
+    TestDevice::writeHostFile(m_server.root() / "pub" / "small.txt", "s");
+    TestDevice::writeHostFile(m_server.root() / "pub" / "deep" / "big.txt", std::string(5000, 'b'));
+    TestDevice::writeHostFile(m_server.root() / "pub" / "big.bin", std::string(5000, 'b'));
+    MainFrame& frame = start();
+    connect();
+    for (const bool landscape : {false, true}) {
+        if (landscape) {
+            driver.rotate();
+            ASSERT_TRUE(frame.openPath(u"\\"));
+            driver.waitForIdle();
+        }
+        openLocation(frame);
+        ASSERT_EQ(frame.currentPath(), kLocation);
+        // Nothing selected: the search starts in the folder shown.
+        ASSERT_TRUE(frame.isCommandEnabled(command::ModuleFind));
+        std::vector<WString> status;
+        withDialog(frame, command::ModuleFind, [&](ui::WindowHandle sheet) {
+            EXPECT_EQ(ui::getWindowText(sheet), u"Поиск");
+            const ui::WindowHandle more = searchPage(sheet, 1);
+            // Files over 2 kB only.
+            ui::checkDialogButton(more, kSize, ui::button::kChecked);
+            ui::sendDialogItemMessage(more, kSizeOperator, ui::combobox::msg::SetCurSel, 2);
+            ui::setDialogItemInt(more, kSizeCount, 2);
+            ui::sendDialogItemMessage(more, kSizeUnit, ui::combobox::msg::SetCurSel, 1);
+            keepScreenshot(landscape ? "ftp-search-more-landscape" : "ftp-search-more");
+            const ui::WindowHandle search = searchPage(sheet, 0);
+            EXPECT_EQ(ui::getDialogItemText(search, kSearchFolder), kLocation);
+            ui::setDialogItemText(search, kSearchPattern, u"*.txt");
+            EXPECT_FALSE(ui::isEnabled(ui::getDialogItem(search, kShowInPanel)));
+            click(search, kSearchFind);
+            status.push_back(ui::getDialogItemText(search, kSearchStatus));
+            const ui::Rect area = ui::windowRect(search);
+            const ui::Rect button = ui::windowRect(ui::getDialogItem(search, kShowInPanel));
+            EXPECT_LE(button.bottom, area.bottom) << "landscape " << landscape;
+            keepScreenshot(landscape ? "ftp-search-landscape" : "ftp-search");
+            ASSERT_TRUE(ui::isEnabled(ui::getDialogItem(search, kShowInPanel)));
+            click(search, kShowInPanel);
+        });
+        EXPECT_EQ(status, std::vector<WString>{u"1 файл(ов) найден(о)."});
+        EXPECT_TRUE(frame.showsSearchResults());
+        EXPECT_EQ(listNames(frame), std::vector<WString>{u"big.txt"});
+        EXPECT_EQ(columnTexts(frame.listWindow(), 1),
+                  std::vector<WString>{WString(kLocation) + u"\\pub\\deep"});
+        if (!landscape)
+            keepScreenshot("ftp-search-results");
+    }
+}
+
+TEST_F(FtpWindowTest, AHitDoubleTappedOpensInItsFolder) {
+    TestDevice::writeHostFile(m_server.root() / "pub" / "deep" / "found.txt", "f");
+    TestDevice::writeHostFile(m_server.root() / "pub" / "deep" / "other.bin", "o");
+    MainFrame& frame = start();
+    connect();
+    openLocation(frame);
+    selectRows(frame, {u"pub"});
+    withDialog(frame, command::ModuleFind, [&](ui::WindowHandle sheet) {
+        const ui::WindowHandle search = searchPage(sheet, 0);
+        ui::setDialogItemText(search, kSearchPattern, u"found");
+        click(search, kSearchFind);
+        const ui::WindowHandle list = ui::getDialogItem(search, kSearchResults);
+        ui::Rect row{ui::listview::lvir::Bounds, 0, 0, 0};
+        ASSERT_NE(ui::sendMessage(list, ui::listview::msg::GetItemRect, 0,
+                                  reinterpret_cast<ui::LParam>(&row)),
+                  0);
+        const ui::Point point =
+            ui::clientToScreen(list, {row.left + 20, (row.top + row.bottom) / 2});
+        driver.tap(point);
+        driver.tap(point);
+    });
+    EXPECT_EQ(frame.currentPath(), WString(kLocation) + u"\\pub\\deep");
+    EXPECT_FALSE(frame.showsSearchResults());
+    const auto rows = listNames(frame);
+    const auto selected = ui::sendMessage(frame.listWindow(), ui::listview::msg::GetNextItem,
+                                          static_cast<ui::WParam>(-1),
+                                          ui::listview::lvni::Selected);
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(rows[static_cast<std::size_t>(selected)], u"found") << "the list shows no extension";
+}
 
 TEST_F(FtpWindowTest, CopiesAFolderDownAndAFolderUpThroughTheClipboard) {
     TestDevice::writeHostFile(m_server.root() / "tree" / "a.txt", "alpha");

@@ -4,6 +4,7 @@
 
 #include "FtpOptionsPage.h"
 #include "FtpResources.h"
+#include "core/FileDialogs.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Messages.h"
@@ -41,6 +42,9 @@ ui::LResult procedure(ui::WindowHandle dialog, std::uint32_t message, ui::WParam
         if (message != ui::msg::Command || !held)
             return 0;
         switch (static_cast<int>(wParam & 0xFFFF)) {
+            case c::BrowseTargetFolder:
+                (void)core::fileDialog::browseIntoField(dialog, c::TargetFolder);
+                return 1;
             case ui::id::Ok:
                 held->state.choice.folder = ui::getDialogItemText(dialog, c::TargetFolder);
                 held->state.choice.options = chosenOptions(dialog);

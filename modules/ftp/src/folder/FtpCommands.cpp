@@ -44,6 +44,12 @@ WString remoteFolderOf(const WString& path) {
     return slash == WString::npos || slash == 0 ? WString(u"/") : path.substr(0, slash);
 }
 
+// The last part of a remote path.
+WStringView remoteNameOf(WStringView path) {
+    const std::size_t slash = path.rfind(u'/');
+    return slash == WStringView::npos ? path : path.substr(slash + 1);
+}
+
 // A location's full path is its name; an item's folder is its full path less its own name.
 WString parentPathOf(const WString& path) {
     const std::size_t slash = path.rfind(u'\\');
@@ -86,7 +92,8 @@ bool FtpCommands::applies(std::uint32_t command) const {
             return first && isFtpItem(*first) && kindOf(*first) != kind::Root;
         case cmd::Find:
         case cmd::FindNext:
-            return first && isFtpItem(*first);
+            // With nothing selected the search starts in the folder the command is given in.
+            return !first || isFtpItem(*first);
         case command::Download:
         case command::DownloadTo:
         case command::DownloadAndDelete:
@@ -375,14 +382,19 @@ bool FtpCommands::failed(std::uint32_t caption, const ftp::FtpFailure& failure) 
     return m_host.ask(text + support::loadText(ids::ContinueQuestion), support::loadText(caption));
 }
 
-bool FtpCommands::deleteFile(ftp::FtpSite& site, const WString& path) {
+bool FtpCommands::deleteFile(ftp::FtpSite& site, const WString& path, DeleteProgress& progress) {
+    progress.showName(remoteNameOf(path));
     auto deleted = site.connection.deleteFile(path);
-    return deleted || failed(ids::DeleteFileError, deleted.failure());
+    if (!deleted && !failed(ids::DeleteFileError, deleted.failure()))
+        return false;
+    return !progress.deleted();
 }
 
-bool FtpCommands::removeFolder(ftp::FtpSite& site, const WString& path) {
+bool FtpCommands::removeFolder(ftp::FtpSite& site, const WString& path,
+                               DeleteProgress& progress) {
+    progress.showName(remoteNameOf(path));
     if (site.connection.removeDirectory(path))
-        return true;
+        return !progress.deleted();
     auto listed = site.connection.list(path + u"/");
     if (!listed)
         return failed(ids::DeleteFolderError, listed.failure());
@@ -399,12 +411,16 @@ bool FtpCommands::removeFolder(ftp::FtpSite& site, const WString& path) {
         if (!ftp::isSafeEntryName(entry.name))
             continue;
         const WString child = joinRemote(path, entry.name);
-        const bool goOn = entry.isDirectory() ? removeFolder(site, child) : deleteFile(site, child);
+        const bool goOn = entry.isDirectory() ? removeFolder(site, child, progress)
+                                              : deleteFile(site, child, progress);
         if (!goOn)
             return false;
     }
+    progress.showName(remoteNameOf(path));
     auto removed = site.connection.removeDirectory(path);
-    return removed || failed(ids::DeleteFolderError, removed.failure());
+    if (!removed && !failed(ids::DeleteFolderError, removed.failure()))
+        return false;
+    return !progress.deleted();
 }
 
 bool FtpCommands::deleteItems() {
@@ -418,18 +434,16 @@ bool FtpCommands::deleteItems() {
             return false;
         }
     }
-    HostProgress progress(m_host);
-    progress.begin(support::loadText(ids::DeleteTitle), m_items.size() > 1, m_items.size());
+    DeleteProgress progress(m_host, support::loadText(ids::DeleteTitle), m_items.size() > 1);
     bool done = true;
     for (const Pidl* pidl : m_items) {
         const FtpItem& item = asFtp(*pidl);
         const auto path = remotePathOf(item);
         if (!path)
             return false;
-        progress.fileStarted(ownNameOf(item), 0);
-        const bool goOn =
-            kindOf(item) == kind::Folder ? removeFolder(*site, *path) : deleteFile(*site, *path);
-        if (progress.advance(ftp::ProgressKind::Listing, 1) || !goOn) {
+        const bool goOn = kindOf(item) == kind::Folder ? removeFolder(*site, *path, progress)
+                                                       : deleteFile(*site, *path, progress);
+        if (!goOn) {
             done = false;
             break;
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FtpItem.h"
+#include "HostTransfers.h"
 #include "core/FileOperationObject.h"
 #include "ftp/FtpOptions.h"
 
@@ -53,8 +54,8 @@ private:
     bool deleteItems();
     bool deleteLocations();
     // Removes a remote folder with everything in it; false when the user stopped.
-    bool removeFolder(ftp::FtpSite& site, const WString& path);
-    bool deleteFile(ftp::FtpSite& site, const WString& path);
+    bool removeFolder(ftp::FtpSite& site, const WString& path, DeleteProgress& progress);
+    bool deleteFile(ftp::FtpSite& site, const WString& path, DeleteProgress& progress);
     bool setConnected(const FtpItem& location, bool connect);
     // The location dialog on a stored location, or for a new one.
     bool editStored(const FtpItem& location);

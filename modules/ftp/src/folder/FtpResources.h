@@ -41,6 +41,8 @@ inline constexpr std::uint32_t FolderColumn = 254;
 inline constexpr std::uint32_t StopButton = 255;
 inline constexpr std::uint32_t FindButton = 256;
 inline constexpr std::uint32_t FilesFound = 257;
+inline constexpr std::uint32_t FirstTimeUnit = 258;  // minutes ... years
+inline constexpr std::uint32_t FirstSizeUnit = 264;  // bytes, kB, MB
 inline constexpr std::uint32_t SearchStartMissing = 267;
 inline constexpr std::uint32_t SearchTitle = 277;
 inline constexpr std::uint32_t SizeBytes = 270;
@@ -60,6 +62,7 @@ inline constexpr std::uint32_t DownloadTo = 30404;
 inline constexpr std::uint32_t Connection = 30405;
 inline constexpr std::uint32_t Properties = 30406;
 inline constexpr std::uint32_t Search = 30407;
+inline constexpr std::uint32_t SearchMore = 30408;
 }  // namespace dialog
 
 namespace control {
@@ -72,6 +75,7 @@ inline constexpr int LocalDir = 30415;
 inline constexpr int RemoteDir = 30416;
 inline constexpr int Anonymous = 30417;
 inline constexpr int Passive = 30418;
+inline constexpr int BrowseLocalDir = 30419;
 inline constexpr int ConflictQuestion = 30420;
 inline constexpr int ConflictName = 30421;
 inline constexpr int ConflictSize = 30422;
@@ -92,12 +96,26 @@ inline constexpr int PropertiesUrl = 30436;
 inline constexpr int PropertiesType = 30437;
 inline constexpr int PropertiesSize = 30438;
 inline constexpr int PropertiesTime = 30439;
-inline constexpr int PropertiesPermissions = 30440;
+// The permission grid's twelve cells, row by row (read, write, execute, special), each row
+// owner, group, others.
+inline constexpr int FirstPermissionCell = 30470;
+inline constexpr int BrowseTargetFolder = 30441;
 inline constexpr int SearchPattern = 30450;
 inline constexpr int SearchFolder = 30451;
 inline constexpr int SearchResults = 30452;
 inline constexpr int SearchStatus = 30453;
 inline constexpr int SearchFind = 30454;
+inline constexpr int ShowInPanel = 30455;
+inline constexpr int OlderThan = 30460;
+inline constexpr int OlderThanCount = 30461;
+inline constexpr int OlderThanUnit = 30462;
+inline constexpr int DateRange = 30463;
+inline constexpr int DateFrom = 30464;
+inline constexpr int DateTo = 30465;
+inline constexpr int Size = 30466;
+inline constexpr int SizeOperator = 30467;
+inline constexpr int SizeCount = 30468;
+inline constexpr int SizeUnit = 30469;
 }  // namespace control
 
 namespace column {

@@ -58,6 +58,23 @@ void HostProgress::setCaption(WStringView caption) {
     send(pm::ProgressStatus, 0, reinterpret_cast<std::intptr_t>(shown.c_str()));
 }
 
+bool HostProgress::setMainRange(std::uint64_t position, std::uint64_t maximum) {
+    return send(pm::ProgressMainRange, static_cast<std::uintptr_t>(position),
+                static_cast<std::intptr_t>(maximum));
+}
+
+DeleteProgress::DeleteProgress(core::CommandHost& host, WStringView title, bool multi)
+    : m_progress(host) {
+    m_progress.begin(title, multi, kRenewEvery);
+}
+
+bool DeleteProgress::deleted() {
+    ++m_count;
+    if (m_count % kRenewEvery == 0)
+        return m_progress.setMainRange(m_count, m_count + kRenewEvery);
+    return m_progress.advance(ftp::ProgressKind::Listing, 1);
+}
+
 ftp::ConflictReply HostQuestions::askConflict(ftp::ConflictKind kind,
                                               const ftp::ExistingFile& existing) {
     // A window asks with the prompt's seven answers; the command line answers through its host.

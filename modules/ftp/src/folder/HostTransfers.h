@@ -19,12 +19,30 @@ public:
     void fileStarted(WStringView name, std::uint64_t size) override;
     bool advance(ftp::ProgressKind kind, std::uint64_t count) override;
     void setCaption(WStringView caption) override;
+    // The main bar's range and position.
+    bool setMainRange(std::uint64_t position, std::uint64_t maximum);
 
 private:
     bool send(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
     core::CommandHost& m_host;
     bool m_shown = false;
+};
+
+// The progress of a delete through folder trees, whose number of items is not known ahead: one
+// step per item gone, the range renewed every 25 items so that the bar never fills before the end.
+class DeleteProgress {
+public:
+    static constexpr std::uint64_t kRenewEvery = 25;
+
+    DeleteProgress(core::CommandHost& host, WStringView title, bool multi);
+    void showName(WStringView name) { m_progress.fileStarted(name, 0); }
+    // One more item deleted; true when the user stopped.
+    bool deleted();
+
+private:
+    HostProgress m_progress;
+    std::uint64_t m_count = 0;
 };
 
 class HostQuestions final : public ftp::TransferQuestions {

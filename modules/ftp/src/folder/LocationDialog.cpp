@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "FtpResources.h"
+#include "core/FileDialogs.h"
 #include "ftp/FtpLocationStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
@@ -119,6 +120,9 @@ ui::LResult procedure(ui::WindowHandle dialog, std::uint32_t message, ui::WParam
         switch (static_cast<int>(wParam & 0xFFFF)) {
             case c::Anonymous:
                 showAnonymous(dialog, held->state.location);
+                return 1;
+            case c::BrowseLocalDir:
+                (void)core::fileDialog::browseIntoField(dialog, c::LocalDir);
                 return 1;
             case ui::id::Ok:
                 if (accept(dialog, held->state))

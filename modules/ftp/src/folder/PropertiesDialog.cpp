@@ -37,6 +37,17 @@ void walk(ftp::FtpSite& site, const WString& path, RemoteTotals& totals) {
     }
 }
 
+// The Unix permissions of listed attributes in the grid: "+" for a bit set, "-" for one clear.
+void showPermissionGrid(ui::WindowHandle dialog, std::uint32_t attributes) {
+    // Rows read, write, execute, special; columns owner, group, others.
+    int cell = c::FirstPermissionCell;
+    for (const std::uint32_t bit : {ftp::attr::OwnerRead, ftp::attr::OwnerWrite,
+                                    ftp::attr::OwnerExecute, ftp::attr::OwnerSpecial}) {
+        for (const int shift : {0, ftp::attr::GroupShift, ftp::attr::OthersShift})
+            ui::setDialogItemText(dialog, cell++, (attributes & (bit << shift)) ? u"+" : u"-");
+    }
+}
+
 void init(ui::WindowHandle dialog, std::span<Pidl* const> items) {
     const FtpItem& first = asFtp(*items.front());
     ftp::FtpSite* site = siteOf(first);
@@ -49,7 +60,7 @@ void init(ui::WindowHandle dialog, std::span<Pidl* const> items) {
         ui::setDialogItemText(dialog, c::PropertiesSize, propertiesSizeText(first.fileSize));
         ui::setDialogItemText(dialog, c::PropertiesTime,
                               support::formatFileDateTime({first.writeTime}));
-        ui::setDialogItemText(dialog, c::PropertiesPermissions, permissionText(first.attributes));
+        showPermissionGrid(dialog, first.attributes);
         return;
     }
     ui::setDialogItemText(
@@ -118,16 +129,6 @@ WString propertiesSizeText(std::uint64_t bytes) {
     }
     return text::format(support::loadText(ids::PropertiesMegabytes),
                         static_cast<double>(bytes) / 1048576.0, count);
-}
-
-WString permissionText(std::uint32_t attributes) {
-    WString text;
-    for (const int shift : {0, ftp::attr::GroupShift, ftp::attr::OthersShift}) {
-        text += (attributes & (ftp::attr::OwnerRead << shift)) ? u'r' : u'-';
-        text += (attributes & (ftp::attr::OwnerWrite << shift)) ? u'w' : u'-';
-        text += (attributes & (ftp::attr::OwnerExecute << shift)) ? u'x' : u'-';
-    }
-    return text;
 }
 
 void showProperties(ui::WindowHandle owner, std::span<Pidl* const> items) noexcept {

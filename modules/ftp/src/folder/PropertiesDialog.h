@@ -6,8 +6,8 @@
 #include "FtpItem.h"
 #include "platform/ui/Types.h"
 
-// "Свойства" of remote items: for one file its name, URL, type, size, time and Unix
-// permissions; for folders or several items the files, folders and bytes below them, counted
+// "Свойства" of remote items: for one file its name, URL, type, size, time and the grid of its
+// Unix permissions; for folders or several items the files, folders and bytes below them, counted
 // through the location's connection.
 namespace zavro::ftpsites {
 
@@ -26,7 +26,5 @@ struct RemoteTotals {
 
 // "%d bytes", "%d kB (%d bytes)" or "%.2f MB (%d bytes)".
 [[nodiscard]] WString propertiesSizeText(std::uint64_t bytes);
-// The Unix permissions of listed attributes, "rwxr-x---".
-[[nodiscard]] WString permissionText(std::uint32_t attributes);
 
 }  // namespace zavro::ftpsites

@@ -3,8 +3,9 @@
 #include "platform/base/WString.h"
 #include "platform/ui/Types.h"
 
-// "Поиск": searches FTP folders for the patterns given (and the stored date and size tests),
-// listing the files found with their folders; the search can be stopped at any time.
+// "Поиск": a sheet that searches FTP folders for the patterns given and, on its "Дополнительно"
+// page, the age, date and size tests, listing the files found with their folders; the search
+// can be stopped at any time, and its hits handed to the owner window's list.
 namespace zavro::ftpsites {
 
 // Opens the search window over `owner`, starting in `startFolder` ("Location\folder") or, when

@@ -51,6 +51,11 @@ struct DateTimeChange {
     sys::SystemTime time;
 };
 
+// A dialog's picker as a day: it shows the local day of a UTC time (today for a zero time), and
+// gives the day it shows (today when it shows none).
+void showLocalDay(WindowHandle dialog, int id, sys::FileTime utc) noexcept;
+[[nodiscard]] sys::SystemTime shownDay(WindowHandle dialog, int id) noexcept;
+
 }  // namespace datepicker
 
 namespace monthcal {

@@ -9,6 +9,7 @@
 #include "platform/sys/Locale.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/DeviceContext.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Screen.h"
 
 namespace zavro::ui::detail {
@@ -276,3 +277,22 @@ WindowProc datePickerWindowProc() {
 }
 
 }  // namespace zavro::ui::detail
+
+namespace zavro::ui::datepicker {
+
+void showLocalDay(WindowHandle dialog, int id, sys::FileTime utc) noexcept {
+    std::optional<sys::SystemTime> day;
+    if (utc.ticks != 0)
+        day = sys::fileTimeToSystemTime(sys::fileTimeToLocal(utc));
+    sys::SystemTime shown = day ? *day : sys::currentLocalTime();
+    sendDialogItemMessage(dialog, id, msg::SetSystemTime, gdt::Valid,
+                          reinterpret_cast<LParam>(&shown));
+}
+
+sys::SystemTime shownDay(WindowHandle dialog, int id) noexcept {
+    sys::SystemTime day = sys::currentLocalTime();
+    (void)sendDialogItemMessage(dialog, id, msg::GetSystemTime, 0, reinterpret_cast<LParam>(&day));
+    return day;
+}
+
+}  // namespace zavro::ui::datepicker
