@@ -8,6 +8,7 @@
 #include "HostItem.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
+#include "platform/net/SmbClient.h"
 #include "platform/text/Case.h"
 #include "platform/text/Utf.h"
 
@@ -42,8 +43,46 @@ bool matchesWildcard(WStringView pattern, WStringView name) noexcept {
                        [](char16_t c) { return c == u'*'; });
 }
 
+namespace {
+
+// The items of a folder on a network drive, as the redirector sees them.
+Result<std::vector<FindData>> remoteItems(const HostLocation& location, WStringView pattern) {
+    std::vector<net::smb::Entry> entries = ZTRY(net::smb::listFolder(location.remote));
+    std::vector<FindData> items;
+    for (net::smb::Entry& entry : entries) {
+        if (!matchesWildcard(pattern, entry.name))
+            continue;
+        FindData data;
+        data.attributes = entry.folder ? attr::Directory : attr::Archive;
+        data.size = entry.size;
+        data.creationTime = data.lastAccessTime = data.lastWriteTime = entry.lastWriteTime;
+        data.name = std::move(entry.name);
+        items.push_back(std::move(data));
+    }
+    return items;
+}
+
+std::vector<FindData> sortedByName(std::vector<FindData> items) {
+    // Sorted through an index, so that large folders move each item once.
+    std::vector<std::uint32_t> order(items.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&items](std::uint32_t a, std::uint32_t b) {
+        const int compared = text::compareNoCase(items[a].name, items[b].name);
+        return compared != 0 ? compared < 0 : items[a].name < items[b].name;
+    });
+    std::vector<FindData> sorted;
+    sorted.reserve(items.size());
+    for (const std::uint32_t index : order)
+        sorted.push_back(std::move(items[index]));
+    return sorted;
+}
+
+}  // namespace
+
 Result<std::vector<FindData>> FileFinder::list(WStringView folder, WStringView pattern) {
     const HostLocation location = ZTRY(host::locate(folder));
+    if (!location.remote.empty())
+        return sortedByName(ZTRY(remoteItems(location, pattern)));
     if (!host::isFolder(location.hostPath))
         return Failure{err::PathNotFound};
     host::OpenFolder open = ZTRY(host::OpenFolder::open(location.hostPath));
@@ -83,24 +122,18 @@ Result<std::vector<FindData>> FileFinder::list(WStringView folder, WStringView p
             data->attributes = (data->attributes & ~attr::Normal) | attr::ReparsePoint;
         items.push_back(std::move(*data));
     }
-    // Sorted through an index, so that large folders move each item once.
-    std::vector<std::uint32_t> order(items.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&items](std::uint32_t a, std::uint32_t b) {
-        const int compared = text::compareNoCase(items[a].name, items[b].name);
-        return compared != 0 ? compared < 0 : items[a].name < items[b].name;
-    });
-    std::vector<FindData> sorted;
-    sorted.reserve(items.size());
-    for (const std::uint32_t index : order)
-        sorted.push_back(std::move(items[index]));
-    return sorted;
+    return sortedByName(std::move(items));
 }
 
 Result<std::vector<FileFinder::Entry>> FileFinder::entries(WStringView folder) {
     const HostLocation location = ZTRY(host::locate(folder));
-    host::OpenFolder open = ZTRY(host::OpenFolder::open(location.hostPath));
     std::vector<Entry> entries;
+    if (!location.remote.empty()) {
+        for (FindData& item : ZTRY(remoteItems(location, u"*")))
+            entries.push_back({std::move(item.name), (item.attributes & attr::Directory) != 0});
+        return entries;
+    }
+    host::OpenFolder open = ZTRY(host::OpenFolder::open(location.hostPath));
     std::set<WString, text::LessNoCase> mounted;
     for (const MountPoint& point : MountTable::current()->mountPointsIn(location.devicePath)) {
         if (mounted.insert(point.name).second)
@@ -130,7 +163,7 @@ std::unique_ptr<FileFinder> FileFinder::findFirst(WStringView pattern, FindData&
     // the name their mount gives them, which the folder's listing knows.
     if (name.find_first_of(u"*?") == WStringView::npos) {
         auto location = host::locate(*normalized);
-        if (location && !location->isMountPoint) {
+        if (location && !location->isMountPoint && location->remote.empty()) {
             auto found = host::describe(*location);
             if (!found) {
                 setLastError(found.error() == err::PathNotFound ? err::PathNotFound
