@@ -56,6 +56,14 @@ TEST_F(NetworkDrivesTest, ConnectsBrowsesAndDisconnectsAShare) {
     EXPECT_EQ(listNames(frame), (std::vector<WString>{u"..", u"Reports", u"plan"}));
     keepScreenshot("network-share");
 
+    // Its files are copied out as any others.
+    selectRows(frame, {u"plan"});
+    frame.runCommand(command::Copy);
+    ASSERT_TRUE(frame.openPath(u"\\Temp"));
+    frame.runCommand(command::Paste);
+    driver.waitForIdle();
+    EXPECT_EQ(TestDevice::readHostFile(device.store() / "Temp" / "plan.txt"), "plan");
+
     ASSERT_TRUE(frame.openPath(u"\\Network"));
     withDialog(frame, command::DisconnectDrive, [&](ui::WindowHandle dialog) {
         EXPECT_EQ(ui::sendDialogItemMessage(dialog, kDrivesList, ui::listbox::msg::GetCount), 1);

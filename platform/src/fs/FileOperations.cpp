@@ -10,6 +10,7 @@
 #include "HostCopy.h"
 #include "HostFolder.h"
 #include "HostItem.h"
+#include "RemoteItems.h"
 #include "ShareRegistry.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/File.h"
@@ -52,6 +53,8 @@ Result<void> moveAcrossFileSystems(const HostLocation& from, const HostLocation&
 Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
                       const CopyProgress& progress, NewName naming) {
     const HostLocation from = ZTRY(host::locate(source));
+    if (!from.remote.empty())
+        return remote::copyFromShare(from, target, failIfExists, progress, naming);
     // Folders are refused by the open; the times and mode are those of what a link leads to.
     File in = ZTRY(File::open(from, access::Read, share::Read, Disposition::OpenExisting));
     const struct stat& sourceInfo = in.openedStatus();

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <fcntl.h>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,7 @@ namespace zavro::net::smb {
 namespace {
 
 constexpr int kTimeoutMs = 5000;
+constexpr std::size_t kReadPiece = 64 * 1024;
 
 std::atomic<std::uint16_t> g_port{0};
 
@@ -104,6 +106,12 @@ ErrorCode errorOf(int error, bool atShareLevel) {
     }
 }
 
+// "\\HOST\share\a" without the share: whether a missing item means a missing share.
+bool namesShareOnly(WStringView uncPath, const UncParts& parts) {
+    const std::size_t shareEnd = 2 + parts.computer.size() + 1 + parts.share.size();
+    return uncPath.find_first_not_of(u'\\', shareEnd) == WStringView::npos;
+}
+
 bool isUncPath(WStringView path) {
     return path.size() > 2 && path[0] == u'\\' && path[1] == u'\\' && path[2] != u'\\';
 }
@@ -154,9 +162,7 @@ Result<std::vector<Entry>> listFolder(WStringView uncPath) {
     const auto parts = splitUnc(uncPath);
     if (!parts)
         return Failure{err::BadNetPath};
-    // Only the share's own folder missing means the computer has no such share.
-    const std::size_t shareEnd = 2 + parts->computer.size() + 1 + parts->share.size();
-    const bool atShare = uncPath.find_first_not_of(u'\\', shareEnd) == WStringView::npos;
+    const bool atShare = namesShareOnly(uncPath, *parts);
     Context context = ZTRY(openContext());
     SMBCFILE* folder =
         smbc_getFunctionOpendir(context.get())(context.get(), urlOf(uncPath).c_str());
@@ -177,6 +183,51 @@ Result<std::vector<Entry>> listFolder(WStringView uncPath) {
     }
     smbc_getFunctionClosedir(context.get())(context.get(), folder);
     return entries;
+}
+
+Result<Entry> describe(WStringView uncPath) {
+    const auto parts = splitUnc(uncPath);
+    if (!parts)
+        return Failure{err::BadNetPath};
+    Context context = ZTRY(openContext());
+    struct stat details {};
+    if (smbc_getFunctionStat(context.get())(context.get(), urlOf(uncPath).c_str(), &details) < 0)
+        return Failure{errorOf(errno, namesShareOnly(uncPath, *parts))};
+    Entry entry;
+    WStringView name = uncPath;
+    while (!name.empty() && name.back() == u'\\')
+        name.remove_suffix(1);
+    entry.name = WString(name.substr(name.find_last_of(u'\\') + 1));
+    entry.folder = S_ISDIR(details.st_mode);
+    entry.size = entry.folder ? 0 : static_cast<std::uint64_t>(details.st_size);
+    entry.lastWriteTime = sys::fileTimeFromTimespec(details.st_mtim);
+    return entry;
+}
+
+Result<void> readFile(WStringView uncPath, const TakeData& take) {
+    const auto parts = splitUnc(uncPath);
+    if (!parts)
+        return Failure{err::BadNetPath};
+    Context context = ZTRY(openContext());
+    SMBCFILE* file =
+        smbc_getFunctionOpen(context.get())(context.get(), urlOf(uncPath).c_str(), O_RDONLY, 0);
+    if (!file)
+        return Failure{errno == EISDIR ? err::AccessDenied : errorOf(errno, false)};
+    struct Closer {
+        SMBCCTX* context;
+        SMBCFILE* file;
+        ~Closer() { smbc_getFunctionClose(context)(context, file); }
+    } closer{context.get(), file};
+    const auto read = smbc_getFunctionRead(context.get());
+    std::vector<std::byte> buffer(kReadPiece);
+    for (;;) {
+        const ssize_t got = read(context.get(), file, buffer.data(), buffer.size());
+        if (got < 0)
+            return Failure{err::UnexpectedNetworkError};
+        if (got == 0)
+            return {};
+        ZTRY(take(std::span(buffer.data(), static_cast<std::size_t>(got))));
+    }
 }
 
 }  // namespace zavro::net::smb

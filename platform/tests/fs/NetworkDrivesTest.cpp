@@ -4,6 +4,7 @@
 
 #include "platform/fs/Attributes.h"
 #include "platform/fs/FileFinder.h"
+#include "platform/fs/FileOperations.h"
 #include "platform/fs/MountTable.h"
 #include "platform/fs/NetworkDrives.h"
 #include "platform/net/SmbClient.h"
@@ -65,6 +66,27 @@ TEST_F(NetworkDrivesTest, AConnectedShareIsAFolderOfTheNetworkFolderUntilDisconn
     EXPECT_TRUE(networkDrives().empty());
     EXPECT_TRUE(FileFinder::list(u"\\Network").value().empty());
     EXPECT_EQ(disconnectNetworkDrive(*folder).error(), err::NotConnected);
+}
+
+TEST_F(NetworkDrivesTest, FilesOfAShareAreCopiedOutWithTheirDetails) {
+    ASSERT_TRUE(connectNetworkDrive(u"\\\\127.0.0.1\\pub", u"\\Network"));
+    EXPECT_EQ(getAttributes(u"\\Network\\pub\\Reports").value(), attr::Directory);
+    EXPECT_EQ(getAttributes(u"\\Network\\pub\\Reports\\may.txt").value(), attr::Archive);
+    EXPECT_EQ(getAttributes(u"\\Network\\pub\\nosuch").error(), err::PathNotFound);
+
+    std::uint64_t told = 0;
+    ASSERT_TRUE(copyFile(u"\\Network\\pub\\Reports\\may.txt", u"\\Temp\\may.txt", true,
+                         [&](std::uint64_t bytes) {
+                             told += bytes;
+                             return true;
+                         }));
+    EXPECT_EQ(TestDevice::readHostFile(device.store() / "Temp" / "may.txt"), "12345");
+    EXPECT_EQ(told, 5u);
+    // An existing target stays when asked to, and a folder is no file to copy.
+    EXPECT_EQ(copyFile(u"\\Network\\pub\\Reports\\may.txt", u"\\Temp\\may.txt", true).error(),
+              err::FileExists);
+    EXPECT_FALSE(copyFile(u"\\Network\\pub\\Reports", u"\\Temp\\Reports", true));
+    EXPECT_FALSE(std::filesystem::exists(device.store() / "Temp" / "Reports"));
 }
 
 TEST_F(NetworkDrivesTest, PathsThatNameNoShareAreRefused) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/base/Result.h"
@@ -30,6 +32,14 @@ void setPort(std::uint16_t port) noexcept;
 
 // The items of a folder on a share (the share itself included), without "." and "..".
 [[nodiscard]] Result<std::vector<Entry>> listFolder(WStringView uncPath);
+
+// One item of a share by its UNC path: the share's own folder, a folder or a file.
+[[nodiscard]] Result<Entry> describe(WStringView uncPath);
+
+// Reads a file of a share from its start, handing each piece read to `take` (whose failure
+// stops the read and is the result).
+using TakeData = std::function<Result<void>(std::span<const std::byte>)>;
+Result<void> readFile(WStringView uncPath, const TakeData& take);
 
 // Splits "\\HOST\share\rest" into its computer and share; nothing when either is missing.
 struct UncParts {
