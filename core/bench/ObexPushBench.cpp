@@ -9,6 +9,7 @@
 
 #include "../src/ObexPackets.h"
 #include "../src/ObexPush.h"
+#include "../fuzz/ReplayStream.h"
 #include "../src/ObexReceive.h"
 
 namespace zavro::core::obex {
@@ -53,22 +54,6 @@ private:
     std::size_t m_at = 0;
 };
 
-// Plays a recorded push to the receiver; its replies go nowhere.
-class ReplayStream final : public Stream {
-public:
-    explicit ReplayStream(std::span<const std::byte> packets) noexcept : m_packets(packets) {}
-    Result<void> send(std::span<const std::byte>) noexcept override { return {}; }
-    Result<std::size_t> receive(std::span<std::byte> buffer) noexcept override {
-        const std::size_t take = std::min(buffer.size(), m_packets.size());
-        std::memcpy(buffer.data(), m_packets.data(), take);
-        m_packets = m_packets.subspan(take);
-        return take;
-    }
-
-private:
-    std::span<const std::byte> m_packets;
-};
-
 class CountingSink final : public ObjectSink {
 public:
     Result<void> begin(WStringView) override { return {}; }
@@ -110,7 +95,7 @@ void BM_ReceiveObject(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        ReplayStream stream(recorder.sent);
+        ReplayStream stream(recorder.sent, ReplayStream::Pieces::Whole);
         CountingSink sink;
         if (!receiveObject(stream, sink) || sink.bytes != object.size()) {
             state.SkipWithError("the receiver refused the push");

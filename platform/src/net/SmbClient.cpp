@@ -19,7 +19,9 @@ namespace zavro::net::smb {
 
 namespace {
 
-constexpr int kTimeoutMs = 5000;
+// Listing shares goes through a server's RPC service, which a server may start only when first
+// asked (Samba does): that start on a busy machine takes seconds.
+constexpr int kTimeoutMs = 20000;
 constexpr std::size_t kReadPiece = 64 * 1024;
 
 std::atomic<std::uint16_t> g_port{0};

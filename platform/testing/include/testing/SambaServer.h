@@ -14,6 +14,11 @@ namespace zavro::testing {
 class SambaServer {
 public:
     SambaServer();
+    // Ends smbd with its helpers: the processes it forks and the RPC service it starts on demand
+    // each lead a process group of their own, named in the server's pid folder.
+    ~SambaServer();
+    SambaServer(const SambaServer&) = delete;
+    SambaServer& operator=(const SambaServer&) = delete;
 
     [[nodiscard]] bool running() const noexcept { return m_running; }
     [[nodiscard]] unsigned short port() const noexcept { return m_port; }
