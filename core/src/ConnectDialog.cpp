@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "NetSettingsDialog.h"
-#include "core/CoreExports.h"
+#include "OwnerWindowHost.h"
 #include "core/CoreStrings.h"
 #include "platform/fs/NetworkDrives.h"
 #include "platform/net/SmbClient.h"
@@ -149,10 +149,8 @@ tv::TreeItem nodeNext(ui::WindowHandle dialog, std::uint32_t relation, tv::TreeI
 }
 
 void showFailure(ui::WindowHandle dialog, std::uint32_t message, ErrorCode error) {
-    char16_t reason[512] = {};
-    ZShellGetErrorString(static_cast<int>(error), reason, std::size(reason));
-    ui::messageBox(dialog, support::loadText(message) + u" " + reason,
-                   support::loadText(strings::Warning), ui::mb::Ok | ui::mb::IconExclamation);
+    ui::messageBox(dialog, errorReportText(message, {}, error), support::loadText(strings::Warning),
+                   ui::mb::Ok | ui::mb::IconExclamation);
 }
 
 // Opening a computer lists its shares once; a computer that refuses us shows none.

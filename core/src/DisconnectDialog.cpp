@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/CoreExports.h"
+#include "OwnerWindowHost.h"
 #include "core/CoreStrings.h"
 #include "platform/fs/NetworkDrives.h"
 #include "platform/ui/Dialog.h"
@@ -47,9 +47,8 @@ void disconnect(ui::WindowHandle dialog, DisconnectState& state) {
         return;
     const WString& folder = state.drives[static_cast<std::size_t>(index)].folder;
     if (auto done = fs::disconnectNetworkDrive(folder); !done) {
-        char16_t reason[512] = {};
-        ZShellGetErrorString(static_cast<int>(done.error()), reason, std::size(reason));
-        ui::messageBox(dialog, support::loadText(strings::CannotDisconnectDrive) + reason,
+        ui::messageBox(dialog,
+                       errorReportText(strings::CannotDisconnectDrive, {}, done.error()),
                        support::loadText(strings::Warning), ui::mb::Ok | ui::mb::IconExclamation);
         return;
     }
