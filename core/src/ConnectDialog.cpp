@@ -1,13 +1,17 @@
 #include "ConnectDialog.h"
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 
 #include "NetSettingsDialog.h"
-#include "core/CoreExports.h"
+#include "OwnerWindowHost.h"
 #include "core/CoreStrings.h"
+#include "platform/fs/NetworkDrives.h"
+#include "platform/net/SmbClient.h"
+#include "platform/text/Case.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/MessageBox.h"
@@ -15,6 +19,7 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Window.h"
 #include "support/LanguageModule.h"
+#include "support/SpecialFolders.h"
 #include "support/Texts.h"
 
 namespace zavro::core {
@@ -61,13 +66,23 @@ private:
     std::deque<std::pair<std::uint32_t, WString>> m_found;
 };
 
+// What the dialog is opened with, and the folder it hands back.
+struct ConnectRequest {
+    netscan::ScanOptions options;
+    WString connected;
+};
+
 struct ConnectState final : ui::WindowState {
-    ConnectState(ui::WindowHandle dialog, const netscan::ScanOptions& scanOptions)
-        : listener(dialog), options(scanOptions) {}
+    ConnectState(ui::WindowHandle dialog, ConnectRequest& dialogRequest)
+        : listener(dialog), options(dialogRequest.options), request(dialogRequest) {}
 
     DialogListener listener;
     netscan::ScanOptions options;
     ScanPasses passes;
+    // The computers the scan found, by name: their shares are reached at the address that
+    // answered, since the host may not resolve NetBIOS names.
+    std::map<WString, std::uint32_t, text::LessNoCase> addresses;
+    ConnectRequest& request;
     // Declared last: stopped and joined first, while the listener is still there.
     std::optional<netscan::NetScanner> scanner;
 };
@@ -94,10 +109,12 @@ void addComputers(ui::WindowHandle dialog, ConnectState& state) {
             continue;
         tv::InsertStruct insert;
         insert.insertAfter = tv::kSort;
-        insert.item.mask = tv::tvif::Text | tv::tvif::Param;
+        insert.item.mask = tv::tvif::Text | tv::tvif::Param | tv::tvif::Children;
         insert.item.text = name.data();
         insert.item.lParam = static_cast<ui::LParam>(address);
+        insert.item.children = 1;
         ui::sendDialogItemMessage(dialog, Computers, tv::msg::InsertItem, 0, ui::toLParam(&insert));
+        state.addresses.emplace(std::move(name), address);
     }
 }
 
@@ -115,25 +132,90 @@ void passEnded(ui::WindowHandle dialog, ConnectState& state) {
     }
 }
 
-// A selected computer puts its name into the path field.
-void computerSelected(ui::WindowHandle dialog, const tv::TreeNotify& change) {
+WString nodeText(ui::WindowHandle dialog, tv::TreeItem node) {
     char16_t name[kMaxName] = {};
     tv::Item item;
     item.mask = tv::tvif::Text;
-    item.item = change.itemNew.item;
+    item.item = node;
     item.text = name;
     item.textMax = static_cast<int>(std::size(name));
-    if (ui::sendDialogItemMessage(dialog, Computers, tv::msg::GetItem, 0, ui::toLParam(&item)))
-        ui::setDialogItemText(dialog, Path, WString(u"\\\\") + name);
+    ui::sendDialogItemMessage(dialog, Computers, tv::msg::GetItem, 0, ui::toLParam(&item));
+    return name;
 }
 
-// The platform has no redirector to map a share with: every path, well formed or not, fails as
-// a path that names no share does.
-void connect(ui::WindowHandle dialog) {
-    char16_t reason[512] = {};
-    ZShellGetErrorString(err::NoNetOrBadPath, reason, std::size(reason));
-    ui::messageBox(dialog, support::loadText(strings::CannotConnectDrive) + u" " + reason,
-                   support::loadText(strings::Warning), ui::mb::Ok | ui::mb::IconExclamation);
+tv::TreeItem nodeNext(ui::WindowHandle dialog, std::uint32_t relation, tv::TreeItem node) {
+    return static_cast<tv::TreeItem>(ui::sendDialogItemMessage(
+        dialog, Computers, tv::msg::GetNextItem, relation, static_cast<ui::LParam>(node)));
+}
+
+void showFailure(ui::WindowHandle dialog, std::uint32_t message, ErrorCode error) {
+    ui::messageBox(dialog, errorReportText(message, {}, error), support::loadText(strings::Warning),
+                   ui::mb::Ok | ui::mb::IconExclamation);
+}
+
+// Opening a computer lists its shares once; a computer that refuses us shows none.
+void computerExpanding(ui::WindowHandle dialog, const tv::TreeNotify& change) {
+    const tv::TreeItem computer = change.itemNew.item;
+    if (nodeNext(dialog, tv::tvgn::Parent, computer) != tv::kNoItem ||
+        nodeNext(dialog, tv::tvgn::Child, computer) != tv::kNoItem)
+        return;
+    const auto address = static_cast<std::uint32_t>(change.itemNew.lParam);
+    const auto shares = net::smb::listShares(u"\\\\" + netscan::addressText(address));
+    if (!shares) {
+        if (shares.error() != err::AccessDenied)
+            showFailure(dialog, strings::CannotConnectShare, shares.error());
+    }
+    tv::Item item;
+    item.mask = tv::tvif::Children;
+    item.item = computer;
+    item.children = shares && !shares->empty() ? 1 : 0;
+    ui::sendDialogItemMessage(dialog, Computers, tv::msg::SetItem, 0, ui::toLParam(&item));
+    if (!shares)
+        return;
+    for (WString share : *shares) {
+        tv::InsertStruct insert;
+        insert.parent = computer;
+        insert.insertAfter = tv::kSort;
+        insert.item.mask = tv::tvif::Text;
+        insert.item.text = share.data();
+        ui::sendDialogItemMessage(dialog, Computers, tv::msg::InsertItem, 0, ui::toLParam(&insert));
+    }
+}
+
+// A selected computer puts "\\NAME" into the path field, a share "\\NAME\share".
+void nodeSelected(ui::WindowHandle dialog, const tv::TreeNotify& change) {
+    const tv::TreeItem node = change.itemNew.item;
+    const tv::TreeItem parent = nodeNext(dialog, tv::tvgn::Parent, node);
+    const WString path = parent == tv::kNoItem
+                             ? u"\\\\" + nodeText(dialog, node)
+                             : u"\\\\" + nodeText(dialog, parent) + u"\\" + nodeText(dialog, node);
+    ui::setDialogItemText(dialog, Path, path);
+}
+
+// A computer the scan found is reached at its address; any other name goes to the host as
+// typed.
+WString reachablePath(const ConnectState& state, const WString& path) {
+    const std::size_t nameEnd = path.find(u'\\', 2);
+    const auto found = state.addresses.find(path.substr(2, nameEnd - 2));
+    if (found == state.addresses.end())
+        return path;
+    return u"\\\\" + netscan::addressText(found->second) + path.substr(nameEnd);
+}
+
+void connect(ui::WindowHandle dialog, ConnectState& state) {
+    const WString path = ui::getDialogItemText(dialog, Path);
+    if (!path.starts_with(u"\\\\") || path.find(u'\\', 2) == WString::npos) {
+        showFailure(dialog, strings::CannotConnectDrive, err::NoNetOrBadPath);
+        return;
+    }
+    const auto folder =
+        fs::connectNetworkDrive(reachablePath(state, path), support::networkFolderPath());
+    if (!folder) {
+        showFailure(dialog, strings::CannotConnectDrive, folder.error());
+        return;
+    }
+    state.request.connected = *folder;
+    ui::endDialog(dialog, ui::id::Ok);
 }
 
 void init(ui::WindowHandle dialog, ConnectState& state) {
@@ -144,8 +226,8 @@ void init(ui::WindowHandle dialog, ConnectState& state) {
 ui::LResult connectProc(ui::WindowHandle dialog, std::uint32_t message, ui::WParam wParam,
                         ui::LParam lParam) {
     if (message == ui::msg::InitDialog) {
-        const auto* options = reinterpret_cast<const netscan::ScanOptions*>(lParam);
-        auto state = std::make_unique<ConnectState>(dialog, *options);
+        auto* request = reinterpret_cast<ConnectRequest*>(lParam);
+        auto state = std::make_unique<ConnectState>(dialog, *request);
         ConnectState& kept = *state;
         ui::setDialogState(dialog, std::move(state));
         init(dialog, kept);
@@ -163,9 +245,13 @@ ui::LResult connectProc(ui::WindowHandle dialog, std::uint32_t message, ui::WPar
             return 1;
         case ui::msg::Notify: {
             const auto* header = ui::fromLParam<ui::NotifyHeader>(lParam);
-            if (header && header->idFrom == static_cast<std::uintptr_t>(Computers) &&
-                header->code == tv::tvn::SelChanged)
-                computerSelected(dialog, *ui::fromLParam<tv::TreeNotify>(lParam));
+            if (!header || header->idFrom != static_cast<std::uintptr_t>(Computers))
+                return 0;
+            const auto& change = *ui::fromLParam<tv::TreeNotify>(lParam);
+            if (header->code == tv::tvn::SelChanged)
+                nodeSelected(dialog, change);
+            else if (header->code == tv::tvn::ItemExpanding && (change.action & tv::tve::Expand))
+                computerExpanding(dialog, change);
             return 0;
         }
         case ui::msg::Destroy:
@@ -190,7 +276,7 @@ ui::LResult connectProc(ui::WindowHandle dialog, std::uint32_t message, ui::WPar
                 startScan(dialog, *state);
             return 1;
         case ui::id::Ok:
-            connect(dialog);
+            connect(dialog, *state);
             return 1;
         case ui::id::Cancel:
             ui::endDialog(dialog, ui::id::Cancel);
@@ -202,9 +288,13 @@ ui::LResult connectProc(ui::WindowHandle dialog, std::uint32_t message, ui::WPar
 
 }  // namespace
 
-void showConnectDialog(ui::WindowHandle owner, const netscan::ScanOptions& options) {
-    ui::dialogBox(support::textModule(), kConnectTemplate, owner, &connectProc,
-                  ui::toLParam(&options));
+std::optional<WString> showConnectDialog(ui::WindowHandle owner,
+                                         const netscan::ScanOptions& options) {
+    ConnectRequest request{options, {}};
+    if (ui::dialogBox(support::textModule(), kConnectTemplate, owner, &connectProc,
+                      ui::toLParam(&request)) != ui::id::Ok)
+        return std::nullopt;
+    return request.connected;
 }
 
 }  // namespace zavro::core

@@ -5,6 +5,7 @@
 
 #include "ArchiveModule.h"
 #include "ConnectDialog.h"
+#include "DisconnectDialog.h"
 #include "FileItemText.h"
 #include "FileSystemFolder.h"
 #include "ItemCommands.h"
@@ -334,9 +335,14 @@ bool FileOperation::run(std::uint32_t command, const void* target) {
         case command::MapDrive: {
             netscan::ScanOptions options;
             options.transaction = static_cast<std::uint16_t>(sys::tickCount());
-            showConnectDialog(m_host->ownerWindow(), options);
+            if (const auto folder = showConnectDialog(m_host->ownerWindow(), options))
+                m_host->copyLoop().notify(change::ShareMapped, *folder);
             return true;
         }
+        case command::DisconnectDrive:
+            if (const auto folder = showDisconnectDialog(m_host->ownerWindow()))
+                m_host->copyLoop().notify(change::ShareDisconnected, *folder);
+            return true;
         case command::Shortcut:
         case command::ProgramShortcut:
             return targetItem && isFileSystemItem(targetItem) &&
@@ -352,7 +358,7 @@ bool FileOperation::run(std::uint32_t command, const void* target) {
         case command::Restore:
             return runOperation(command, targetItem);
         default:
-            // Beaming, receiving and disconnecting have no counterpart here yet.
+            // Beaming and receiving have no counterpart here yet.
             return commands.unavailable();
     }
 }

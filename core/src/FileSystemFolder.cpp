@@ -13,6 +13,7 @@
 #include "FileItemText.h"
 #include "FileItems.h"
 #include "FileSystemEnum.h"
+#include "NetworkDrivesMenuObject.h"
 #include "RecycleBinEnum.h"
 #include "core/FileOperationObject.h"
 #include "core/ImageLists.h"
@@ -282,7 +283,9 @@ int FileSystemFolder::CreateItemObject(ZWindowHandle owner, std::uint32_t count,
                                : -1;
             }
             return -1;
-        // Network drives (5) have no counterpart on this platform.
+        case shell::object::NetworkDrivesMenu:
+            *out = makeNetworkDrivesMenu();
+            return 0;
         default:
             return -1;
     }

@@ -10,7 +10,12 @@ constexpr std::uint8_t kVersion = 0x10;
 constexpr std::uint8_t kNameHeader = 0x01;
 constexpr std::uint8_t kBodyHeader = 0x48;
 constexpr std::uint8_t kEndOfBodyHeader = 0x49;
+constexpr std::uint8_t kLengthHeader = 0xC3;
 constexpr std::size_t kConnectReplySize = 7;
+// The two high bits of a header's id say how its value is framed.
+constexpr unsigned kKindUnicode = 0;
+constexpr unsigned kKindBytes = 1;
+constexpr unsigned kKindOneByte = 2;
 
 void putByte(std::vector<std::byte>& out, std::uint8_t value) {
     out.push_back(static_cast<std::byte>(value));
@@ -91,6 +96,63 @@ std::size_t bodyDataSize(std::uint16_t maxPacket) noexcept {
 WStringView objectName(WStringView path) noexcept {
     const std::size_t slash = path.rfind(u'\\');
     return slash == WStringView::npos ? path : path.substr(slash + 1);
+}
+
+std::vector<std::byte> replyPacket(std::uint8_t code) {
+    std::vector<std::byte> out;
+    putByte(out, code);
+    putU16(out, static_cast<std::uint16_t>(kHeadSize));
+    return out;
+}
+
+std::vector<std::byte> connectReplyPacket() {
+    std::vector<std::byte> out = connectPacket();
+    out[0] = static_cast<std::byte>(reply::Success);
+    return out;
+}
+
+std::optional<PutContent> parsePutPacket(std::span<const std::byte> packet) {
+    if (packet.size() < kHeadSize || u16At(packet, 1) != packet.size())
+        return std::nullopt;
+    PutContent content;
+    std::size_t at = kHeadSize;
+    while (at < packet.size()) {
+        const auto id = std::to_integer<std::uint8_t>(packet[at]);
+        const unsigned kind = id >> 6;
+        std::size_t length = 0;
+        if (kind == kKindOneByte) {
+            length = 2;
+        } else if (kind == kKindUnicode || kind == kKindBytes) {
+            if (packet.size() - at < 3)
+                return std::nullopt;
+            length = u16At(packet, at + 1);
+            if (length < 3)
+                return std::nullopt;
+        } else {
+            length = 5;
+        }
+        if (length > packet.size() - at)
+            return std::nullopt;
+        const std::size_t head = kind <= kKindBytes ? 3 : 1;
+        const std::span<const std::byte> value = packet.subspan(at + head, length - head);
+        if (id == kNameHeader) {
+            if (value.size() % 2 != 0)
+                return std::nullopt;
+            WString name;
+            for (std::size_t i = 0; i < value.size(); i += 2)
+                name.push_back(static_cast<char16_t>(u16At(value, i)));
+            while (!name.empty() && name.back() == u'\0')
+                name.pop_back();
+            content.name = std::move(name);
+        } else if (id == kLengthHeader) {
+            content.length = static_cast<std::uint32_t>(u16At(value, 0)) << 16 | u16At(value, 2);
+        } else if (id == kBodyHeader || id == kEndOfBodyHeader) {
+            content.bodies.push_back(value);
+            content.endOfBody = content.endOfBody || id == kEndOfBodyHeader;
+        }
+        at += length;
+    }
+    return content;
 }
 
 }  // namespace zavro::core::obex

@@ -14,13 +14,18 @@ namespace zavro::core::obex {
 
 namespace opcode {
 inline constexpr std::uint8_t Connect = 0x80;
+inline constexpr std::uint8_t Disconnect = 0x81;
 inline constexpr std::uint8_t Put = 0x02;
 inline constexpr std::uint8_t PutFinal = 0x82;
+inline constexpr std::uint8_t Abort = 0xFF;
 }  // namespace opcode
 
 namespace reply {
 inline constexpr std::uint8_t Continue = 0x90;
 inline constexpr std::uint8_t Success = 0xA0;
+inline constexpr std::uint8_t BadRequest = 0xC0;
+inline constexpr std::uint8_t Forbidden = 0xC3;
+inline constexpr std::uint8_t NotImplemented = 0xD1;
 }  // namespace reply
 
 inline constexpr std::size_t kHeadSize = 3;
@@ -54,6 +59,23 @@ struct ConnectReply {
     std::uint16_t maxPacket = 0;
 };
 [[nodiscard]] std::optional<ConnectReply> parseConnectReply(std::span<const std::byte> packet);
+
+// The receiving side: a reply of its code alone, and the reply to Connect announcing this side's
+// largest packet.
+[[nodiscard]] std::vector<std::byte> replyPacket(std::uint8_t code);
+[[nodiscard]] std::vector<std::byte> connectReplyPacket();
+
+// What a Put packet a sender pushes carries: the object's name (from big-endian UTF-16 without
+// its terminator), its announced length, and its data, End-of-Body saying it is the last.
+struct PutContent {
+    std::optional<WString> name;
+    std::optional<std::uint32_t> length;
+    std::vector<std::span<const std::byte>> bodies;  // into the packet
+    bool endOfBody = false;
+};
+// The headers of a whole Put packet; none when a header runs past the packet, a length field
+// cannot hold its header's head, or a name is not whole UTF-16.
+[[nodiscard]] std::optional<PutContent> parsePutPacket(std::span<const std::byte> packet);
 
 // The data one body packet carries for a receiver that takes packets of `maxPacket` bytes: at
 // most 1024, 0 when such a receiver cannot take a body at all.

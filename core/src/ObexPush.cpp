@@ -31,8 +31,9 @@ bool receiveExactly(Stream& stream, std::span<std::byte> buffer) {
     return true;
 }
 
-// One whole reply packet, read by its length field.
-std::optional<std::vector<std::byte>> receiveReply(Stream& stream) {
+}  // namespace
+
+std::optional<std::vector<std::byte>> receivePacket(Stream& stream) {
     std::vector<std::byte> packet(kHeadSize);
     if (!receiveExactly(stream, packet))
         return std::nullopt;
@@ -45,11 +46,13 @@ std::optional<std::vector<std::byte>> receiveReply(Stream& stream) {
     return packet;
 }
 
+namespace {
+
 // Sends a packet and reads whether the reply carries the expected code.
 bool exchange(Stream& stream, std::span<const std::byte> packet, std::uint8_t expected) {
     if (!stream.send(packet))
         return false;
-    const auto reply = receiveReply(stream);
+    const auto reply = receivePacket(stream);
     return reply && std::to_integer<std::uint8_t>((*reply)[0]) == expected;
 }
 
@@ -71,7 +74,7 @@ Result<void, PushFailure> pushObject(Stream& stream, WStringView name, std::uint
                                      const ReadData& read, const Progress& progress) {
     if (!stream.send(connectPacket()))
         return PushFailure::Connect;
-    const auto connectReply = receiveReply(stream);
+    const auto connectReply = receivePacket(stream);
     const auto connected = connectReply ? parseConnectReply(*connectReply) : std::nullopt;
     if (!connected || connected->code != reply::Success)
         return PushFailure::Connect;

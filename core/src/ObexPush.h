@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/base/Result.h"
 #include "platform/base/WString.h"
@@ -38,6 +40,10 @@ private:
     net::Socket& m_socket;
     std::uint32_t m_timeoutMs;
 };
+
+// One whole packet, read by the length field of its head (either direction's packets have that
+// head); none when the stream fails or closes first, or the length cannot hold the head.
+[[nodiscard]] std::optional<std::vector<std::byte>> receivePacket(Stream& stream);
 
 // Why a push stopped: the receiver could not be connected or refused the object (the system's
 // "cannot connect" message), the transfer broke off (a refusal, a lost stream, data shorter than

@@ -10,6 +10,8 @@
 #include "NetBiosResponder.h"
 #include "../src/ConnectDialog.h"
 #include "../src/NetSettings.h"
+#include "platform/fs/NetworkDrives.h"
+#include "platform/net/SmbClient.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Dialog.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Window.h"
+#include "testing/SambaServer.h"
 #include "testing/TestDevice.h"
 
 namespace zavro::core {
@@ -89,7 +92,7 @@ TEST_F(ConnectDialogTest, ListsTheComputersAndPutsTheChosenOneIntoThePath) {
         m_driver.tap(connect);
         m_driver.tap(ui::getDialogItem(dialog, ui::id::Cancel));
     });
-    showConnectDialog(ui::kNoWindow, options(alpha.port()));
+    EXPECT_FALSE(showConnectDialog(ui::kNoWindow, options(alpha.port())));
     EXPECT_TRUE(refusal.starts_with(u"Невозможно подключить сетевой диск."))
         << text::toUtf8(refusal);
 }
@@ -109,7 +112,41 @@ TEST_F(ConnectDialogTest, SaysSoWhenNoComputerAnswers) {
         screenshot("network-connect-none.png");
         m_driver.tap(ui::getDialogItem(dialog, ui::id::Cancel));
     });
-    showConnectDialog(ui::kNoWindow, options(port));
+    EXPECT_FALSE(showConnectDialog(ui::kNoWindow, options(port)));
+}
+
+// A computer of the scan opens to its shares (asked of smbd at the address that answered); the
+// chosen share is connected and the dialog gives its folder.
+TEST_F(ConnectDialogTest, ConnectsAShareOfAComputerTheScanFound) {
+    zavro::testing::SambaServer server;
+    if (!server.running())
+        GTEST_SKIP() << "smbd cannot run here";
+    net::smb::setPort(server.port());
+    Responder alpha(kLoopbackBase + 1, 0, workstation(kTransaction, "ALPHA"));
+    ASSERT_TRUE(netscan::saveNetSettings({{{kLoopbackBase + 1, 0xFFFFFFFC}}, false}));
+    ui::whenIdle([&] {
+        const ui::WindowHandle dialog = front();
+        ASSERT_TRUE(waitFor([&] { return computers(dialog) == 1; }));
+        const auto computer = static_cast<tv::TreeItem>(ui::sendDialogItemMessage(
+            dialog, Computers, tv::msg::GetNextItem, tv::tvgn::Root, 0));
+        ui::sendDialogItemMessage(dialog, Computers, tv::msg::Expand, tv::tve::Expand,
+                                  static_cast<ui::LParam>(computer));
+        const auto share = static_cast<tv::TreeItem>(ui::sendDialogItemMessage(
+            dialog, Computers, tv::msg::GetNextItem, tv::tvgn::Child,
+            static_cast<ui::LParam>(computer)));
+        ASSERT_NE(share, tv::kNoItem);
+        ui::sendDialogItemMessage(dialog, Computers, tv::msg::SelectItem, tv::tvgn::Caret,
+                                  static_cast<ui::LParam>(share));
+        EXPECT_EQ(ui::getDialogItemText(dialog, Path), u"\\\\ALPHA\\pub");
+        m_driver.waitForIdle();
+        screenshot("network-connect-shares.png");
+        m_driver.tap(ui::getDialogItem(dialog, ui::id::Ok));
+    });
+    const auto folder = showConnectDialog(ui::kNoWindow, options(alpha.port()));
+    net::smb::setPort(0);
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(*folder, u"\\Network\\pub");
+    EXPECT_EQ(fs::networkDriveAt(*folder), WString(u"\\\\127.0.0.1\\pub"));
 }
 
 }  // namespace

@@ -183,6 +183,8 @@ private:
     void putOnClipboard(bool copy);
     // Asks for a folder and copies or moves the selection (or the current folder) there.
     void copyOrMoveTo(bool move);
+    // The second toolbar's network drop-down: the "Сеть" commands and the connected shares.
+    void showNetworkMenu();
     void paste(bool shortcut);
     [[nodiscard]] bool canPaste() const;
 

@@ -8,6 +8,7 @@
 #include "MainFrame.h"
 #include "core/ColumnProvider.h"
 #include "core/FileOperationObject.h"
+#include "core/NetworkDrivesMenu.h"
 #include "core/ObjectPtr.h"
 #include "core/ShellTreeView.h"
 #include "core/SysInfoDialog.h"
@@ -73,12 +74,11 @@ struct CommandRange {
     int last;
 };
 
-// Commands whose subsystems the program does not have (the network, printing): greyed in menus,
-// a beep from keys. Sending and beaming ask the file-operation object, which knows the transports.
+// Commands whose subsystems the program does not have (the send-to drop-down, printing):
+// greyed in menus, a beep from keys. Sending and beaming ask the file-operation object, which
+// knows the transports.
 constexpr CommandRange kNotYetThere[] = {
     {command::SendDrop, command::SendDrop},
-    {command::NetworkDrop, command::NetworkDrop},
-    {command::MapDrive, command::DisconnectDrive},
     {command::Print, command::Print},
 };
 
@@ -133,6 +133,10 @@ bool MainFrame::createMenuBar() {
 bool MainFrame::isCommandEnabled(int command) const {
     if (command == command::Exit)
         return true;
+    // The connected shares of the network drop-down.
+    const int share = command - static_cast<int>(core::networkMenu::FirstConnection);
+    if (share >= 0 && share < static_cast<int>(core::networkMenu::MaxConnections))
+        return !isBusy();
     // While an item command runs nothing else may change the views or the items it uses.
     if (isBusy() || isNotYetThere(command))
         return false;
@@ -189,6 +193,9 @@ bool MainFrame::isCommandEnabled(int command) const {
             return m_currentFolder && itemCommandApplies(core::command::NewFolder, folder);
         }
         case command::Receive:
+        case command::MapDrive:
+        case command::DisconnectDrive:
+        case command::NetworkDrop:
             return true;
         case command::Copy:
         case command::Cut:
@@ -580,6 +587,14 @@ void MainFrame::runCommand(int command) {
         case command::CopyTo:
         case command::MoveTo:
             copyOrMoveTo(command == command::MoveTo);
+            break;
+        case command::MapDrive:
+        case command::DisconnectDrive:
+            // The network root's folder serves them, with no items.
+            runItemCommand(static_cast<std::uint32_t>(command), {}, nullptr, true);
+            break;
+        case command::NetworkDrop:
+            showNetworkMenu();
             break;
         case command::Receive:
             // The platform here has no document-list control to receive with.

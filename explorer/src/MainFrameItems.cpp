@@ -101,6 +101,12 @@ Pidl* MainFrame::focusedItem() const {
 }
 
 ZShellFolder* MainFrame::servingFolder(std::uint32_t command, std::span<Pidl* const> items) const {
+    if (command == core::command::MapDrive || command == core::command::DisconnectDrive) {
+        const auto network = std::find_if(m_roots.begin(), m_roots.end(), [](const RootEntry& root) {
+            return root.item && (root.item->kind & pidl::Network);
+        });
+        return network != m_roots.end() ? network->item->folder : nullptr;
+    }
     // Found items come from any folder and namespace: their own folder serves them.
     if (m_searchFolder && !items.empty())
         return items.front()->folder;

@@ -131,7 +131,7 @@ TEST_F(CommandsTest, CommandsOfMissingPartsAreGreyedAndBeepFromKeys) {
     };
     const Case cases[] = {
         {command::Find, true},           {command::Run, true},
-        {command::Print, false},         {command::MapDrive, false},
+        {command::Print, false},         {command::Receive, true},
         {command::SelectAll, true},      {command::InvertSelection, true},
         {command::Refresh, true},        {command::NewFolder, true},
         {command::Options, true},        {command::Paste, false},

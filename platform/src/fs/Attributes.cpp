@@ -4,11 +4,14 @@
 
 #include "HostFolder.h"
 #include "HostItem.h"
+#include "RemoteItems.h"
 
 namespace zavro::fs {
 
 Result<std::uint32_t> getAttributes(WStringView path) {
     const HostLocation location = ZTRY(host::locate(path));
+    if (!location.remote.empty() && !location.isMountPoint)
+        return remote::attributes(location);
     const FindData data = ZTRY(host::describe(location));
     return data.attributes;
 }

@@ -9,6 +9,7 @@
 #include "HostItem.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
+#include "platform/net/SmbClient.h"
 #include "platform/text/Case.h"
 #include "platform/text/Utf.h"
 
@@ -44,6 +45,23 @@ bool matchesWildcard(WStringView pattern, WStringView name) noexcept {
 }
 
 namespace {
+
+// The items of a folder on a network drive, as the redirector sees them.
+Result<std::vector<FindData>> remoteItems(const HostLocation& location, WStringView pattern) {
+    std::vector<net::smb::Entry> entries = ZTRY(net::smb::listFolder(location.remote));
+    std::vector<FindData> items;
+    for (net::smb::Entry& entry : entries) {
+        if (!matchesWildcard(pattern, entry.name))
+            continue;
+        FindData data;
+        data.attributes = entry.folder ? attr::Directory : attr::Archive;
+        data.size = entry.size;
+        data.creationTime = data.lastAccessTime = data.lastWriteTime = entry.lastWriteTime;
+        data.name = std::move(entry.name);
+        items.push_back(std::move(data));
+    }
+    return items;
+}
 
 // An item's place in the order of names, with the beginning of its name in upper case as bytes
 // that compare as the characters do: most comparisons of a large folder are settled by these,
@@ -90,6 +108,8 @@ std::vector<FindData> sortedByName(std::vector<FindData> items) {
 
 Result<std::vector<FindData>> FileFinder::list(WStringView folder, WStringView pattern) {
     const HostLocation location = ZTRY(host::locate(folder));
+    if (!location.remote.empty())
+        return sortedByName(ZTRY(remoteItems(location, pattern)));
     if (!host::isFolder(location.hostPath))
         return Failure{err::PathNotFound};
     host::OpenFolder open = ZTRY(host::OpenFolder::open(location.hostPath));
@@ -129,8 +149,13 @@ Result<std::vector<FindData>> FileFinder::list(WStringView folder, WStringView p
 
 Result<std::vector<FileFinder::Entry>> FileFinder::entries(WStringView folder) {
     const HostLocation location = ZTRY(host::locate(folder));
-    host::OpenFolder open = ZTRY(host::OpenFolder::open(location.hostPath));
     std::vector<Entry> entries;
+    if (!location.remote.empty()) {
+        for (FindData& item : ZTRY(remoteItems(location, u"*")))
+            entries.push_back({std::move(item.name), (item.attributes & attr::Directory) != 0});
+        return entries;
+    }
+    host::OpenFolder open = ZTRY(host::OpenFolder::open(location.hostPath));
     std::set<WString, text::LessNoCase> mounted;
     for (const MountPoint& point : MountTable::current()->mountPointsIn(location.devicePath)) {
         if (mounted.insert(point.name).second)
@@ -160,7 +185,7 @@ std::unique_ptr<FileFinder> FileFinder::findFirst(WStringView pattern, FindData&
     // the name their mount gives them, which the folder's listing knows.
     if (name.find_first_of(u"*?") == WStringView::npos) {
         auto location = host::locate(*normalized);
-        if (location && !location->isMountPoint) {
+        if (location && !location->isMountPoint && location->remote.empty()) {
             auto found = host::describe(*location);
             if (!found) {
                 setLastError(found.error() == err::PathNotFound ? err::PathNotFound

@@ -10,6 +10,7 @@
 #include "HostCopy.h"
 #include "HostFolder.h"
 #include "HostItem.h"
+#include "RemoteItems.h"
 #include "ShareRegistry.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/File.h"
@@ -55,6 +56,8 @@ Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
     // the listing): each is opened as spelled first, and looked up on the host only should that
     // fail. Folders are refused by the open; the times and mode are those of what a link leads to.
     HostLocation from = ZTRY(host::locateAsSpelled(source));
+    if (!from.remote.empty())
+        return remote::copyFromShare(from, target, failIfExists, progress, naming);
     auto opened = File::open(from, access::Read, share::Read, Disposition::OpenExisting);
     if (!opened) {
         from = ZTRY(host::locate(source));

@@ -251,6 +251,8 @@ MountTable MountTable::parse(std::string_view text, const std::filesystem::path&
                 const std::filesystem::path host(value);
                 section->hostFolder = host.is_absolute() ? host : deviceFolder / host;
             }
+        } else if (key == "remote") {
+            section->remote = text::fromUtf8(value);
         } else if (key == "options") {
             std::istringstream options{std::string(value)};
             std::string option;
@@ -277,6 +279,7 @@ std::string MountTable::format() const {
            "#       installed programs.\n"
            "# options: rom (read-only, files carry the ROM attribute), card (a storage card),\n"
            "#          noxattr (attributes beyond read-only are not stored).\n"
+           "# remote: the share a network drive shows (\\\\HOST\\share).\n"
            "# [\\*] makes every folder inside its host folder a storage card of that name.\n";
     const std::filesystem::path install = device::installFolder();
     for (const Mount& mount : m_mounts) {
@@ -292,6 +295,8 @@ std::string MountTable::format() const {
             out << mount.hostFolder.string();
         }
         out << '\n';
+        if (!mount.remote.empty())
+            out << "remote = " << text::toUtf8(mount.remote) << '\n';
         std::vector<std::string_view> options;
         if (mount.rom)
             options.push_back("rom");
@@ -363,6 +368,16 @@ Result<HostLocation> MountTable::resolve(WStringView devicePath, Spelling spelli
     location.noXattr = best->noXattr;
     location.isMountPoint = bestDepth > 0 && bestDepth == components.size();
     location.isStorageCard = location.isMountPoint && best->storageCard;
+    if (!best->remote.empty()) {
+        location.remote = best->remote;
+        for (std::size_t i = bestDepth; i < components.size(); ++i)
+            location.remote += u"\\" + components[i];
+        // Nothing below the share is on the host: the redirector answers for it.
+        location.hostPath = hostPath;
+        for (std::size_t i = bestDepth; i < components.size(); ++i)
+            location.hostPath /= text::toUtf8(components[i]);
+        return location;
+    }
 
     // A top-level name that no mount claims may be a removable volume.
     if (bestDepth == 0 && !components.empty()) {

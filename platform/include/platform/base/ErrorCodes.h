@@ -86,6 +86,7 @@ inline constexpr ErrorCode ClassDoesNotExist = 1411;
 inline constexpr ErrorCode Cancelled = 1223;
 inline constexpr ErrorCode NotFound = 1168;
 inline constexpr ErrorCode NoNetOrBadPath = 1203;
+inline constexpr ErrorCode NotConnected = 2250;
 inline constexpr ErrorCode Timeout = 1460;
 inline constexpr ErrorCode DiskOperationFailed = 1127;
 inline constexpr ErrorCode CantResolveLinks = 1921;

@@ -23,6 +23,9 @@
 //   host = /media/me         (every folder inside becomes a storage card named after it)
 //   options = card
 //
+// A network drive names its share ("remote = \\HOST\share"): its items are the share's,
+// through the redirector, and its host folder only stands for the share's own folder.
+//
 // The option "noxattr" keeps hidden, system and archive attributes out of extended attributes
 // on file systems that misbehave with them.
 namespace zavro::fs {
@@ -34,6 +37,7 @@ struct Mount {
     bool storageCard = false;
     bool noXattr = false;
     bool session = false;  // this process only; never written to the file
+    WString remote{};      // a network drive's share, \\HOST\share; empty for host folders
 
     [[nodiscard]] bool isVolumeFolder() const noexcept { return devicePath == u"\\*"; }
 };
@@ -47,6 +51,7 @@ struct HostLocation {
     bool isMountPoint = false;   // the folder of a mount other than the root
     bool isStorageCard = false;  // the root folder of a storage card
     bool parentExists = true;    // the folder holding the item exists on the host
+    WString remote{};            // on a network drive: the item's UNC path
 };
 
 // A mount seen from the folder that holds it: a name merged into that folder's listing.

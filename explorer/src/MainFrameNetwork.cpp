@@ -1,0 +1,61 @@
+// The network drop-down of the second toolbar: connect and disconnect, and the connected shares,
+// each opening its folder.
+
+#include "ExplorerIds.h"
+#include "MainFrame.h"
+#include "core/FileOperationObject.h"
+#include "core/NetworkDrivesMenu.h"
+#include "core/ObjectPtr.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/Window.h"
+#include "support/LanguageModule.h"
+
+namespace zavro::explorer {
+
+namespace {
+
+constexpr int kNetworkPopup = 1;  // "Сеть" of menus::Context
+constexpr std::size_t kPathRoom = 1024;
+
+// Below the drop-down button, where a user looks for its menu.
+ui::Point underButton(ui::WindowHandle toolbar, int command) {
+    const auto index = ui::sendMessage(toolbar, ui::tb::CommandToIndex,
+                                       static_cast<ui::WParam>(command));
+    ui::Rect rect{};
+    if (index >= 0)
+        ui::sendMessage(toolbar, ui::tb::GetItemRect, static_cast<ui::WParam>(index),
+                        reinterpret_cast<ui::LParam>(&rect));
+    return ui::clientToScreen(toolbar, {rect.left, rect.bottom});
+}
+
+}  // namespace
+
+void MainFrame::showNetworkMenu() {
+    ZShellFolder* folder = servingFolder(core::command::MapDrive, {});
+    if (!folder)
+        return;
+    auto drives = core::createItemObject<ZShellNetworkMenu>(*folder, m_window, {},
+                                                            shell::object::NetworkDrivesMenu);
+    const ui::MenuHandle resource = ui::loadMenu(support::textModule(), menus::Context);
+    const ui::MenuHandle menu = ui::subMenu(resource, kNetworkPopup);
+    if (drives) {
+        drives->ListConnections();
+        drives->AddNetworkMenuItems(menu);
+    }
+    const int chosen = ui::trackPopupMenu(menu, ui::tpm::ReturnCmd,
+                                          underButton(m_secondToolbar, command::NetworkDrop),
+                                          m_window);
+    ui::destroyMenu(resource);
+    const auto entry = static_cast<std::uint32_t>(chosen);
+    if (drives && entry >= core::networkMenu::FirstConnection &&
+        entry < core::networkMenu::FirstConnection + core::networkMenu::MaxConnections) {
+        char16_t path[kPathRoom] = {};
+        if (drives->InvokeNetworkCommand(m_window, entry, path, kPathRoom) == 0)
+            openPath(path);
+    } else if (chosen != 0) {
+        runCommand(chosen);
+    }
+}
+
+}  // namespace zavro::explorer

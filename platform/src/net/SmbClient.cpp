@@ -1,0 +1,235 @@
+#include "platform/net/SmbClient.h"
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <fcntl.h>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+
+#include <libsmbclient.h>
+
+#include "platform/text/Case.h"
+#include "platform/text/Utf.h"
+
+namespace zavro::net::smb {
+
+namespace {
+
+// Listing shares goes through a server's RPC service, which a server may start only when first
+// asked (Samba does): that start on a busy machine takes seconds.
+constexpr int kTimeoutMs = 20000;
+constexpr std::size_t kReadPiece = 64 * 1024;
+
+std::atomic<std::uint16_t> g_port{0};
+
+// A guest: no user name and no password.
+void guestSignIn(SMBCCTX*, const char*, const char*, char*, int, char* user, int userSize,
+                 char* password, int passwordSize) {
+    if (userSize > 0)
+        user[0] = '\0';
+    if (passwordSize > 0)
+        password[0] = '\0';
+}
+
+struct ContextDeleter {
+    void operator()(SMBCCTX* context) const noexcept { smbc_free_context(context, 1); }
+};
+using Context = std::unique_ptr<SMBCCTX, ContextDeleter>;
+
+// One context a call: libsmbclient's contexts are not for several threads at once, and the
+// scan's dialog and the explorer ask from different threads.
+Result<Context> openContext() {
+    Context context(smbc_new_context());
+    if (!context)
+        return Failure{err::NotEnoughMemory};
+    smbc_setDebug(context.get(), 0);
+    smbc_setTimeout(context.get(), kTimeoutMs);
+    smbc_setFunctionAuthDataWithContext(context.get(), guestSignIn);
+    smbc_setOptionUseKerberos(context.get(), 0);
+    smbc_setOptionFallbackAfterKerberos(context.get(), 1);
+    smbc_setOptionNoAutoAnonymousLogin(context.get(), 0);
+    if (const std::uint16_t port = g_port.load())
+        smbc_setPort(context.get(), port);
+    if (!smbc_init_context(context.get()))
+        return Failure{err::UnexpectedNetworkError};
+    return context;
+}
+
+// Names go into the URL percent-encoded, so that "%", "#" or "?" in them stay names.
+void appendEncoded(std::string& url, std::string_view part) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : part) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::strchr("-._~!$&'()*+,;=@ ", c)) {
+            url += c;
+        } else {
+            url += '%';
+            url += kHex[byte >> 4];
+            url += kHex[byte & 0xF];
+        }
+    }
+}
+
+// "\\HOST\share\a" as "smb://HOST/share/a".
+std::string urlOf(WStringView uncPath) {
+    std::string url = "smb://";
+    WStringView rest = uncPath.substr(2);
+    bool first = true;
+    while (!rest.empty()) {
+        const std::size_t slash = rest.find(u'\\');
+        const WStringView part = rest.substr(0, slash);
+        if (!part.empty()) {
+            if (!first)
+                url += '/';
+            appendEncoded(url, text::toUtf8(part));
+            first = false;
+        }
+        rest = slash == WStringView::npos ? WStringView() : rest.substr(slash + 1);
+    }
+    return url;
+}
+
+ErrorCode errorOf(int error, bool atShareLevel) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return atShareLevel ? err::BadNetName : err::PathNotFound;
+        case EACCES:
+        case EPERM:
+            return err::AccessDenied;
+        case ENOMEM:
+            return err::NotEnoughMemory;
+        default:
+            return err::BadNetPath;
+    }
+}
+
+// "\\HOST\share\a" without the share: whether a missing item means a missing share.
+bool namesShareOnly(WStringView uncPath, const UncParts& parts) {
+    const std::size_t shareEnd = 2 + parts.computer.size() + 1 + parts.share.size();
+    return uncPath.find_first_not_of(u'\\', shareEnd) == WStringView::npos;
+}
+
+bool isUncPath(WStringView path) {
+    return path.size() > 2 && path[0] == u'\\' && path[1] == u'\\' && path[2] != u'\\';
+}
+
+}  // namespace
+
+void setPort(std::uint16_t port) noexcept {
+    g_port = port;
+}
+
+std::optional<UncParts> splitUnc(WStringView uncPath) {
+    if (!isUncPath(uncPath))
+        return std::nullopt;
+    const WStringView rest = uncPath.substr(2);
+    const std::size_t slash = rest.find(u'\\');
+    if (slash == WStringView::npos || slash == 0)
+        return std::nullopt;
+    WStringView share = rest.substr(slash + 1);
+    share = share.substr(0, share.find(u'\\'));
+    if (share.empty())
+        return std::nullopt;
+    return UncParts{WString(rest.substr(0, slash)), WString(share)};
+}
+
+Result<std::vector<WString>> listShares(WStringView computer) {
+    WString unc(computer);
+    if (!isUncPath(unc))
+        unc = u"\\\\" + unc;
+    if (unc.find(u'\\', 2) != WString::npos)
+        return Failure{err::InvalidName};
+    Context context = ZTRY(openContext());
+    SMBCFILE* folder = smbc_getFunctionOpendir(context.get())(context.get(), urlOf(unc).c_str());
+    if (!folder)
+        return Failure{errorOf(errno, false)};
+    std::vector<WString> shares;
+    const auto read = smbc_getFunctionReaddir(context.get());
+    while (const smbc_dirent* entry = read(context.get(), folder)) {
+        const std::string_view name(entry->name);
+        // Administrative shares end in "$"; printers and pipes are no folders.
+        if (entry->smbc_type == SMBC_FILE_SHARE && !name.empty() && name.back() != '$')
+            shares.push_back(text::fromUtf8(name));
+    }
+    smbc_getFunctionClosedir(context.get())(context.get(), folder);
+    return shares;
+}
+
+Result<std::vector<Entry>> listFolder(WStringView uncPath) {
+    const auto parts = splitUnc(uncPath);
+    if (!parts)
+        return Failure{err::BadNetPath};
+    const bool atShare = namesShareOnly(uncPath, *parts);
+    Context context = ZTRY(openContext());
+    SMBCFILE* folder =
+        smbc_getFunctionOpendir(context.get())(context.get(), urlOf(uncPath).c_str());
+    if (!folder)
+        return Failure{errorOf(errno, atShare)};
+    std::vector<Entry> entries;
+    const auto read = smbc_getFunctionReaddirPlus2(context.get());
+    struct stat details {};
+    while (const libsmb_file_info* info = read(context.get(), folder, &details)) {
+        if (!info->name || std::strcmp(info->name, ".") == 0 || std::strcmp(info->name, "..") == 0)
+            continue;
+        Entry entry;
+        entry.name = text::fromUtf8(info->name);
+        entry.folder = S_ISDIR(details.st_mode);
+        entry.size = entry.folder ? 0 : info->size;
+        entry.lastWriteTime = sys::fileTimeFromTimespec(info->mtime_ts);
+        entries.push_back(std::move(entry));
+    }
+    smbc_getFunctionClosedir(context.get())(context.get(), folder);
+    return entries;
+}
+
+Result<Entry> describe(WStringView uncPath) {
+    const auto parts = splitUnc(uncPath);
+    if (!parts)
+        return Failure{err::BadNetPath};
+    Context context = ZTRY(openContext());
+    struct stat details {};
+    if (smbc_getFunctionStat(context.get())(context.get(), urlOf(uncPath).c_str(), &details) < 0)
+        return Failure{errorOf(errno, namesShareOnly(uncPath, *parts))};
+    Entry entry;
+    WStringView name = uncPath;
+    while (!name.empty() && name.back() == u'\\')
+        name.remove_suffix(1);
+    entry.name = WString(name.substr(name.find_last_of(u'\\') + 1));
+    entry.folder = S_ISDIR(details.st_mode);
+    entry.size = entry.folder ? 0 : static_cast<std::uint64_t>(details.st_size);
+    entry.lastWriteTime = sys::fileTimeFromTimespec(details.st_mtim);
+    return entry;
+}
+
+Result<void> readFile(WStringView uncPath, const TakeData& take) {
+    const auto parts = splitUnc(uncPath);
+    if (!parts)
+        return Failure{err::BadNetPath};
+    Context context = ZTRY(openContext());
+    SMBCFILE* file =
+        smbc_getFunctionOpen(context.get())(context.get(), urlOf(uncPath).c_str(), O_RDONLY, 0);
+    if (!file)
+        return Failure{errno == EISDIR ? err::AccessDenied : errorOf(errno, false)};
+    struct Closer {
+        SMBCCTX* context;
+        SMBCFILE* file;
+        ~Closer() { smbc_getFunctionClose(context)(context, file); }
+    } closer{context.get(), file};
+    const auto read = smbc_getFunctionRead(context.get());
+    std::vector<std::byte> buffer(kReadPiece);
+    for (;;) {
+        const ssize_t got = read(context.get(), file, buffer.data(), buffer.size());
+        if (got < 0)
+            return Failure{err::UnexpectedNetworkError};
+        if (got == 0)
+            return {};
+        ZTRY(take(std::span(buffer.data(), static_cast<std::size_t>(got))));
+    }
+}
+
+}  // namespace zavro::net::smb
