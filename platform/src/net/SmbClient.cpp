@@ -3,14 +3,16 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <fcntl.h>
 #include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <libsmbclient.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
-
-#include <libsmbclient.h>
+#include <type_traits>
 
 #include "platform/text/Case.h"
 #include "platform/text/Utf.h"
@@ -26,6 +28,67 @@ constexpr std::size_t kReadPiece = 64 * 1024;
 
 std::atomic<std::uint16_t> g_port{0};
 
+// The client library brings a hundred libraries of its own, whose start-up would cost every
+// program tens of milliseconds: it is loaded at the first use of a share instead, and stays
+// loaded for the life of the process (it keeps threads and exit handlers of its own).
+struct Smbc {
+    decltype(&smbc_new_context) newContext = nullptr;
+    decltype(&smbc_free_context) freeContext = nullptr;
+    decltype(&smbc_init_context) initContext = nullptr;
+    decltype(&smbc_setDebug) setDebug = nullptr;
+    decltype(&smbc_setTimeout) setTimeout = nullptr;
+    decltype(&smbc_setFunctionAuthDataWithContext) setAuthData = nullptr;
+    decltype(&smbc_setOptionUseKerberos) setUseKerberos = nullptr;
+    decltype(&smbc_setOptionFallbackAfterKerberos) setFallbackAfterKerberos = nullptr;
+    decltype(&smbc_setOptionNoAutoAnonymousLogin) setNoAutoAnonymousLogin = nullptr;
+    decltype(&smbc_setPort) setPort = nullptr;
+    decltype(&smbc_getFunctionOpendir) opendir = nullptr;
+    decltype(&smbc_getFunctionReaddir) readdir = nullptr;
+    decltype(&smbc_getFunctionReaddirPlus2) readdirPlus2 = nullptr;
+    decltype(&smbc_getFunctionClosedir) closedir = nullptr;
+    decltype(&smbc_getFunctionStat) stat = nullptr;
+    decltype(&smbc_getFunctionOpen) open = nullptr;
+    decltype(&smbc_getFunctionRead) read = nullptr;
+    decltype(&smbc_getFunctionClose) close = nullptr;
+};
+
+std::optional<Smbc> loadSmbc() {
+    void* library = ::dlopen("libsmbclient.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+        return std::nullopt;
+    Smbc api;
+    bool complete = true;
+    const auto find = [&](auto& slot, const char* name) {
+        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(::dlsym(library, name));
+        complete = complete && slot != nullptr;
+    };
+    find(api.newContext, "smbc_new_context");
+    find(api.freeContext, "smbc_free_context");
+    find(api.initContext, "smbc_init_context");
+    find(api.setDebug, "smbc_setDebug");
+    find(api.setTimeout, "smbc_setTimeout");
+    find(api.setAuthData, "smbc_setFunctionAuthDataWithContext");
+    find(api.setUseKerberos, "smbc_setOptionUseKerberos");
+    find(api.setFallbackAfterKerberos, "smbc_setOptionFallbackAfterKerberos");
+    find(api.setNoAutoAnonymousLogin, "smbc_setOptionNoAutoAnonymousLogin");
+    find(api.setPort, "smbc_setPort");
+    find(api.opendir, "smbc_getFunctionOpendir");
+    find(api.readdir, "smbc_getFunctionReaddir");
+    find(api.readdirPlus2, "smbc_getFunctionReaddirPlus2");
+    find(api.closedir, "smbc_getFunctionClosedir");
+    find(api.stat, "smbc_getFunctionStat");
+    find(api.open, "smbc_getFunctionOpen");
+    find(api.read, "smbc_getFunctionRead");
+    find(api.close, "smbc_getFunctionClose");
+    return complete ? std::optional(api) : std::nullopt;
+}
+
+// The client library's functions; null where it is not installed.
+const Smbc* smbc() {
+    static const std::optional<Smbc> loaded = loadSmbc();
+    return loaded ? &*loaded : nullptr;
+}
+
 // A guest: no user name and no password.
 void guestSignIn(SMBCCTX*, const char*, const char*, char*, int, char* user, int userSize,
                  char* password, int passwordSize) {
@@ -36,25 +99,29 @@ void guestSignIn(SMBCCTX*, const char*, const char*, char*, int, char* user, int
 }
 
 struct ContextDeleter {
-    void operator()(SMBCCTX* context) const noexcept { smbc_free_context(context, 1); }
+    void operator()(SMBCCTX* context) const noexcept { smbc()->freeContext(context, 1); }
 };
 using Context = std::unique_ptr<SMBCCTX, ContextDeleter>;
 
 // One context a call: libsmbclient's contexts are not for several threads at once, and the
 // scan's dialog and the explorer ask from different threads.
+// Every operation starts here: without the client library there are no shares to reach.
 Result<Context> openContext() {
-    Context context(smbc_new_context());
+    const Smbc* api = smbc();
+    if (api == nullptr)
+        return Failure{err::BadNetPath};
+    Context context(api->newContext());
     if (!context)
         return Failure{err::NotEnoughMemory};
-    smbc_setDebug(context.get(), 0);
-    smbc_setTimeout(context.get(), kTimeoutMs);
-    smbc_setFunctionAuthDataWithContext(context.get(), guestSignIn);
-    smbc_setOptionUseKerberos(context.get(), 0);
-    smbc_setOptionFallbackAfterKerberos(context.get(), 1);
-    smbc_setOptionNoAutoAnonymousLogin(context.get(), 0);
+    api->setDebug(context.get(), 0);
+    api->setTimeout(context.get(), kTimeoutMs);
+    api->setAuthData(context.get(), guestSignIn);
+    api->setUseKerberos(context.get(), 0);
+    api->setFallbackAfterKerberos(context.get(), 1);
+    api->setNoAutoAnonymousLogin(context.get(), 0);
     if (const std::uint16_t port = g_port.load())
-        smbc_setPort(context.get(), port);
-    if (!smbc_init_context(context.get()))
+        api->setPort(context.get(), port);
+    if (!api->initContext(context.get()))
         return Failure{err::UnexpectedNetworkError};
     return context;
 }
@@ -145,18 +212,18 @@ Result<std::vector<WString>> listShares(WStringView computer) {
     if (unc.find(u'\\', 2) != WString::npos)
         return Failure{err::InvalidName};
     Context context = ZTRY(openContext());
-    SMBCFILE* folder = smbc_getFunctionOpendir(context.get())(context.get(), urlOf(unc).c_str());
+    SMBCFILE* folder = smbc()->opendir(context.get())(context.get(), urlOf(unc).c_str());
     if (!folder)
         return Failure{errorOf(errno, false)};
     std::vector<WString> shares;
-    const auto read = smbc_getFunctionReaddir(context.get());
+    const auto read = smbc()->readdir(context.get());
     while (const smbc_dirent* entry = read(context.get(), folder)) {
         const std::string_view name(entry->name);
         // Administrative shares end in "$"; printers and pipes are no folders.
         if (entry->smbc_type == SMBC_FILE_SHARE && !name.empty() && name.back() != '$')
             shares.push_back(text::fromUtf8(name));
     }
-    smbc_getFunctionClosedir(context.get())(context.get(), folder);
+    smbc()->closedir(context.get())(context.get(), folder);
     return shares;
 }
 
@@ -166,12 +233,11 @@ Result<std::vector<Entry>> listFolder(WStringView uncPath) {
         return Failure{err::BadNetPath};
     const bool atShare = namesShareOnly(uncPath, *parts);
     Context context = ZTRY(openContext());
-    SMBCFILE* folder =
-        smbc_getFunctionOpendir(context.get())(context.get(), urlOf(uncPath).c_str());
+    SMBCFILE* folder = smbc()->opendir(context.get())(context.get(), urlOf(uncPath).c_str());
     if (!folder)
         return Failure{errorOf(errno, atShare)};
     std::vector<Entry> entries;
-    const auto read = smbc_getFunctionReaddirPlus2(context.get());
+    const auto read = smbc()->readdirPlus2(context.get());
     struct stat details {};
     while (const libsmb_file_info* info = read(context.get(), folder, &details)) {
         if (!info->name || std::strcmp(info->name, ".") == 0 || std::strcmp(info->name, "..") == 0)
@@ -183,7 +249,7 @@ Result<std::vector<Entry>> listFolder(WStringView uncPath) {
         entry.lastWriteTime = sys::fileTimeFromTimespec(info->mtime_ts);
         entries.push_back(std::move(entry));
     }
-    smbc_getFunctionClosedir(context.get())(context.get(), folder);
+    smbc()->closedir(context.get())(context.get(), folder);
     return entries;
 }
 
@@ -193,7 +259,7 @@ Result<Entry> describe(WStringView uncPath) {
         return Failure{err::BadNetPath};
     Context context = ZTRY(openContext());
     struct stat details {};
-    if (smbc_getFunctionStat(context.get())(context.get(), urlOf(uncPath).c_str(), &details) < 0)
+    if (smbc()->stat(context.get())(context.get(), urlOf(uncPath).c_str(), &details) < 0)
         return Failure{errorOf(errno, namesShareOnly(uncPath, *parts))};
     Entry entry;
     WStringView name = uncPath;
@@ -212,15 +278,15 @@ Result<void> readFile(WStringView uncPath, const TakeData& take) {
         return Failure{err::BadNetPath};
     Context context = ZTRY(openContext());
     SMBCFILE* file =
-        smbc_getFunctionOpen(context.get())(context.get(), urlOf(uncPath).c_str(), O_RDONLY, 0);
+        smbc()->open(context.get())(context.get(), urlOf(uncPath).c_str(), O_RDONLY, 0);
     if (!file)
         return Failure{errno == EISDIR ? err::AccessDenied : errorOf(errno, false)};
     struct Closer {
         SMBCCTX* context;
         SMBCFILE* file;
-        ~Closer() { smbc_getFunctionClose(context)(context, file); }
+        ~Closer() { smbc()->close(context)(context, file); }
     } closer{context.get(), file};
-    const auto read = smbc_getFunctionRead(context.get());
+    const auto read = smbc()->read(context.get());
     std::vector<std::byte> buffer(kReadPiece);
     for (;;) {
         const ssize_t got = read(context.get(), file, buffer.data(), buffer.size());

@@ -30,6 +30,8 @@ CREATE TABLE IF NOT EXISTS vals(
 CREATE INDEX IF NOT EXISTS vals_order ON vals(key, seq);
 PRAGMA user_version = 1;
 )sql";
+// The user_version the schema above sets.
+constexpr std::int64_t kSchemaVersion = 1;
 
 }  // namespace
 
@@ -160,6 +162,11 @@ Result<void> Database::prepareSchema() {
             return Failure{errorFromSqlite(code)};
     }
     execScript("PRAGMA synchronous = NORMAL");
+    // A file already made needs no write: one at every start would cost each program a commit
+    // and a checkpoint with its syncs when it ends.
+    if (Statement version = statement("PRAGMA user_version");
+        version.step() == SQLITE_ROW && version.integer(0) >= kSchemaVersion)
+        return {};
     return write([&]() -> Result<void> {
         if (const int code = execScript(kSchema); code != SQLITE_OK)
             return Failure{errorFromSqlite(code)};

@@ -2,6 +2,7 @@
 
 #include "ZipDialogs.h"
 #include "ZipResources.h"
+#include "core/FileDialogs.h"
 #include "platform/base/SecureWipe.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/ui/Dialog.h"
@@ -47,7 +48,7 @@ bool askAddToArchive(ui::WindowHandle owner, AddChoice& choice) noexcept {
     handlers.command = [password](ui::WindowHandle dialog, int id) {
         switch (id) {
             case ids::control::BrowseFolder:
-                browseForFolder(dialog, ids::control::ArchiveFolder);
+                (void)core::fileDialog::browseIntoField(dialog, ids::control::ArchiveFolder);
                 return true;
             case ids::control::SetPassword:
                 (void)askNewPassword(dialog, password->text);

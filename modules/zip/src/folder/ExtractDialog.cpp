@@ -1,5 +1,6 @@
 #include "ZipDialogs.h"
 #include "ZipResources.h"
+#include "core/FileDialogs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "zip/ZipEngine.h"
@@ -27,7 +28,7 @@ bool askExtractTo(ui::WindowHandle owner, ExtractChoice& choice) noexcept {
     handlers.command = [](ui::WindowHandle dialog, int id) {
         if (id != ids::control::Browse)
             return false;
-        browseForFolder(dialog, ids::control::Destination);
+        (void)core::fileDialog::browseIntoField(dialog, ids::control::Destination);
         return true;
     };
     return runDialog(ids::dialog::ExtractTo, owner, std::move(handlers)) == ui::id::Ok;

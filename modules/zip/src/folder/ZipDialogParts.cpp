@@ -1,11 +1,9 @@
 #include "ZipDialogs.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <memory>
 
-#include "core/FileDialogs.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Messages.h"
@@ -18,8 +16,6 @@ namespace {
 
 // The levels of the level lists' entries, best first.
 constexpr std::uint32_t kLevels[] = {9, 5, 3, 1, 0};
-
-constexpr std::size_t kMaxPath = 260;
 
 struct HandlersState final : ui::WindowState {
     explicit HandlersState(DialogHandlers handlers) : handlers(std::move(handlers)) {}
@@ -61,18 +57,6 @@ std::intptr_t runDialog(std::uint32_t templateId, ui::WindowHandle owner,
                         DialogHandlers handlers) noexcept {
     return ui::dialogBox(support::textModule(), templateId, owner, &procedure,
                          reinterpret_cast<ui::LParam>(&handlers));
-}
-
-void browseForFolder(ui::WindowHandle dialog, int field) {
-    const WString start = ui::getDialogItemText(dialog, field);
-    std::array<char16_t, kMaxPath> chosen{};
-    ZOpenFileName record;
-    record.owner = dialog;
-    record.file = chosen.data();
-    record.maxFile = static_cast<std::uint32_t>(chosen.size());
-    record.initialDir = start.c_str();
-    if (ZShellBrowseForFolder(&record, nullptr) == 1)
-        ui::setDialogItemText(dialog, field, chosen.data());
 }
 
 void fillChoices(ui::WindowHandle dialog, int combo, std::uint32_t firstText,

@@ -22,9 +22,6 @@ struct DialogHandlers {
 std::intptr_t runDialog(std::uint32_t templateId, ui::WindowHandle owner,
                         DialogHandlers handlers) noexcept;
 
-// The core's folder chooser, starting at the folder in the edit field; the choice goes there.
-void browseForFolder(ui::WindowHandle dialog, int field);
-
 // A drop-down list of the texts firstText..lastText with entry `selected` chosen (-1: none),
 // and the entry chosen now (-1: none).
 void fillChoices(ui::WindowHandle dialog, int combo, std::uint32_t firstText,
