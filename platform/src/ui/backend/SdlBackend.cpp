@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <dlfcn.h>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 #include "../WindowSystem.h"
@@ -82,6 +85,27 @@ constexpr int kBeepHz = 880;
 constexpr int kBeepMs = 120;
 constexpr std::int16_t kBeepLevel = 3000;
 
+// When the X display goes away, Xlib ends the process through exit(); the exit handlers would
+// then ask the dead display to destroy the window and wait for its answer forever, spinning. A
+// program whose display is gone ends at once instead (there is nothing left to show or ask).
+int endWithTheDisplay(void*) {
+    ::_exit(1);
+}
+
+void endAtOnceWhenTheDisplayGoes() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0)
+        return;
+    // The library is loaded already (by the video driver); this only finds it.
+    void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr)
+        return;
+    using IoErrorHandler = int (*)(void*);
+    using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+    if (auto set = reinterpret_cast<SetIoErrorHandler>(::dlsym(xlib, "XSetIOErrorHandler")))
+        set(&endWithTheDisplay);
+}
+
 // A desktop window that shows the device screen scaled to fit, with mouse and touch as the pen.
 // F9 turns the screen between portrait and landscape; resizing the window resizes the screen at
 // the same scale, so a larger window shows more of the device.
@@ -90,6 +114,7 @@ public:
     static Result<std::unique_ptr<Backend>> create(Size size) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             return Failure{err::NotSupported};
+        endAtOnceWhenTheDisplayGoes();
         auto backend = std::make_unique<SdlBackend>();
         SDL_Rect usable{0, 0, size.cx, size.cy};
         SDL_GetDisplayUsableBounds(0, &usable);
