@@ -217,6 +217,13 @@ int FileOperation::AddMenuItems(ui::MenuHandle menu, std::uint32_t position,
                        static_cast<std::uintptr_t>(sub), support::loadText(title));
     };
     const Pidl* item = first();
+    // An archive's entries get the archive module's menu: every command on them goes there too.
+    if (isZipItem(item) && !(flags & fileop::BackgroundMenu)) {
+        const auto operation =
+            createItemObject<ZShellFileOperation>(*archiveModule().folder(), m_host->ownerWindow(),
+                                                  m_items, shell::object::FileOperation);
+        return operation ? operation->AddMenuItems(menu, position, flags) : -1;
+    }
     if (flags & fileop::BackgroundMenu) {
         add(m_items.size() == 1 && isBinRoot(item) ? command::EmptyBin : command::NewFolder);
         addSeparator();

@@ -25,7 +25,7 @@ constexpr std::uint32_t kCanLink = 0x4;
 constexpr std::uint32_t kContextCapabilities = 0x1000177;
 constexpr std::uint16_t kRootKinds = pidl::Root | pidl::Share | pidl::Network;
 // Positions of the sub-menus in the resources.
-constexpr int kFileTreePopup = 3;  // "Дерево файлов" of menus::Context
+constexpr int kFileTreePopup = 3;   // "Дерево файлов" of menus::Context
 constexpr int kListEmptyPopup = 1;  // "ListEmpty" of the list menus
 
 // Owns a loaded menu and hands out one of its pop-ups (or a menu of its own).
@@ -70,9 +70,9 @@ public:
     void tidySeparators() {
         bool previousSeparator = true;
         for (int position = 0; position < count();) {
-            const bool separator = ui::menuState(m_menu, static_cast<std::uint32_t>(position),
-                                                 ui::mf::ByPosition) &
-                                   ui::mf::Separator;
+            const bool separator =
+                ui::menuState(m_menu, static_cast<std::uint32_t>(position), ui::mf::ByPosition) &
+                ui::mf::Separator;
             if (separator && (previousSeparator || position == count() - 1)) {
                 ui::deleteMenu(m_menu, static_cast<std::uint32_t>(position), ui::mf::ByPosition);
                 continue;
@@ -103,13 +103,16 @@ void MainFrame::showContextMenu(ui::Point screenPoint, std::vector<Pidl*> items,
         return;
     const bool emptySpace = items.empty();
     const bool fileSystem = !emptySpace && pidl::isFileSystem(*items.front());
-    const bool roots = !emptySpace && (items.front()->kind & kRootKinds);
+    // Roots and network nodes start from an empty menu; only roots go without the commands
+    // their capabilities allow (an archive's entries carry the share bit, and are files).
+    const bool rootsOrNetwork = !emptySpace && (items.front()->kind & kRootKinds);
+    const bool roots = !emptySpace && (items.front()->kind & pidl::Root);
     std::unique_ptr<ContextMenu> menu;
     if (emptySpace && !fromTree)
         menu = std::make_unique<ContextMenu>(
             m_app.mode == Mode::Explorer ? menus::ExplorerList : menus::RegistryList,
             kListEmptyPopup);
-    else if (fileSystem && !roots && !(items.front()->attributes & pidl::RecycleItem))
+    else if (fileSystem && !rootsOrNetwork && !(items.front()->attributes & pidl::RecycleItem))
         menu = std::make_unique<ContextMenu>(menus::Context, kFileTreePopup);
     else
         menu = std::make_unique<ContextMenu>();
@@ -137,8 +140,8 @@ void MainFrame::showContextMenu(ui::Point screenPoint, std::vector<Pidl*> items,
     bool duplicate = false;
     if (ZShellFolder* folder = servingFolder(core::command::Copy, subjects)) {
         const BusyScope busy(*this);
-        auto operation = core::createItemObject<ZShellFileOperation>(
-            *folder, m_window, subjects, shell::object::FileOperation);
+        auto operation = core::createItemObject<ZShellFileOperation>(*folder, m_window, subjects,
+                                                                     shell::object::FileOperation);
         if (operation) {
             const int before = menu->count();
             operation->AddMenuItems(menu->handle(), static_cast<std::uint32_t>(at),
@@ -204,7 +207,8 @@ void MainFrame::showContextMenu(ui::Point screenPoint, std::vector<Pidl*> items,
 
     // The menu is greyed and checked as any other, for these items.
     m_contextItems = std::move(subjects);
-    const int chosen = ui::trackPopupMenu(menu->handle(), ui::tpm::ReturnCmd, screenPoint, m_window);
+    const int chosen =
+        ui::trackPopupMenu(menu->handle(), ui::tpm::ReturnCmd, screenPoint, m_window);
     if (chosen != 0)
         runCommand(chosen);
     m_contextItems.reset();

@@ -1,12 +1,16 @@
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "FrameFixture.h"
+#include "core/FileOperationObject.h"
+#include "core/InstalledModules.h"
 #include "core/ShellTreeView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/TreeView.h"
+#include "testing/RunProgram.h"
 
 // The context menus of files, of empty space and of the recycle bin, opened with the right
 // button or a held pen, and the commands chosen from them.
@@ -22,6 +26,7 @@ struct DroppedItem {
     bool operator==(const DroppedItem&) const = default;
 };
 std::vector<DroppedItem> g_dropped;
+std::vector<int> g_insidePopups;  // the commands of the dropped menu's pop-ups
 ui::WindowProc g_frameProc = nullptr;
 
 ui::LResult recordingFrameProc(ui::WindowHandle window, std::uint32_t message, ui::WParam wParam,
@@ -30,11 +35,16 @@ ui::LResult recordingFrameProc(ui::WindowHandle window, std::uint32_t message, u
     if (message == ui::msg::InitMenuPopup) {
         const auto menu = static_cast<ui::MenuHandle>(wParam);
         g_dropped.clear();
+        g_insidePopups.clear();
         for (int position = 0; position < ui::menuItemCount(menu); ++position) {
-            const int state = ui::menuState(menu, static_cast<std::uint32_t>(position),
-                                            ui::mf::ByPosition);
+            const int state =
+                ui::menuState(menu, static_cast<std::uint32_t>(position), ui::mf::ByPosition);
             if (!(state & ui::mf::Separator))
                 g_dropped.push_back({ui::menuItemId(menu, position), !(state & ui::mf::Grayed)});
+            const ui::MenuHandle popup = ui::subMenu(menu, position);
+            for (int inside = 0; popup != ui::kNoMenu && inside < ui::menuItemCount(popup);
+                 ++inside)
+                g_insidePopups.push_back(ui::menuItemId(popup, inside));
         }
     }
     return result;
@@ -107,6 +117,31 @@ TEST_F(ContextMenuTest, AFilesMenuOffersWhatItsFolderCanDo) {
     EXPECT_GE(rowOf(frame, u"Копия notes"), 0);
 }
 
+// An archive's entries are files like any other: their menu offers what the archive can do.
+TEST_F(ContextMenuTest, AnArchiveEntrysMenuOffersWhatTheArchiveCanDo) {
+    std::filesystem::copy_file(std::filesystem::path(ZAVRO_INSTALL_DIR) / "ArchiveFolders.dll",
+                               device.install() / "ArchiveFolders.dll");
+    TestDevice::writeHostFile(device.install() / "QuickView.exe", "a viewer");
+    core::registerInstalledModules();
+    constexpr int kArchiveView = 30401;
+    const auto made = testing::runProgram(
+        "/usr/bin/zip", {"-qj", (temp() / "a.zip").string(), (temp() / "notes.txt").string()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    MainFrame& frame = startWatched(u"\\Temp\\a.zip");
+    chooseAt(rowPoint(frame, rowOf(frame, u"notes")), 0, "explorer-zip-context-menu");
+    for (int command :
+         {command::Cut, command::Copy, command::Delete, command::Rename, command::Properties})
+        EXPECT_TRUE(offers(command)) << command;
+    // The archive module's own pop-up, with the commands on what it holds.
+    const auto inside = [](std::uint32_t command) {
+        return std::find(g_insidePopups.begin(), g_insidePopups.end(), static_cast<int>(command)) !=
+               g_insidePopups.end();
+    };
+    EXPECT_TRUE(inside(core::command::Extract));
+    EXPECT_TRUE(inside(core::command::TestArchive));
+    EXPECT_TRUE(offers(kArchiveView)) << "the module views its entries with the viewer beside it";
+}
+
 TEST_F(ContextMenuTest, AHeldPenOpensTheMenuOfTheHeldRow) {
     MainFrame& frame = startWatched(u"\\Temp");
     ui::whenIdle([this] { driver.key(ui::vk::Escape); });
@@ -131,8 +166,8 @@ TEST_F(ContextMenuTest, AHeldTreeNodeIsSelectedAndOffersItsMenu) {
     ui::sendMessage(frame.treeWindow(), ui::treeview::msg::GetItemRect, 1,
                     reinterpret_cast<ui::LParam>(&rect));
     ui::whenIdle([this] { driver.key(ui::vk::Escape); });
-    driver.tapAndHold(ui::clientToScreen(frame.treeWindow(), {(rect.left + rect.right) / 2,
-                                                              (rect.top + rect.bottom) / 2}));
+    driver.tapAndHold(ui::clientToScreen(
+        frame.treeWindow(), {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}));
     driver.waitForIdle();
     EXPECT_EQ(frame.currentPath(), u"\\My Documents");
     EXPECT_TRUE(offers(command::CopyTo));

@@ -18,6 +18,9 @@ namespace zavro::zip {
 
 namespace {
 
+// The capability of taking a shortcut to an item (the core names no constant for it).
+constexpr std::uint32_t kCanLink = 0x4;
+
 // The archive pointer of an archive root lives in the file item's archive record.
 FilePidl& asFileItem(Pidl& item) noexcept {
     return static_cast<FilePidl&>(item);
@@ -82,8 +85,8 @@ WString fullPathOf(const Pidl& item) {
     if (!item.folder)
         return {};
     std::unique_ptr<char16_t[]> buffer(new char16_t[kFullPathCharacters + 1]);
-    const char16_t* text = item.folder->GetItemText(&item, shell::itemText::FullPath,
-                                                    buffer.get(), kFullPathCharacters + 1);
+    const char16_t* text = item.folder->GetItemText(&item, shell::itemText::FullPath, buffer.get(),
+                                                    kFullPathCharacters + 1);
     return text ? WString(text) : WString();
 }
 
@@ -263,10 +266,14 @@ int ZipFolderHandler::GetCapabilities(std::uint32_t count, const Pidl* const* it
     if (!mask)
         return -1;
     const std::uint32_t asked = *mask;
+    // An entry is never in a recycle bin and takes no shortcuts; only a folder takes a drop.
+    *mask &= ~(shell::can::Recycled | kCanLink);
     for (std::uint32_t i = 0; items && i < count; ++i) {
         const Pidl* item = items[i];
         if (!item)
             continue;
+        if (!isFolderItem(*item))
+            *mask &= ~shell::can::DropTarget;
         if (isParentEntry(*item))
             *mask &= 0x7FFFFF8C;
         if ((asked & shell::can::HasSubfolders) && (*mask & shell::can::HasSubfolders)) {
@@ -281,9 +288,9 @@ int ZipFolderHandler::GetCapabilities(std::uint32_t count, const Pidl* const* it
     return 0;
 }
 
-int ZipFolderHandler::CreateItemObject(ZWindowHandle owner, std::uint32_t count,
-                                       Pidl* const* items, const ZShellObjectId& id,
-                                       std::uintptr_t* parameter, void** out) noexcept {
+int ZipFolderHandler::CreateItemObject(ZWindowHandle owner, std::uint32_t count, Pidl* const* items,
+                                       const ZShellObjectId& id, std::uintptr_t* parameter,
+                                       void** out) noexcept {
     if (!out)
         return -1;
     *out = nullptr;
