@@ -137,8 +137,11 @@ LResult boxProc(WindowHandle box, std::uint32_t message, WParam wParam, LParam l
         case msg::DrawItem: {
             auto* record = fromLParam<DrawItemRecord>(lParam);
             const auto* request = fromLParam<Request>(getWindowLong(box, wl::DialogUser));
-            if (record->controlId == kIconId && request)
+            if (record->controlId == kIconId && request) {
+                // An owner-drawn control paints all of itself: the corners around the badge too.
+                record->dc->fillRect(record->rect, Brush::system(color::Static));
                 drawIcon(*record->dc, record->rect, request->flags & mb::IconMask);
+            }
             return 1;
         }
         case msg::Command: {

@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Static.h"
 
 namespace zavro::ui {
 namespace {
@@ -221,6 +222,25 @@ TEST_F(MenuTest, MessageBoxResults) {
         driver.tap(getDialogItem(getActiveWindow(), id::Yes));
     });
     EXPECT_EQ(messageBox(parent, u"Sure?", u"", mb::YesNo), id::Yes);
+}
+
+// The badge's corners show the box, never what the screen held before it.
+TEST_F(MenuTest, AMessageBoxPaintsAllOfItsIcon) {
+    const WindowHandle dark =
+        createWindow({u"Static", u"", style::Visible | style::Popup | staticctl::style::BlackRect,
+                      0, workArea()});
+    driver.waitForIdle();
+    Color corner{};
+    whenIdle([&] {
+        constexpr int kIconId = 0x7F10;  // the box's icon
+        const WindowHandle icon = getDialogItem(getActiveWindow(), kIconId);
+        const Point topLeft = clientToScreen(icon, {0, 0});
+        corner = driver.screenshot().pixel(topLeft.x, topLeft.y);
+        driver.key(vk::Return);
+    });
+    messageBox(parent, u"Replace the file?", u"Copy", mb::Ok | mb::IconQuestion);
+    EXPECT_EQ(corner, sysColor(color::Static));
+    destroyWindow(dark);
 }
 
 TEST_F(MenuTest, MessageBoxButtonsSpeakTheProgramsLanguage) {
