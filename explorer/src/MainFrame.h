@@ -184,6 +184,7 @@ private:
     // Asks for a folder and copies or moves the selection (or the current folder) there.
     void copyOrMoveTo(bool move);
     // The second toolbar's network drop-down: the "Сеть" commands and the connected shares.
+    void showSendMenu();
     void showNetworkMenu();
     void paste(bool shortcut);
     [[nodiscard]] bool canPaste() const;

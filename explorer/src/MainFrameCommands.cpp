@@ -52,16 +52,17 @@ struct KeyCommand {
 
 // Ctrl+F finds with the root's own search where it has one.
 constexpr KeyCommand kControlKeys[] = {
-    {'A', command::SelectAll}, {'C', command::Copy},       {'F', command::Find},
-    {'H', command::Home},      {'P', command::Properties}, {'Q', command::Exit},
-    {'R', command::Rename},    {'U', command::Up},         {'V', command::Paste},
-    {'X', command::Cut},
+    {'A', command::SelectAll},  {'C', command::Copy}, {'F', command::Find},   {'H', command::Home},
+    {'P', command::Properties}, {'Q', command::Exit}, {'R', command::Rename}, {'U', command::Up},
+    {'V', command::Paste},      {'X', command::Cut},
 };
 
 // Keys a desktop user expects, mapped onto the window's commands.
 constexpr KeyCommand kPlainKeys[] = {
-    {ui::vk::F2, command::Rename}, {ui::vk::F5, command::Refresh},
-    {ui::vk::Back, command::Up},   {ui::vk::Delete, command::Delete},
+    {ui::vk::F2, command::Rename},
+    {ui::vk::F5, command::Refresh},
+    {ui::vk::Back, command::Up},
+    {ui::vk::Delete, command::Delete},
 };
 constexpr KeyCommand kAltKeys[] = {
     {ui::vk::Up, command::Up},
@@ -74,19 +75,16 @@ struct CommandRange {
     int last;
 };
 
-// Commands whose subsystems the program does not have (the send-to drop-down, printing):
-// greyed in menus, a beep from keys. Sending and beaming ask the file-operation object, which
-// knows the transports.
+// Commands whose subsystems the platform does not have (printing): greyed in menus, a beep from
+// keys. Sending and beaming ask the file-operation object, which knows the transports.
 constexpr CommandRange kNotYetThere[] = {
-    {command::SendDrop, command::SendDrop},
     {command::Print, command::Print},
 };
 
 bool isNotYetThere(int id) {
-    return std::any_of(std::begin(kNotYetThere), std::end(kNotYetThere),
-                       [id](const CommandRange& range) {
-                           return id >= range.first && id <= range.last;
-                       });
+    return std::any_of(
+        std::begin(kNotYetThere), std::end(kNotYetThere),
+        [id](const CommandRange& range) { return id >= range.first && id <= range.last; });
 }
 
 bool isItemCommand(int id) {
@@ -178,8 +176,8 @@ bool MainFrame::isCommandEnabled(int command) const {
                    !(items.front()->attributes & pidl::RecycleItem);
         }
         case command::Rename: {
-            const Pidl* item = m_layout.split && ui::getFocus() == m_treeWindow ? m_currentFolder
-                                                                                 : focusedItem();
+            const Pidl* item =
+                m_layout.split && ui::getFocus() == m_treeWindow ? m_currentFolder : focusedItem();
             if (!item || !item->folder)
                 return false;
             std::uint32_t mask = shell::can::Rename;
@@ -197,6 +195,8 @@ bool MainFrame::isCommandEnabled(int command) const {
         case command::DisconnectDrive:
         case command::NetworkDrop:
             return true;
+        case command::SendDrop:
+            return m_app.mode == Mode::Explorer && !selectionOrFolder().empty();
         case command::Copy:
         case command::Cut:
         case command::CopyTo:
@@ -275,8 +275,8 @@ bool MainFrame::rootSearches() const {
 void MainFrame::prepareMenu(ui::MenuHandle menu) {
     fillFolderMenus(menu);
     // The file menu: the current root's own entries above its first fixed entry.
-    const int fixed = ui::menuItemPosition(menu, m_app.mode == Mode::Explorer ? command::Receive
-                                                                                : command::Options);
+    const int fixed = ui::menuItemPosition(
+        menu, m_app.mode == Mode::Explorer ? command::Receive : command::Options);
     if (fixed >= 0 && m_currentRoot && m_currentRoot->item && m_currentRoot->item->folder) {
         for (int position = 0; position < fixed; ++position)
             ui::deleteMenu(menu, 0, ui::mf::ByPosition);
@@ -295,8 +295,8 @@ void MainFrame::prepareMenu(ui::MenuHandle menu) {
     ui::appendMenu(menu, ui::mf::Separator, 0);
     static constexpr int kRootSearch[] = {command::ModuleFind, command::ModuleFindNext};
     static constexpr int kProgramFind[] = {command::Find};
-    for (int id : rootSearches() ? std::span<const int>(kRootSearch)
-                                 : std::span<const int>(kProgramFind))
+    for (int id :
+         rootSearches() ? std::span<const int>(kRootSearch) : std::span<const int>(kProgramFind))
         ui::appendMenu(menu, ui::mf::String, static_cast<std::uintptr_t>(id),
                        support::loadText(static_cast<std::uint32_t>(id)));
 }
@@ -308,10 +308,10 @@ void MainFrame::onInitMenu(ui::MenuHandle menu) {
         const auto id = static_cast<std::uint32_t>(ui::menuItemId(menu, position));
         if (id == 0 || id == static_cast<std::uint32_t>(-1) || id == ui::id::Cancel)
             continue;
-        ui::enableMenuItem(menu, id,
-                           ui::mf::ByCommand | (isCommandEnabled(static_cast<int>(id))
-                                                    ? ui::mf::Enabled
-                                                    : ui::mf::Grayed));
+        ui::enableMenuItem(
+            menu, id,
+            ui::mf::ByCommand |
+                (isCommandEnabled(static_cast<int>(id)) ? ui::mf::Enabled : ui::mf::Grayed));
     }
     const auto check = [&](int id, bool on) {
         ui::checkMenuItem(menu, static_cast<std::uint32_t>(id),
@@ -326,16 +326,15 @@ void MainFrame::onInitMenu(ui::MenuHandle menu) {
     check(command::MultiSelect, (modes & core::shelllist::mode::TapToggles) != 0);
     check(command::DragMode, (modes & core::shelllist::mode::DragReports) != 0);
     ui::checkMenuRadioItem(menu, command::ViewDetails, command::ViewList,
-                           command::ViewDetails + m_options.view.columnStyle,
-                           ui::mf::ByCommand);
+                           command::ViewDetails + m_options.view.columnStyle, ui::mf::ByCommand);
     const bool detailsOnly = m_currentRoot && m_currentRoot->record.detailedViewOnly;
     for (int style = command::ViewSmallIcons; style <= command::ViewList; ++style) {
         ui::enableMenuItem(menu, static_cast<std::uint32_t>(style),
                            ui::mf::ByCommand | (detailsOnly ? ui::mf::Grayed : ui::mf::Enabled));
     }
-    ui::enableMenuItem(menu, command::ShowHeader,
-                       ui::mf::ByCommand | (m_options.view.columnStyle == 0 ? ui::mf::Enabled
-                                                                            : ui::mf::Grayed));
+    ui::enableMenuItem(
+        menu, command::ShowHeader,
+        ui::mf::ByCommand | (m_options.view.columnStyle == 0 ? ui::mf::Enabled : ui::mf::Grayed));
     // The column pop-ups are made from the current root's column provider.
     for (int position = 0; position < count; ++position) {
         const ui::MenuHandle sub = ui::subMenu(menu, position);
@@ -371,8 +370,8 @@ void MainFrame::onInitMenu(ui::MenuHandle menu) {
             }
         }
         if (columns && hasDate) {
-            ui::appendMenu(sub, m_columns.showDateOnly ? 0 : ui::mf::Checked,
-                           command::DateAndTime, support::loadText(static_cast<std::uint32_t>(command::DateAndTime)));
+            ui::appendMenu(sub, m_columns.showDateOnly ? 0 : ui::mf::Checked, command::DateAndTime,
+                           support::loadText(static_cast<std::uint32_t>(command::DateAndTime)));
         }
     }
 }
@@ -596,6 +595,9 @@ void MainFrame::runCommand(int command) {
         case command::NetworkDrop:
             showNetworkMenu();
             break;
+        case command::SendDrop:
+            showSendMenu();
+            break;
         case command::Receive:
             // The platform here has no document-list control to receive with.
             ui::messageBox(m_window, support::loadText(strings::ReceiveUnavailable),
@@ -631,10 +633,12 @@ void MainFrame::runCommand(int command) {
 void MainFrame::invertSelection() {
     const auto count = static_cast<int>(ui::sendMessage(m_listWindow, lv::msg::GetItemCount));
     for (int index = 0; index < count; ++index) {
-        if (const Pidl* item = m_list->GetItem(index); item && (item->attributes & pidl::ParentItem))
+        if (const Pidl* item = m_list->GetItem(index);
+            item && (item->attributes & pidl::ParentItem))
             continue;
-        const auto state = static_cast<std::uint32_t>(ui::sendMessage(
-            m_listWindow, lv::msg::GetItemState, static_cast<ui::WParam>(index), lv::lvis::Selected));
+        const auto state = static_cast<std::uint32_t>(
+            ui::sendMessage(m_listWindow, lv::msg::GetItemState, static_cast<ui::WParam>(index),
+                            lv::lvis::Selected));
         lv::Item change;
         change.stateMask = lv::lvis::Selected;
         change.state = (state & lv::lvis::Selected) ^ lv::lvis::Selected;

@@ -7,6 +7,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageQueue.h"
 
@@ -95,6 +96,25 @@ TEST_F(BookmarksTest, AFileIsSentToMyDocumentsPlainAndAsAShortcut) {
     frame.runCommand(command::FirstSendTo);
     driver.waitForIdle();
     EXPECT_TRUE(std::filesystem::exists(documents() / "note.lnk"));
+}
+
+// The toolbar's send button drops the send menu, and what is chosen there runs.
+TEST_F(BookmarksTest, TheSendButtonDropsTheSendMenu) {
+    TestDevice::writeHostFile(device.store() / "Temp" / "note.txt", "note");
+    std::filesystem::create_directories(documents());
+    MainFrame& frame = start(Mode::Explorer, u"\\Temp");
+    selectRows(frame, {u"note"});
+    ASSERT_TRUE(frame.isCommandEnabled(command::SendDrop));
+    ui::whenIdle([&] {
+        keepScreenshot("explorer-send-menu");
+        // Past the list's editor to its first folder, "My Documents".
+        driver.key(ui::vk::Down);
+        driver.key(ui::vk::Down);
+        driver.key(ui::vk::Return);
+    });
+    frame.runCommand(command::SendDrop);
+    driver.waitForIdle();
+    EXPECT_EQ(TestDevice::readHostFile(documents() / "note.txt"), "note");
 }
 
 TEST_F(BookmarksTest, SendingToAFolderThatIsGoneSaysSo) {

@@ -1,5 +1,5 @@
-// The network drop-down of the second toolbar: connect and disconnect, and the connected shares,
-// each opening its folder.
+// The drop-down buttons of the second toolbar: the send menu with the send-to entries, and the
+// network menu with connect, disconnect and the connected shares, each opening its folder.
 
 #include "ExplorerIds.h"
 #include "MainFrame.h"
@@ -15,13 +15,14 @@ namespace zavro::explorer {
 
 namespace {
 
+constexpr int kSendPopup = 0;     // "Отправить" of menus::Context
 constexpr int kNetworkPopup = 1;  // "Сеть" of menus::Context
 constexpr std::size_t kPathRoom = 1024;
 
 // Below the drop-down button, where a user looks for its menu.
 ui::Point underButton(ui::WindowHandle toolbar, int command) {
-    const auto index = ui::sendMessage(toolbar, ui::tb::CommandToIndex,
-                                       static_cast<ui::WParam>(command));
+    const auto index =
+        ui::sendMessage(toolbar, ui::tb::CommandToIndex, static_cast<ui::WParam>(command));
     ui::Rect rect{};
     if (index >= 0)
         ui::sendMessage(toolbar, ui::tb::GetItemRect, static_cast<ui::WParam>(index),
@@ -30,6 +31,17 @@ ui::Point underButton(ui::WindowHandle toolbar, int command) {
 }
 
 }  // namespace
+
+void MainFrame::showSendMenu() {
+    // The pop-up is prepared as it drops, as the menu bar's is: send-to entries, transports.
+    const ui::MenuHandle resource = ui::loadMenu(support::textModule(), menus::Context);
+    const int chosen =
+        ui::trackPopupMenu(ui::subMenu(resource, kSendPopup), ui::tpm::ReturnCmd,
+                           underButton(m_secondToolbar, command::SendDrop), m_window);
+    ui::destroyMenu(resource);
+    if (chosen != 0)
+        runCommand(chosen);
+}
 
 void MainFrame::showNetworkMenu() {
     ZShellFolder* folder = servingFolder(core::command::MapDrive, {});
@@ -43,9 +55,8 @@ void MainFrame::showNetworkMenu() {
         drives->ListConnections();
         drives->AddNetworkMenuItems(menu);
     }
-    const int chosen = ui::trackPopupMenu(menu, ui::tpm::ReturnCmd,
-                                          underButton(m_secondToolbar, command::NetworkDrop),
-                                          m_window);
+    const int chosen = ui::trackPopupMenu(
+        menu, ui::tpm::ReturnCmd, underButton(m_secondToolbar, command::NetworkDrop), m_window);
     ui::destroyMenu(resource);
     const auto entry = static_cast<std::uint32_t>(chosen);
     if (drives && entry >= core::networkMenu::FirstConnection &&
