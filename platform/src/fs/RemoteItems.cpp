@@ -5,6 +5,8 @@
 
 #include "HostItem.h"
 #include "platform/fs/Attributes.h"
+#include "platform/fs/DevicePath.h"
+#include "platform/fs/FileFinder.h"
 #include "platform/net/SmbClient.h"
 #include "platform/text/Case.h"
 
@@ -41,6 +43,58 @@ Result<void> copyBetweenShares(const net::smb::Entry& source, const HostLocation
         return tell(progress, data.size());
     }));
     return out.finish(source.lastWriteTime);
+}
+
+// A file or a folder with all it holds, copied by device paths: each item goes through the
+// operations of its own side.
+Result<void> copyTree(WStringView source, WStringView target, std::uint32_t attributes) {
+    if (!(attributes & attr::Directory))
+        return copyFile(source, target, true);
+    ZTRY(fs::createDirectory(target));
+    for (const FindData& item : ZTRY(FileFinder::list(source)))
+        ZTRY(copyTree(joinPath(source, item.name), joinPath(target, item.name), item.attributes));
+    return {};
+}
+
+// Removes a copied tree; `removedAny` tells whether anything of it went.
+Result<void> removeTree(WStringView path, std::uint32_t attributes, bool& removedAny) {
+    if (attributes & attr::Directory) {
+        for (const FindData& item : ZTRY(FileFinder::list(path)))
+            ZTRY(removeTree(joinPath(path, item.name), item.attributes, removedAny));
+        ZTRY(fs::removeDirectory(path));
+    } else {
+        // A move takes read-only files as a rename would.
+        if (attributes & attr::ReadOnly)
+            ZTRY(setAttributes(path, attributes & ~attr::ReadOnly));
+        ZTRY(fs::deleteFile(path));
+    }
+    removedAny = true;
+    return {};
+}
+
+// A move between a share and the device, or between two shares: copied, then deleted.
+Result<void> moveAcross(const HostLocation& from, const HostLocation& to) {
+    if (from.rom || to.rom || from.devicePath == u"\\")
+        return Failure{err::AccessDenied};
+    const std::uint32_t attributes = ZTRY(getAttributes(from.devicePath));
+    if (getAttributes(to.devicePath))
+        return Failure{err::AlreadyExists};
+    if (Result<void> copied = copyTree(from.devicePath, to.devicePath, attributes); !copied) {
+        bool ignored = false;
+        (void)removeTree(to.devicePath, attributes, ignored);
+        return copied;
+    }
+    bool removedAny = false;
+    if (Result<void> removed = removeTree(from.devicePath, attributes, removedAny); !removed) {
+        // Nothing of the source went: the move did not happen, and its copy goes. Once part of it
+        // went, the copy is all there is of that part and stays.
+        if (!removedAny) {
+            bool ignored = false;
+            (void)removeTree(to.devicePath, attributes, ignored);
+        }
+        return removed;
+    }
+    return {};
 }
 
 }  // namespace
@@ -96,8 +150,11 @@ Result<void> move(const HostLocation& from, const HostLocation& to) {
     ZTRY(checkItem(from));
     ZTRY(checkItem(to));
     if (from.remote.empty() || to.remote.empty())
-        return Failure{err::NotSameDevice};
-    return net::smb::rename(from.remote, to.remote);
+        return moveAcross(from, to);
+    const Result<void> renamed = net::smb::rename(from.remote, to.remote);
+    if (!renamed && renamed.error() == err::NotSameDevice)
+        return moveAcross(from, to);
+    return renamed;
 }
 
 Result<void> deleteFile(const HostLocation& location) {

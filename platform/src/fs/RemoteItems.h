@@ -19,7 +19,8 @@ Result<void> copyFromShare(const HostLocation& from, WStringView target, bool fa
 Result<void> copyToShare(File& in, const HostLocation& to, bool failIfExists,
                          const CopyProgress& progress);
 
-// moveFile where either end is on a network drive: a rename within one share.
+// moveFile where either end is on a network drive: a rename within one share; to or from
+// another place, the item is copied and then deleted.
 Result<void> move(const HostLocation& from, const HostLocation& to);
 
 Result<void> deleteFile(const HostLocation& location);

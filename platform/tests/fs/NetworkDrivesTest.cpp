@@ -181,8 +181,9 @@ TEST_F(NetworkDrivesTest, ItemsOfAShareAreMadeRenamedAndRemoved) {
     };
     TestDevice::writeHostFile(device.store() / "Temp" / "here.txt", "h");
     const Case refused[] = {
-        {"move out", moveFile(u"\\Network\\pub\\New\\july.txt", u"\\Temp\\july.txt"), err::NotSameDevice},
-        {"move in", moveFile(u"\\Temp\\here.txt", u"\\Network\\pub\\here.txt"), err::NotSameDevice},
+        {"move in over", moveFile(u"\\Temp\\here.txt", u"\\Network\\pub\\New\\july.txt"), err::AlreadyExists},
+        {"move out over", moveFile(u"\\Network\\pub\\New\\july.txt", u"\\Temp\\here.txt"), err::AlreadyExists},
+        {"move into nothing", moveFile(u"\\Temp\\here.txt", u"\\Network\\pub\\nosuch\\here.txt"), err::PathNotFound},
         {"move share", moveFile(u"\\Network\\pub", u"\\Network\\pub2"), err::AccessDenied},
         {"remove full", removeDirectory(u"\\Network\\pub\\New"), err::DirNotEmpty},
         {"remove file", removeDirectory(u"\\Network\\pub\\New\\july.txt"), err::Directory},
@@ -195,7 +196,9 @@ TEST_F(NetworkDrivesTest, ItemsOfAShareAreMadeRenamedAndRemoved) {
         EXPECT_EQ(c.result.error(), c.error) << c.what;
     }
     EXPECT_TRUE(std::filesystem::exists(root / "New" / "july.txt"));
-    EXPECT_TRUE(std::filesystem::exists(device.store() / "Temp" / "here.txt"));
+    EXPECT_EQ(TestDevice::readHostFile(device.store() / "Temp" / "here.txt"), "h");
+    EXPECT_EQ(TestDevice::readHostFile(root / "New" / "july.txt"), "7");
+    EXPECT_FALSE(std::filesystem::exists(root / "nosuch"));
 
     for (const WStringView file : {u"\\Network\\pub\\New\\july.txt", u"\\Network\\pub\\New\\JUNE.txt"})
         ASSERT_TRUE(deleteFile(file));
@@ -203,6 +206,30 @@ TEST_F(NetworkDrivesTest, ItemsOfAShareAreMadeRenamedAndRemoved) {
     ASSERT_TRUE(removeDirectory(u"\\Network\\pub\\New\\Old reports"));
     ASSERT_TRUE(removeDirectory(u"\\Network\\pub\\New"));
     EXPECT_TRUE(std::filesystem::is_empty(root));
+}
+
+TEST_F(NetworkDrivesTest, ItemsAreMovedIntoAndOutOfAShareWhole) {
+    ASSERT_TRUE(connectNetworkDrive(u"\\\\127.0.0.1\\pub", u"\\Network"));
+    const std::filesystem::path temp = device.store() / "Temp";
+    std::filesystem::create_directories(temp / "Trip" / "Day 1");
+    TestDevice::writeHostFile(temp / "Trip" / "Day 1" / "notes.txt", "notes");
+    TestDevice::writeHostFile(temp / "Trip" / "route.txt", "route");
+    ASSERT_TRUE(setAttributes(u"\\Temp\\Trip\\route.txt", attr::ReadOnly));
+
+    // A folder with what it holds goes into the share, and leaves the device.
+    auto moved = moveFile(u"\\Temp\\Trip", u"\\Network\\pub\\Trip");
+    ASSERT_TRUE(moved) << moved.error();
+    EXPECT_FALSE(std::filesystem::exists(temp / "Trip"));
+    const std::filesystem::path trip = server.shareFolder() / "Trip";
+    EXPECT_EQ(TestDevice::readHostFile(trip / "Day 1" / "notes.txt"), "notes");
+    EXPECT_EQ(TestDevice::readHostFile(trip / "route.txt"), "route");
+
+    // And a file comes back out of it.
+    moved = moveFile(u"\\Network\\pub\\Trip\\route.txt", u"\\Temp\\route.txt");
+    ASSERT_TRUE(moved) << moved.error();
+    EXPECT_EQ(TestDevice::readHostFile(temp / "route.txt"), "route");
+    EXPECT_FALSE(std::filesystem::exists(trip / "route.txt"));
+    EXPECT_EQ(moveFile(u"\\", u"\\Network\\pub\\All").error(), err::AccessDenied);
 }
 
 TEST_F(NetworkDrivesTest, PathsThatNameNoShareAreRefused) {
