@@ -95,6 +95,27 @@ TEST_F(NetworkDrivesTest, APathThatNamesNoShareIsRefusedAndTheDialogStays) {
     EXPECT_TRUE(fs::networkDrives().empty());
 }
 
+TEST_F(NetworkDrivesTest, AFilePastedIntoAShareIsThereUntilDeleted) {
+    ASSERT_TRUE(fs::connectNetworkDrive(u"\\\\127.0.0.1\\pub", u"\\Network"));
+    TestDevice::writeHostFile(device.store() / "Temp" / "memo.txt", "memo");
+    MainFrame& frame = start(Mode::Explorer, u"\\Temp");
+    frame.applyOptions(frame.options(), frame.fileFilter(), FileConfirm{0, 0, 0, 0}, false);
+    selectRows(frame, {u"memo"});
+    frame.runCommand(command::Copy);
+    ASSERT_TRUE(frame.openPath(u"\\Network\\pub"));
+    frame.runCommand(command::Paste);
+    driver.waitForIdle();
+    EXPECT_EQ(TestDevice::readHostFile(server.shareFolder() / "memo.txt"), "memo");
+    EXPECT_EQ(listNames(frame), (std::vector<WString>{u"..", u"Reports", u"memo", u"plan"}));
+    keepScreenshot("network-pasted");
+
+    selectRows(frame, {u"memo"});
+    frame.runCommand(command::Delete);
+    driver.waitForIdle();
+    EXPECT_FALSE(std::filesystem::exists(server.shareFolder() / "memo.txt"));
+    EXPECT_EQ(listNames(frame), (std::vector<WString>{u"..", u"Reports", u"plan"}));
+}
+
 // The toolbar's network drop-down lists the connected shares after its two commands; choosing
 // one opens its folder.
 TEST_F(NetworkDrivesTest, TheNetworkDropDownOpensAConnectedShare) {

@@ -64,6 +64,8 @@ Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
         opened = File::open(from, access::Read, share::Read, Disposition::OpenExisting);
     }
     File in = ZTRY(std::move(opened));
+    if (const HostLocation to = ZTRY(host::locateAsSpelled(target)); !to.remote.empty())
+        return remote::copyToShare(in, to, failIfExists, progress);
     const struct stat& sourceInfo = in.openedStatus();
     // Replacing a file by itself would truncate it first; a new file cannot be the source.
     if (!failIfExists) {
@@ -98,6 +100,8 @@ Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
 
 Result<void> moveFile(WStringView source, WStringView target) {
     const HostLocation from = ZTRY(host::locate(source));
+    if (const HostLocation to = ZTRY(host::locate(target)); !from.remote.empty() || !to.remote.empty())
+        return remote::move(from, to);
     const struct stat info = ZTRY(statItem(from));
     if (from.rom || from.isMountPoint || isRoot(from))
         return Failure{err::AccessDenied};
@@ -164,6 +168,8 @@ Result<void> replaceFile(WStringView replacement, WStringView target) {
 
 Result<void> deleteFile(WStringView path) {
     const HostLocation location = ZTRY(host::locate(path));
+    if (!location.remote.empty())
+        return remote::deleteFile(location);
     const struct stat info = ZTRY(statItem(location));
     if (S_ISDIR(info.st_mode) || location.rom)
         return Failure{err::AccessDenied};
@@ -179,6 +185,8 @@ Result<void> deleteFile(WStringView path) {
 
 Result<void> createDirectory(WStringView path, NewName naming) {
     const HostLocation location = ZTRY(host::locateNew(path, naming));
+    if (!location.remote.empty())
+        return remote::createDirectory(location);
     if (!location.parentExists)
         return Failure{err::PathNotFound};
     if (host::exists(location.hostPath) || location.isMountPoint || isRoot(location)) {
@@ -193,6 +201,8 @@ Result<void> createDirectory(WStringView path, NewName naming) {
 
 Result<void> removeDirectory(WStringView path) {
     const HostLocation location = ZTRY(host::locate(path));
+    if (!location.remote.empty())
+        return remote::removeDirectory(location);
     const struct stat info = ZTRY(statItem(location));
     if (!S_ISDIR(info.st_mode))
         return Failure{err::Directory};

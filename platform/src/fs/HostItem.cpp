@@ -103,6 +103,8 @@ Result<HostLocation> locateNew(WStringView devicePath, NewName naming) {
     const WString path = ZTRY(normalizePath(devicePath));
     HostLocation location = ZTRY(locate(parentPath(path)));
     location.hostPath /= text::toUtf8(pathName(path));
+    if (!location.remote.empty())
+        location.remote += u"\\" + WString(pathName(path));
     location.devicePath = path;
     location.isMountPoint = false;
     location.isStorageCard = false;

@@ -12,7 +12,9 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <type_traits>
+#include <utility>
 
 #include "platform/text/Case.h"
 #include "platform/text/Utf.h"
@@ -50,6 +52,12 @@ struct Smbc {
     decltype(&smbc_getFunctionOpen) open = nullptr;
     decltype(&smbc_getFunctionRead) read = nullptr;
     decltype(&smbc_getFunctionClose) close = nullptr;
+    decltype(&smbc_getFunctionWrite) write = nullptr;
+    decltype(&smbc_getFunctionUtimes) utimes = nullptr;
+    decltype(&smbc_getFunctionUnlink) unlink = nullptr;
+    decltype(&smbc_getFunctionMkdir) mkdir = nullptr;
+    decltype(&smbc_getFunctionRmdir) rmdir = nullptr;
+    decltype(&smbc_getFunctionRename) rename = nullptr;
 };
 
 std::optional<Smbc> loadSmbc() {
@@ -80,6 +88,12 @@ std::optional<Smbc> loadSmbc() {
     find(api.open, "smbc_getFunctionOpen");
     find(api.read, "smbc_getFunctionRead");
     find(api.close, "smbc_getFunctionClose");
+    find(api.write, "smbc_getFunctionWrite");
+    find(api.utimes, "smbc_getFunctionUtimes");
+    find(api.unlink, "smbc_getFunctionUnlink");
+    find(api.mkdir, "smbc_getFunctionMkdir");
+    find(api.rmdir, "smbc_getFunctionRmdir");
+    find(api.rename, "smbc_getFunctionRename");
     return complete ? std::optional(api) : std::nullopt;
 }
 
@@ -170,6 +184,13 @@ ErrorCode errorOf(int error, bool atShareLevel) {
             return err::AccessDenied;
         case ENOMEM:
             return err::NotEnoughMemory;
+        case EEXIST:
+            return err::AlreadyExists;
+        case ENOTEMPTY:
+            return err::DirNotEmpty;
+        case ENOSPC:
+        case EDQUOT:
+            return err::DiskFull;
         default:
             return err::BadNetPath;
     }
@@ -296,6 +317,139 @@ Result<void> readFile(WStringView uncPath, const TakeData& take) {
             return {};
         ZTRY(take(std::span(buffer.data(), static_cast<std::size_t>(got))));
     }
+}
+
+namespace {
+
+// A path of an item below a share's own folder: the share itself is no item to make, write,
+// remove or rename.
+Result<void> checkItemPath(WStringView uncPath) {
+    const auto parts = splitUnc(uncPath);
+    if (!parts)
+        return Failure{err::BadNetPath};
+    if (namesShareOnly(uncPath, *parts))
+        return Failure{err::AccessDenied};
+    return {};
+}
+
+}  // namespace
+
+struct NewFile::State {
+    Context context;
+    SMBCFILE* file = nullptr;
+    std::string url;
+    bool kept = false;
+
+    ~State() {
+        if (file)
+            smbc()->close(context.get())(context.get(), file);
+        if (!kept)
+            smbc()->unlink(context.get())(context.get(), url.c_str());
+    }
+};
+
+NewFile::NewFile(std::unique_ptr<State> state) noexcept : m_state(std::move(state)) {}
+NewFile::NewFile(NewFile&&) noexcept = default;
+NewFile& NewFile::operator=(NewFile&&) noexcept = default;
+NewFile::~NewFile() = default;
+
+Result<NewFile> NewFile::create(WStringView uncPath, bool failIfExists) noexcept {
+    ZTRY(checkItemPath(uncPath));
+    Context context = ZTRY(openContext());
+    std::string url = urlOf(uncPath);
+    const int flags = O_WRONLY | O_CREAT | (failIfExists ? O_EXCL : O_TRUNC);
+    SMBCFILE* file = smbc()->open(context.get())(context.get(), url.c_str(), flags, 0666);
+    if (!file) {
+        switch (errno) {
+            case EEXIST:
+                return Failure{err::FileExists};
+            case EISDIR:
+                return Failure{err::AccessDenied};
+            default:
+                return Failure{errorOf(errno, false)};
+        }
+    }
+    auto state = std::make_unique<State>();
+    state->context = std::move(context);
+    state->file = file;
+    state->url = std::move(url);
+    return NewFile(std::move(state));
+}
+
+Result<void> NewFile::write(std::span<const std::byte> data) noexcept {
+    SMBCCTX* context = m_state->context.get();
+    const auto write = smbc()->write(context);
+    while (!data.empty()) {
+        const ssize_t put = write(context, m_state->file, data.data(), data.size());
+        if (put < 0)
+            return Failure{errno == ENOSPC || errno == EDQUOT ? err::DiskFull
+                                                              : err::UnexpectedNetworkError};
+        if (put == 0)
+            return Failure{err::WriteFault};
+        data = data.subspan(static_cast<std::size_t>(put));
+    }
+    return {};
+}
+
+Result<void> NewFile::finish(sys::FileTime lastWrite) noexcept {
+    SMBCCTX* context = m_state->context.get();
+    const int closed = smbc()->close(context)(context, std::exchange(m_state->file, nullptr));
+    if (closed < 0)
+        return Failure{err::UnexpectedNetworkError};
+    const timespec time = sys::unixFromFileTime(lastWrite);
+    timeval times[2] = {{time.tv_sec, time.tv_nsec / 1000}, {time.tv_sec, time.tv_nsec / 1000}};
+    // A server that keeps no times of ours still has the file: it stays with the time of its
+    // writing.
+    smbc()->utimes(context)(context, m_state->url.c_str(), times);
+    m_state->kept = true;
+    return {};
+}
+
+Result<void> makeFolder(WStringView uncPath) {
+    ZTRY(checkItemPath(uncPath));
+    Context context = ZTRY(openContext());
+    if (smbc()->mkdir(context.get())(context.get(), urlOf(uncPath).c_str(), 0777) < 0)
+        return Failure{errorOf(errno, false)};
+    return {};
+}
+
+Result<void> removeFile(WStringView uncPath) {
+    ZTRY(checkItemPath(uncPath));
+    Context context = ZTRY(openContext());
+    if (smbc()->unlink(context.get())(context.get(), urlOf(uncPath).c_str()) < 0)
+        return Failure{errno == EISDIR ? err::AccessDenied : errorOf(errno, false)};
+    return {};
+}
+
+Result<void> removeFolder(WStringView uncPath) {
+    ZTRY(checkItemPath(uncPath));
+    Context context = ZTRY(openContext());
+    if (smbc()->rmdir(context.get())(context.get(), urlOf(uncPath).c_str()) < 0)
+        return Failure{errno == ENOTDIR ? err::Directory : errorOf(errno, false)};
+    return {};
+}
+
+Result<void> rename(WStringView from, WStringView to) {
+    ZTRY(checkItemPath(from));
+    ZTRY(checkItemPath(to));
+    const auto fromParts = splitUnc(from);
+    const auto toParts = splitUnc(to);
+    if (!text::equalsNoCase(fromParts->computer, toParts->computer) ||
+        !text::equalsNoCase(fromParts->share, toParts->share))
+        return Failure{err::NotSameDevice};
+    Context context = ZTRY(openContext());
+    const std::string fromUrl = urlOf(from);
+    const std::string toUrl = urlOf(to);
+    // The client library replaces an existing target by deleting it first: a target in the way
+    // is refused here, unless it is the item itself under another case.
+    struct stat details {};
+    if (!text::equalsNoCase(from, to) &&
+        smbc()->stat(context.get())(context.get(), toUrl.c_str(), &details) == 0)
+        return Failure{err::AlreadyExists};
+    if (smbc()->rename(context.get())(context.get(), fromUrl.c_str(), context.get(),
+                                       toUrl.c_str()) < 0)
+        return Failure{errorOf(errno, false)};
+    return {};
 }
 
 }  // namespace zavro::net::smb

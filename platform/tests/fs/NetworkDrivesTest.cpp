@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
+#include <utime.h>
 
 #include "platform/fs/Attributes.h"
 #include "platform/fs/FileFinder.h"
@@ -87,6 +89,147 @@ TEST_F(NetworkDrivesTest, FilesOfAShareAreCopiedOutWithTheirDetails) {
               err::FileExists);
     EXPECT_FALSE(copyFile(u"\\Network\\pub\\Reports", u"\\Temp\\Reports", true));
     EXPECT_FALSE(std::filesystem::exists(device.store() / "Temp" / "Reports"));
+}
+
+TEST_F(NetworkDrivesTest, FilesAreCopiedIntoAShareWhole) {
+    ASSERT_TRUE(connectNetworkDrive(u"\\\\127.0.0.1\\pub", u"\\Network"));
+    // Several pieces, so that progress and a stop in the middle are seen.
+    std::string content(300 * 1024, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7 % 251);
+    const std::filesystem::path local = device.store() / "Temp" / "local.bin";
+    TestDevice::writeHostFile(local, content);
+    const utimbuf stamp{1'500'000'000, 1'500'000'000};
+    ASSERT_EQ(::utime(local.c_str(), &stamp), 0);
+    const std::filesystem::path reports = server.shareFolder() / "Reports";
+
+    std::uint64_t told = 0;
+    int pieces = 0;
+    const auto count = [&](std::uint64_t bytes) {
+        told += bytes;
+        ++pieces;
+        return true;
+    };
+    auto copied = copyFile(u"\\Temp\\local.bin", u"\\Network\\pub\\Reports\\copy.bin", true, count);
+    ASSERT_TRUE(copied) << copied.error();
+    EXPECT_EQ(TestDevice::readHostFile(reports / "copy.bin"), content);
+    EXPECT_EQ(told, content.size());
+    EXPECT_GT(pieces, 1);
+    struct stat info {};
+    ASSERT_EQ(::stat((reports / "copy.bin").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mtime, stamp.modtime);
+
+    // An existing target stays when asked to, and is replaced otherwise.
+    TestDevice::writeHostFile(reports / "copy.bin", "old");
+    EXPECT_EQ(copyFile(u"\\Temp\\local.bin", u"\\Network\\pub\\Reports\\copy.bin", true).error(),
+              err::FileExists);
+    EXPECT_EQ(TestDevice::readHostFile(reports / "copy.bin"), "old");
+    ASSERT_TRUE(copyFile(u"\\Temp\\local.bin", u"\\Network\\pub\\Reports\\copy.bin", false));
+    EXPECT_EQ(TestDevice::readHostFile(reports / "copy.bin"), content);
+
+    // From one folder of a share to another, and back out of the share.
+    ASSERT_TRUE(copyFile(u"\\Network\\pub\\Reports\\copy.bin", u"\\Network\\pub\\again.bin", true));
+    EXPECT_EQ(TestDevice::readHostFile(server.shareFolder() / "again.bin"), content);
+    EXPECT_EQ(copyFile(u"\\Network\\pub\\again.bin", u"\\Network\\pub\\AGAIN.bin", false).error(),
+              err::SharingViolation);
+    EXPECT_EQ(TestDevice::readHostFile(server.shareFolder() / "again.bin"), content);
+
+    // A copy stopped halfway, or into a folder that is not there, leaves nothing.
+    pieces = 0;
+    const auto stopAtSecond = [&](std::uint64_t) { return ++pieces < 2; };
+    EXPECT_EQ(copyFile(u"\\Temp\\local.bin", u"\\Network\\pub\\stopped.bin", true, stopAtSecond).error(),
+              err::Cancelled);
+    pieces = 0;
+    EXPECT_EQ(copyFile(u"\\Network\\pub\\again.bin", u"\\Network\\pub\\stopped.bin", true, stopAtSecond).error(),
+              err::Cancelled);
+    EXPECT_FALSE(std::filesystem::exists(server.shareFolder() / "stopped.bin"));
+    EXPECT_EQ(copyFile(u"\\Temp\\local.bin", u"\\Network\\pub\\nosuch\\x.bin", true).error(),
+              err::PathNotFound);
+    // The share's own folder is no file.
+    EXPECT_EQ(copyFile(u"\\Temp\\local.bin", u"\\Network\\pub", false).error(), err::AccessDenied);
+}
+
+TEST_F(NetworkDrivesTest, ItemsOfAShareAreMadeRenamedAndRemoved) {
+    ASSERT_TRUE(connectNetworkDrive(u"\\\\127.0.0.1\\pub", u"\\Network"));
+    const std::filesystem::path root = server.shareFolder();
+
+    ASSERT_TRUE(createDirectory(u"\\Network\\pub\\New"));
+    EXPECT_TRUE(std::filesystem::is_directory(root / "New"));
+    ASSERT_TRUE(createDirectory(u"\\Network\\pub\\New\\Inner", NewName::InNewFolder));
+    EXPECT_TRUE(std::filesystem::is_directory(root / "New" / "Inner"));
+    EXPECT_EQ(createDirectory(u"\\Network\\pub\\New").error(), err::AlreadyExists);
+    EXPECT_EQ(createDirectory(u"\\Network\\pub").error(), err::AlreadyExists);
+
+    // Renamed and moved within the share; an item in the way stays.
+    ASSERT_TRUE(moveFile(u"\\Network\\pub\\Reports\\may.txt", u"\\Network\\pub\\New\\june.txt"));
+    EXPECT_EQ(TestDevice::readHostFile(root / "New" / "june.txt"), "12345");
+    EXPECT_FALSE(std::filesystem::exists(root / "Reports" / "may.txt"));
+    TestDevice::writeHostFile(root / "New" / "july.txt", "7");
+    EXPECT_EQ(moveFile(u"\\Network\\pub\\New\\june.txt", u"\\Network\\pub\\New\\july.txt").error(),
+              err::AlreadyExists);
+    EXPECT_EQ(TestDevice::readHostFile(root / "New" / "june.txt"), "12345");
+    EXPECT_EQ(TestDevice::readHostFile(root / "New" / "july.txt"), "7");
+    ASSERT_TRUE(moveFile(u"\\Network\\pub\\New\\june.txt", u"\\Network\\pub\\New\\JUNE.txt"));
+    EXPECT_TRUE(std::filesystem::exists(root / "New" / "JUNE.txt"));
+    ASSERT_TRUE(moveFile(u"\\Network\\pub\\Reports", u"\\Network\\pub\\New\\Old reports"));
+    EXPECT_TRUE(std::filesystem::is_directory(root / "New" / "Old reports"));
+
+    struct Case {
+        const char* what;
+        Result<void> result;
+        ErrorCode error;
+    };
+    TestDevice::writeHostFile(device.store() / "Temp" / "here.txt", "h");
+    const Case refused[] = {
+        {"move in over", moveFile(u"\\Temp\\here.txt", u"\\Network\\pub\\New\\july.txt"), err::AlreadyExists},
+        {"move out over", moveFile(u"\\Network\\pub\\New\\july.txt", u"\\Temp\\here.txt"), err::AlreadyExists},
+        {"move into nothing", moveFile(u"\\Temp\\here.txt", u"\\Network\\pub\\nosuch\\here.txt"), err::PathNotFound},
+        {"move share", moveFile(u"\\Network\\pub", u"\\Network\\pub2"), err::AccessDenied},
+        {"remove full", removeDirectory(u"\\Network\\pub\\New"), err::DirNotEmpty},
+        {"remove file", removeDirectory(u"\\Network\\pub\\New\\july.txt"), err::Directory},
+        {"remove share", removeDirectory(u"\\Network\\pub"), err::AccessDenied},
+        {"delete folder", deleteFile(u"\\Network\\pub\\New\\Inner"), err::AccessDenied},
+        {"delete missing", deleteFile(u"\\Network\\pub\\New\\nosuch.txt"), err::PathNotFound},
+    };
+    for (const Case& c : refused) {
+        ASSERT_FALSE(c.result) << c.what;
+        EXPECT_EQ(c.result.error(), c.error) << c.what;
+    }
+    EXPECT_TRUE(std::filesystem::exists(root / "New" / "july.txt"));
+    EXPECT_EQ(TestDevice::readHostFile(device.store() / "Temp" / "here.txt"), "h");
+    EXPECT_EQ(TestDevice::readHostFile(root / "New" / "july.txt"), "7");
+    EXPECT_FALSE(std::filesystem::exists(root / "nosuch"));
+
+    for (const WStringView file : {u"\\Network\\pub\\New\\july.txt", u"\\Network\\pub\\New\\JUNE.txt"})
+        ASSERT_TRUE(deleteFile(file));
+    ASSERT_TRUE(removeDirectory(u"\\Network\\pub\\New\\Inner"));
+    ASSERT_TRUE(removeDirectory(u"\\Network\\pub\\New\\Old reports"));
+    ASSERT_TRUE(removeDirectory(u"\\Network\\pub\\New"));
+    EXPECT_TRUE(std::filesystem::is_empty(root));
+}
+
+TEST_F(NetworkDrivesTest, ItemsAreMovedIntoAndOutOfAShareWhole) {
+    ASSERT_TRUE(connectNetworkDrive(u"\\\\127.0.0.1\\pub", u"\\Network"));
+    const std::filesystem::path temp = device.store() / "Temp";
+    std::filesystem::create_directories(temp / "Trip" / "Day 1");
+    TestDevice::writeHostFile(temp / "Trip" / "Day 1" / "notes.txt", "notes");
+    TestDevice::writeHostFile(temp / "Trip" / "route.txt", "route");
+    ASSERT_TRUE(setAttributes(u"\\Temp\\Trip\\route.txt", attr::ReadOnly));
+
+    // A folder with what it holds goes into the share, and leaves the device.
+    auto moved = moveFile(u"\\Temp\\Trip", u"\\Network\\pub\\Trip");
+    ASSERT_TRUE(moved) << moved.error();
+    EXPECT_FALSE(std::filesystem::exists(temp / "Trip"));
+    const std::filesystem::path trip = server.shareFolder() / "Trip";
+    EXPECT_EQ(TestDevice::readHostFile(trip / "Day 1" / "notes.txt"), "notes");
+    EXPECT_EQ(TestDevice::readHostFile(trip / "route.txt"), "route");
+
+    // And a file comes back out of it.
+    moved = moveFile(u"\\Network\\pub\\Trip\\route.txt", u"\\Temp\\route.txt");
+    ASSERT_TRUE(moved) << moved.error();
+    EXPECT_EQ(TestDevice::readHostFile(temp / "route.txt"), "route");
+    EXPECT_FALSE(std::filesystem::exists(trip / "route.txt"));
+    EXPECT_EQ(moveFile(u"\\", u"\\Network\\pub\\All").error(), err::AccessDenied);
 }
 
 TEST_F(NetworkDrivesTest, PathsThatNameNoShareAreRefused) {

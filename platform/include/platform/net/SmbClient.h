@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -40,6 +41,35 @@ void setPort(std::uint16_t port) noexcept;
 // stops the read and is the result).
 using TakeData = std::function<Result<void>(std::span<const std::byte>)>;
 Result<void> readFile(WStringView uncPath, const TakeData& take);
+
+// A file being written to a share: made by create, filled by write, kept by finish. A file not
+// finished (a failed or stopped copy) is deleted from the share when this goes.
+class NewFile {
+public:
+    // Makes the file, or empties one in its place unless failIfExists (err::FileExists then).
+    [[nodiscard]] static Result<NewFile> create(WStringView uncPath, bool failIfExists) noexcept;
+    NewFile(NewFile&&) noexcept;
+    NewFile& operator=(NewFile&&) noexcept;
+    ~NewFile();
+
+    [[nodiscard]] Result<void> write(std::span<const std::byte> data) noexcept;
+    // Closes the file and keeps it, with lastWrite as its times where the server takes them.
+    [[nodiscard]] Result<void> finish(sys::FileTime lastWrite) noexcept;
+
+private:
+    struct State;
+    explicit NewFile(std::unique_ptr<State> state) noexcept;
+    std::unique_ptr<State> m_state;
+};
+
+// Items of a share by their UNC paths; the share's own folder refuses with err::AccessDenied.
+[[nodiscard]] Result<void> makeFolder(WStringView uncPath);
+[[nodiscard]] Result<void> removeFile(WStringView uncPath);
+// An empty folder only (err::DirNotEmpty otherwise).
+[[nodiscard]] Result<void> removeFolder(WStringView uncPath);
+// Within one share (err::NotSameDevice otherwise); an existing target fails with
+// err::AlreadyExists, unless it is the item itself named in another case.
+[[nodiscard]] Result<void> rename(WStringView from, WStringView to);
 
 // Splits "\\HOST\share\rest" into its computer and share; nothing when either is missing.
 struct UncParts {
