@@ -64,8 +64,9 @@ Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
         opened = File::open(from, access::Read, share::Read, Disposition::OpenExisting);
     }
     File in = ZTRY(std::move(opened));
-    if (const HostLocation to = ZTRY(host::locateAsSpelled(target)); !to.remote.empty())
-        return remote::copyToShare(in, to, failIfExists, progress);
+    const HostLocation spelled = ZTRY(host::locateAsSpelled(target));
+    if (!spelled.remote.empty())
+        return remote::copyToShare(in, spelled, failIfExists, progress);
     const struct stat& sourceInfo = in.openedStatus();
     // Replacing a file by itself would truncate it first; a new file cannot be the source.
     if (!failIfExists) {
@@ -81,7 +82,7 @@ Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
                           failIfExists ? Disposition::CreateNew : Disposition::CreateAlways);
     };
     const bool inNewFolder = naming == NewName::InNewFolder;
-    auto created = create(ZTRY(inNewFolder ? host::locateAsSpelled(target) : host::locate(target)));
+    auto created = inNewFolder ? create(spelled) : create(ZTRY(host::locate(target)));
     if (!created && inNewFolder)
         created = create(ZTRY(host::locateNew(target, naming)));
     File out = ZTRY(std::move(created));
