@@ -68,9 +68,11 @@ Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
     if (!spelled.remote.empty())
         return remote::copyToShare(in, spelled, failIfExists, progress);
     const struct stat& sourceInfo = in.openedStatus();
+    // In a folder just made the name is new as spelled; elsewhere the host may spell it otherwise.
+    const bool inNewFolder = naming == NewName::InNewFolder;
+    const HostLocation to = inNewFolder ? spelled : ZTRY(host::locate(target));
     // Replacing a file by itself would truncate it first; a new file cannot be the source.
     if (!failIfExists) {
-        const HostLocation to = ZTRY(host::locate(target));
         struct stat targetInfo;
         if (stat(to.hostPath.c_str(), &targetInfo) == 0 && targetInfo.st_dev == sourceInfo.st_dev &&
             targetInfo.st_ino == sourceInfo.st_ino) {
@@ -81,8 +83,7 @@ Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
         return File::open(location, access::Write, share::None,
                           failIfExists ? Disposition::CreateNew : Disposition::CreateAlways);
     };
-    const bool inNewFolder = naming == NewName::InNewFolder;
-    auto created = inNewFolder ? create(spelled) : create(ZTRY(host::locate(target)));
+    auto created = create(to);
     if (!created && inNewFolder)
         created = create(ZTRY(host::locateNew(target, naming)));
     File out = ZTRY(std::move(created));
@@ -101,7 +102,8 @@ Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
 
 Result<void> moveFile(WStringView source, WStringView target) {
     const HostLocation from = ZTRY(host::locate(source));
-    if (const HostLocation to = ZTRY(host::locate(target)); !from.remote.empty() || !to.remote.empty())
+    if (const HostLocation to = ZTRY(host::locate(target));
+        !from.remote.empty() || !to.remote.empty())
         return remote::move(from, to);
     const struct stat info = ZTRY(statItem(from));
     if (from.rom || from.isMountPoint || isRoot(from))

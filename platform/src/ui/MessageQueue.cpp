@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <vector>
 #include <poll.h>
+#include <vector>
 
 #include "WindowSystem.h"
 #include "platform/ui/Messages.h"
@@ -13,6 +13,19 @@ namespace zavro::ui {
 using detail::system;
 
 namespace {
+
+// Paints the window's frame when it asks for it; the window afterwards (null when the painting
+// destroyed it).
+detail::WindowObject* paintFrameIfDirty(detail::WindowObject& window) {
+    if (!window.frameDirty)
+        return &window;
+    const WindowHandle handle = window.handle;
+    sendMessage(handle, msg::NcPaint);
+    detail::WindowObject* after = detail::windowObject(handle);
+    if (after != nullptr)
+        after->frameDirty = false;
+    return after;
+}
 
 // How long a thread that watches descriptors sleeps at most before it looks at them again.
 constexpr int kDescriptorPollMs = 100;
@@ -85,12 +98,7 @@ bool takeMessage(Message& out, bool remove) {
             return true;
         }
         if (detail::WindowObject* w = detail::nextWindowToPaint()) {
-            if (w->frameDirty) {
-                sendMessage(w->handle, msg::NcPaint);
-                w = detail::windowObject(w->handle);
-                if (w)
-                    w->frameDirty = false;
-            }
+            w = paintFrameIfDirty(*w);
             if (w && w->update) {
                 out = {w->handle, msg::Paint, 0, 0, tickCount()};
                 return true;
@@ -216,11 +224,7 @@ void paintNow() noexcept {
         if (std::find(painted.begin(), painted.end(), window) != painted.end())
             break;
         painted.push_back(window);
-        if (w->frameDirty) {
-            sendMessage(window, msg::NcPaint);
-            if ((w = detail::windowObject(window)) != nullptr)
-                w->frameDirty = false;
-        }
+        w = paintFrameIfDirty(*w);
         if (w != nullptr && w->update)
             dispatchMessage({window, msg::Paint, 0, 0, tickCount()});
     }
@@ -235,7 +239,8 @@ void watchDescriptor(int fd, WindowHandle window, std::uint32_t message) noexcep
 
 void unwatchDescriptor(int fd) noexcept {
     auto& descriptors = system().currentQueue()->descriptors;
-    std::erase_if(descriptors, [fd](const detail::DescriptorWatch& watch) { return watch.fd == fd; });
+    std::erase_if(descriptors,
+                  [fd](const detail::DescriptorWatch& watch) { return watch.fd == fd; });
 }
 
 void whenIdle(std::function<void()> action) {
