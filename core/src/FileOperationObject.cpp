@@ -16,6 +16,7 @@
 #include "core/RecycleBin.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
+#include "platform/sys/SystemStatus.h"
 #include "platform/sys/Time.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
@@ -340,6 +341,8 @@ bool FileOperation::run(std::uint32_t command, const void* target) {
         case command::Mail:
             return !selected.empty() && commands.mail(selected.front());
         case command::MapDrive: {
+            if (sys::isEarlyPlatform())
+                return commands.unavailable(strings::NetworkNeedsNewerPlatform);
             netscan::ScanOptions options;
             options.transaction = static_cast<std::uint16_t>(sys::tickCount());
             if (const auto folder = showConnectDialog(m_host->ownerWindow(), options))
@@ -347,6 +350,8 @@ bool FileOperation::run(std::uint32_t command, const void* target) {
             return true;
         }
         case command::DisconnectDrive:
+            if (sys::isEarlyPlatform())
+                return commands.unavailable(strings::NetworkNeedsNewerPlatform);
             if (const auto folder = showDisconnectDialog(m_host->ownerWindow()))
                 m_host->copyLoop().notify(change::ShareDisconnected, *folder);
             return true;

@@ -171,8 +171,8 @@ bool ItemCommands::mail(const WString& path) {
     return unavailable();
 }
 
-bool ItemCommands::unavailable() {
-    m_host.inform(support::loadText(strings::NotAvailable), support::loadText(strings::Warning));
+bool ItemCommands::unavailable(std::uint32_t reason) {
+    m_host.inform(support::loadText(reason), support::loadText(strings::Warning));
     return false;
 }
 

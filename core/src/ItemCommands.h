@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "core/CoreStrings.h"
 #include "core/FileOperations.h"
 
 // The commands of the file-operation object that work on one item or on none: rename, new
@@ -25,7 +26,8 @@ public:
     bool crypt(std::span<const WString> paths, bool encrypt);
     // A new message of the desktop's mail program with the file attached.
     bool mail(const WString& path);
-    bool unavailable();
+    // Says the command cannot run here (the given reason, "not available" by default): false.
+    bool unavailable(std::uint32_t reason = strings::NotAvailable);
 
 private:
     CommandHost& m_host;

@@ -20,12 +20,6 @@ using namespace zavro::core;
 
 constexpr std::size_t kMaxRecycleName = 63;
 
-// Network folders exist from platform version 4 on (older builds numbered 1 to 9999 lack them).
-bool hasNetworkSupport() {
-    const sys::PlatformVersion version = sys::platformVersion();
-    return !(version.major < 4 && version.build >= 1 && version.build <= 9999);
-}
-
 // The redirector registered as a file-system root shows the network through the file system.
 bool redirectorIsRoot() {
     return registry::readDword(registry::RootKey::LocalMachine, u"Comm\\Redir", u"RegisterFSRoot")
@@ -52,7 +46,7 @@ Pidl* specialItem(ZWindowHandle owner, int id) {
             return item;
         }
         case special::NetworkFolder:
-            if (!hasNetworkSupport() || redirectorIsRoot())
+            if (sys::isEarlyPlatform() || redirectorIsRoot())
                 return nullptr;
             return makeFileItem({support::networkFolderPath(), nullptr, nullptr, true, true});
         default:

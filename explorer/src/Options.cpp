@@ -89,7 +89,8 @@ WString orientedName(WStringView name, ui::Orientation orientation) {
 }
 
 std::optional<registry::Key> openSettings(WStringView settingsKey, WStringView subkey) {
-    auto key = registry::openKey(registry::RootKey::LocalMachine, settingsPath(settingsKey, subkey));
+    auto key =
+        registry::openKey(registry::RootKey::LocalMachine, settingsPath(settingsKey, subkey));
     if (!key)
         return std::nullopt;
     return std::move(*key);
@@ -101,11 +102,6 @@ std::optional<registry::Key> createSettings(WStringView settingsKey, WStringView
     if (!created)
         return std::nullopt;
     return std::move(created->key);
-}
-
-bool platformHasObex() noexcept {
-    const sys::PlatformVersion version = sys::platformVersion();
-    return !(version.major < 4 && version.build >= 1 && version.build <= 9999);
 }
 
 float sanePosition(float stored) noexcept {
@@ -120,7 +116,7 @@ ViewOptions ViewOptions::defaults(ui::Orientation orientation) noexcept {
 
 Options Options::defaults(ui::Orientation orientation) {
     Options options;
-    options.irdaViaObex = platformHasObex() ? 1 : 0;
+    options.irdaViaObex = sys::isEarlyPlatform() ? 0 : 1;
     const WString language = sys::systemLanguageName();
     options.fontSize =
         language == u"Japanese" || language == u"Chinese" || language == u"Korean" ? 2 : 1;

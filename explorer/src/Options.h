@@ -65,10 +65,6 @@ struct FileFilter {
     friend bool operator==(const FileFilter&, const FileFilter&) = default;
 };
 
-// Whether the platform offers infrared through OBEX: what "IrDAviaOBEX" defaults to and what
-// shows its check box and the ClearType box.
-[[nodiscard]] bool platformHasObex() noexcept;
-
 // The split fraction as stored: NaN, infinities and values outside [0, 1] give 0.5.
 [[nodiscard]] float sanePosition(float stored) noexcept;
 
@@ -76,8 +72,7 @@ struct FileFilter {
 [[nodiscard]] Options loadOptions(WStringView settingsKey, ui::Orientation orientation);
 void saveOptions(WStringView settingsKey, const Options& options, ui::Orientation orientation);
 [[nodiscard]] ViewOptions loadViewOptions(WStringView settingsKey, ui::Orientation orientation);
-void saveViewOptions(WStringView settingsKey, const ViewOptions& view,
-                     ui::Orientation orientation);
+void saveViewOptions(WStringView settingsKey, const ViewOptions& view, ui::Orientation orientation);
 [[nodiscard]] FileConfirm loadFileConfirm(WStringView settingsKey);
 void saveFileConfirm(WStringView settingsKey, const FileConfirm& confirm);
 [[nodiscard]] FileFilter loadFileFilter(WStringView settingsKey);

@@ -6,6 +6,7 @@
 #include "SheetPage.h"
 #include "platform/fs/Attributes.h"
 #include "platform/registry/Settings.h"
+#include "platform/sys/SystemStatus.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
@@ -30,8 +31,8 @@ constexpr std::uint32_t kRegistryType = 32;
 constexpr std::uint32_t kFtpType = 48;
 constexpr WStringView kTodayKey = u"Software\\Apps\\Zavro Today Plugin";
 
-constexpr std::uint32_t kFontSizes[] = {strings::FontSmall, strings::FontNormal,
-                                        strings::FontLarge, strings::FontVeryLarge};
+constexpr std::uint32_t kFontSizes[] = {strings::FontSmall, strings::FontNormal, strings::FontLarge,
+                                        strings::FontVeryLarge};
 
 SheetState& stateOf(ui::WindowHandle page) {
     return *reinterpret_cast<SheetState*>(ui::getWindowLong(page, ui::wl::DialogUser));
@@ -87,7 +88,7 @@ void showGeneral(ui::WindowHandle page, SheetState& state) {
     setCheck(page, ctl::FolderIcons, o.explFolderIcons);
     setCheck(page, ctl::ClearType, o.clearType);
     setCheck(page, ctl::BoldFont, o.boldFont);
-    if (!platformHasObex()) {
+    if (sys::isEarlyPlatform()) {
         ui::showWindow(ui::getDialogItem(page, ctl::IrdaViaObex), ui::sw::Hide);
         ui::showWindow(ui::getDialogItem(page, ctl::ClearType), ui::sw::Hide);
     }
@@ -296,7 +297,7 @@ void showAddIns(ui::WindowHandle page, SheetState& state) {
     setCheck(page, ctl::NetworkAtRoot, !state.networkInDevice);
     setCheck(page, ctl::NetworkInDevice, state.networkInDevice);
     for (int id : {ctl::NetworkAtRoot, ctl::NetworkInDevice})
-        ui::enableWindow(ui::getDialogItem(page, id), platformHasObex());
+        ui::enableWindow(ui::getDialogItem(page, id), !sys::isEarlyPlatform());
 }
 
 void takeAddIns(ui::WindowHandle page, SheetState& state) {

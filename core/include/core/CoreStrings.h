@@ -50,6 +50,7 @@ inline constexpr std::uint32_t NotAvailable = 4490;
 inline constexpr std::uint32_t FormatNotHere = 4491;
 inline constexpr std::uint32_t Percent = 4492;
 // The network neighbourhood.
+inline constexpr std::uint32_t NetworkNeedsNewerPlatform = 4347;
 inline constexpr std::uint32_t CannotDisconnectDrive = 4376;
 inline constexpr std::uint32_t CannotConnectDrive = 4377;
 inline constexpr std::uint32_t CannotConnectShare = 4378;

@@ -151,6 +151,11 @@ PlatformVersion platformVersion() noexcept {
     return {5, 2, 1};
 }
 
+bool isEarlyPlatform() noexcept {
+    const PlatformVersion version = platformVersion();
+    return version.major < 4 && version.build >= 1 && version.build <= 9999;
+}
+
 bool processorIsXScale(const std::filesystem::path& cpuinfo) {
     std::istringstream lines(readFile(cpuinfo));
     for (std::string line; std::getline(lines, line);) {

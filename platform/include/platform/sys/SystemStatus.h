@@ -75,6 +75,10 @@ struct PlatformVersion {
 // This device layer reports itself as platform 5.2, with the build of the project.
 [[nodiscard]] PlatformVersion platformVersion() noexcept;
 
+// True on the releases before platform version 4 (builds numbered 1 to 9999), which lack
+// networking (network folders, mapped drives, OBEX) and ClearType.
+[[nodiscard]] bool isEarlyPlatform() noexcept;
+
 // True on an XScale processor, which the kernel names in the "Processor" or "model name" lines
 // of /proc/cpuinfo (a file of the same layout in tests). Packages built for it run faster there.
 [[nodiscard]] bool processorIsXScale(const std::filesystem::path& cpuinfo = "/proc/cpuinfo");
