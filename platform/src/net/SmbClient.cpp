@@ -140,12 +140,16 @@ Result<Context> openContext() {
     return context;
 }
 
-// Names go into the URL percent-encoded, so that "%", "#" or "?" in them stay names.
-void appendEncoded(std::string& url, std::string_view part) {
+// Names go into the URL percent-encoded, so that "%", "#" or "?" in them stay names. The client
+// library takes blanks as they are; the desktop's programs want them encoded.
+enum class Blanks { Keep, Encode };
+
+void appendEncoded(std::string& url, std::string_view part, Blanks blanks) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     for (const char c : part) {
         const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || std::strchr("-._~!$&'()*+,;=@ ", c)) {
+        if (std::isalnum(byte) || std::strchr("-._~!$&'()*+,;=@", c) ||
+            (c == ' ' && blanks == Blanks::Keep)) {
             url += c;
         } else {
             url += '%';
@@ -156,7 +160,7 @@ void appendEncoded(std::string& url, std::string_view part) {
 }
 
 // "\\HOST\share\a" as "smb://HOST/share/a".
-std::string urlOf(WStringView uncPath) {
+std::string urlOf(WStringView uncPath, Blanks blanks = Blanks::Keep) {
     std::string url = "smb://";
     WStringView rest = uncPath.substr(2);
     bool first = true;
@@ -166,7 +170,9 @@ std::string urlOf(WStringView uncPath) {
         if (!part.empty()) {
             if (!first)
                 url += '/';
-            appendEncoded(url, text::toUtf8(part));
+            appendEncoded(url, text::toUtf8(part), blanks);
+            if (first && blanks == Blanks::Encode && g_port.load() != 0)
+                url += ':' + std::to_string(g_port.load());
             first = false;
         }
         rest = slash == WStringView::npos ? WStringView() : rest.substr(slash + 1);
@@ -210,6 +216,10 @@ bool isUncPath(WStringView path) {
 
 void setPort(std::uint16_t port) noexcept {
     g_port = port;
+}
+
+std::string desktopAddress(WStringView uncPath) {
+    return urlOf(uncPath, Blanks::Encode);
 }
 
 std::optional<UncParts> splitUnc(WStringView uncPath) {
@@ -447,7 +457,7 @@ Result<void> rename(WStringView from, WStringView to) {
         smbc()->stat(context.get())(context.get(), toUrl.c_str(), &details) == 0)
         return Failure{err::AlreadyExists};
     if (smbc()->rename(context.get())(context.get(), fromUrl.c_str(), context.get(),
-                                       toUrl.c_str()) < 0)
+                                      toUrl.c_str()) < 0)
         return Failure{errorOf(errno, false)};
     return {};
 }

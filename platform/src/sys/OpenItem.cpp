@@ -3,6 +3,7 @@
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/MountTable.h"
+#include "platform/net/SmbClient.h"
 #include "platform/registry/Settings.h"
 #include "platform/sys/Programs.h"
 #include "platform/sys/Shortcut.h"
@@ -110,6 +111,9 @@ Result<Process> startInstalledProgram(WStringView program, std::span<const WStri
 Result<Process> openInDesktop(WStringView path) {
     const WString file = ZTRY(fs::normalizePath(path));
     const fs::HostLocation location = ZTRY(fs::MountTable::current()->resolve(file));
+    // A file on a network drive has no host path: the desktop reaches it by its address.
+    if (!location.remote.empty())
+        return Process::startHost("xdg-open", {net::smb::desktopAddress(location.remote)});
     return Process::startHost("xdg-open", {location.hostPath.string()});
 }
 

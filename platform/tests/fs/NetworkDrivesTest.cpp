@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <sys/stat.h>
 #include <utime.h>
+
+#include <gtest/gtest.h>
 
 #include "platform/fs/Attributes.h"
 #include "platform/fs/FileFinder.h"
@@ -10,6 +10,7 @@
 #include "platform/fs/MountTable.h"
 #include "platform/fs/NetworkDrives.h"
 #include "platform/net/SmbClient.h"
+#include "platform/sys/OpenItem.h"
 #include "testing/SambaServer.h"
 #include "testing/TestDevice.h"
 
@@ -137,11 +138,14 @@ TEST_F(NetworkDrivesTest, FilesAreCopiedIntoAShareWhole) {
     // A copy stopped halfway, or into a folder that is not there, leaves nothing.
     pieces = 0;
     const auto stopAtSecond = [&](std::uint64_t) { return ++pieces < 2; };
-    EXPECT_EQ(copyFile(u"\\Temp\\local.bin", u"\\Network\\pub\\stopped.bin", true, stopAtSecond).error(),
-              err::Cancelled);
+    EXPECT_EQ(
+        copyFile(u"\\Temp\\local.bin", u"\\Network\\pub\\stopped.bin", true, stopAtSecond).error(),
+        err::Cancelled);
     pieces = 0;
-    EXPECT_EQ(copyFile(u"\\Network\\pub\\again.bin", u"\\Network\\pub\\stopped.bin", true, stopAtSecond).error(),
-              err::Cancelled);
+    EXPECT_EQ(
+        copyFile(u"\\Network\\pub\\again.bin", u"\\Network\\pub\\stopped.bin", true, stopAtSecond)
+            .error(),
+        err::Cancelled);
     EXPECT_FALSE(std::filesystem::exists(server.shareFolder() / "stopped.bin"));
     EXPECT_EQ(copyFile(u"\\Temp\\local.bin", u"\\Network\\pub\\nosuch\\x.bin", true).error(),
               err::PathNotFound);
@@ -181,9 +185,12 @@ TEST_F(NetworkDrivesTest, ItemsOfAShareAreMadeRenamedAndRemoved) {
     };
     TestDevice::writeHostFile(device.store() / "Temp" / "here.txt", "h");
     const Case refused[] = {
-        {"move in over", moveFile(u"\\Temp\\here.txt", u"\\Network\\pub\\New\\july.txt"), err::AlreadyExists},
-        {"move out over", moveFile(u"\\Network\\pub\\New\\july.txt", u"\\Temp\\here.txt"), err::AlreadyExists},
-        {"move into nothing", moveFile(u"\\Temp\\here.txt", u"\\Network\\pub\\nosuch\\here.txt"), err::PathNotFound},
+        {"move in over", moveFile(u"\\Temp\\here.txt", u"\\Network\\pub\\New\\july.txt"),
+         err::AlreadyExists},
+        {"move out over", moveFile(u"\\Network\\pub\\New\\july.txt", u"\\Temp\\here.txt"),
+         err::AlreadyExists},
+        {"move into nothing", moveFile(u"\\Temp\\here.txt", u"\\Network\\pub\\nosuch\\here.txt"),
+         err::PathNotFound},
         {"move share", moveFile(u"\\Network\\pub", u"\\Network\\pub2"), err::AccessDenied},
         {"remove full", removeDirectory(u"\\Network\\pub\\New"), err::DirNotEmpty},
         {"remove file", removeDirectory(u"\\Network\\pub\\New\\july.txt"), err::Directory},
@@ -200,7 +207,8 @@ TEST_F(NetworkDrivesTest, ItemsOfAShareAreMadeRenamedAndRemoved) {
     EXPECT_EQ(TestDevice::readHostFile(root / "New" / "july.txt"), "7");
     EXPECT_FALSE(std::filesystem::exists(root / "nosuch"));
 
-    for (const WStringView file : {u"\\Network\\pub\\New\\july.txt", u"\\Network\\pub\\New\\JUNE.txt"})
+    for (const WStringView file :
+         {u"\\Network\\pub\\New\\july.txt", u"\\Network\\pub\\New\\JUNE.txt"})
         ASSERT_TRUE(deleteFile(file));
     ASSERT_TRUE(removeDirectory(u"\\Network\\pub\\New\\Inner"));
     ASSERT_TRUE(removeDirectory(u"\\Network\\pub\\New\\Old reports"));
@@ -248,6 +256,23 @@ TEST_F(NetworkDrivesTest, PathsThatNameNoShareAreRefused) {
         EXPECT_EQ(connected.error(), c.error);
     }
     EXPECT_TRUE(networkDrives().empty());
+}
+
+TEST_F(NetworkDrivesTest, ADocumentOfAShareOpensOnTheDesktopByItsAddress) {
+    ASSERT_TRUE(connectNetworkDrive(u"\\\\127.0.0.1\\pub", u"\\Network"));
+    std::ofstream(server.shareFolder() / "Reports" / "plan 100%.html") << "<p>";
+    const auto bin = device.hostFolder("bin");
+    const auto recorded = device.temp() / "desktop.out";
+    TestDevice::writeArgumentRecorder(bin / "xdg-open", recorded);
+    const std::string savedPath = std::getenv("PATH");
+    setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    auto opened = sys::openItem(u"\\Network\\pub\\Reports\\plan 100%.html");
+    setenv("PATH", savedPath.c_str(), 1);
+    ASSERT_TRUE(opened) << opened.error();
+    ASSERT_TRUE(opened->wait(10000));
+    EXPECT_EQ(
+        TestDevice::readHostFile(recorded),
+        "smb://127.0.0.1:" + std::to_string(server.port()) + "/pub/Reports/plan%20100%25.html\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/base/Result.h"
@@ -27,6 +28,10 @@ struct Entry {
 
 // The port of SMB servers (0: the protocol's own ports); tests reach a server of their own.
 void setPort(std::uint16_t port) noexcept;
+
+// An item's address for the desktop's programs: "\\HOST\share\a b" as
+// "smb://HOST/share/a%20b" (with the port, when one is set).
+[[nodiscard]] std::string desktopAddress(WStringView uncPath);
 
 // The disk shares of a computer, by name (administrative and printer shares left out).
 [[nodiscard]] Result<std::vector<WString>> listShares(WStringView computer);
