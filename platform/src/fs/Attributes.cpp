@@ -18,6 +18,8 @@ Result<std::uint32_t> getAttributes(WStringView path) {
 
 Result<void> setAttributes(WStringView path, std::uint32_t attributes) {
     const HostLocation location = ZTRY(host::locate(path));
+    if (!location.remote.empty())
+        return remote::setAttributes(location, attributes);
     struct stat info;
     if (stat(location.hostPath.c_str(), &info) != 0) {
         return errno == ENOENT ? host::missing(location) : host::lastFailure();

@@ -54,7 +54,7 @@ Result<std::vector<FindData>> remoteItems(const HostLocation& location, WStringV
         if (!matchesWildcard(pattern, entry.name))
             continue;
         FindData data;
-        data.attributes = entry.folder ? attr::Directory : attr::Archive;
+        data.attributes = entry.attributes;
         data.size = entry.size;
         data.creationTime = data.lastAccessTime = data.lastWriteTime = entry.lastWriteTime;
         data.name = std::move(entry.name);

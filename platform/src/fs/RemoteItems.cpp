@@ -23,6 +23,13 @@ Result<void> checkItem(const HostLocation& location) {
     return {};
 }
 
+// A copy on a share takes the original's attributes; a plain file keeps the server's own.
+Result<void> keepAttributes(const HostLocation& copy, std::uint32_t attributes) {
+    if ((attributes & ~attr::Archive) == 0)
+        return {};
+    return net::smb::setAttributes(copy.remote, attributes);
+}
+
 // Tells a piece's bytes, as the host copy tells them; false from the caller stops the copy.
 Result<void> tell(const CopyProgress& progress, std::uint64_t bytes) {
     if (progress && !progress(bytes))
@@ -42,7 +49,8 @@ Result<void> copyBetweenShares(const net::smb::Entry& source, const HostLocation
         ZTRY(out.write(data));
         return tell(progress, data.size());
     }));
-    return out.finish(source.lastWriteTime);
+    ZTRY(out.finish(source.lastWriteTime));
+    return keepAttributes(to, source.attributes);
 }
 
 // A file or a folder with all it holds, copied by device paths: each item goes through the
@@ -65,7 +73,7 @@ Result<void> removeTree(WStringView path, std::uint32_t attributes, bool& remove
     } else {
         // A move takes read-only files as a rename would.
         if (attributes & attr::ReadOnly)
-            ZTRY(setAttributes(path, attributes & ~attr::ReadOnly));
+            ZTRY(fs::setAttributes(path, attributes & ~attr::ReadOnly));
         ZTRY(fs::deleteFile(path));
     }
     removedAny = true;
@@ -100,8 +108,12 @@ Result<void> moveAcross(const HostLocation& from, const HostLocation& to) {
 }  // namespace
 
 Result<std::uint32_t> attributes(const HostLocation& location) {
-    const net::smb::Entry entry = ZTRY(net::smb::describe(location.remote));
-    return entry.folder ? attr::Directory : attr::Archive;
+    return ZTRY(net::smb::describe(location.remote)).attributes;
+}
+
+Result<void> setAttributes(const HostLocation& location, std::uint32_t attributes) {
+    ZTRY(checkItem(location));
+    return net::smb::setAttributes(location.remote, attributes);
 }
 
 Result<void> copyFromShare(const HostLocation& from, WStringView target, bool failIfExists,
@@ -114,18 +126,21 @@ Result<void> copyFromShare(const HostLocation& from, WStringView target, bool fa
         return copyBetweenShares(source, from, to, failIfExists, progress);
     File out = ZTRY(File::open(to, access::Write, share::None,
                                failIfExists ? Disposition::CreateNew : Disposition::CreateAlways));
-    Result<void> copied = net::smb::readFile(from.remote, [&](std::span<const std::byte> data) -> Result<void> {
-        const std::uint64_t piece = data.size();
-        while (!data.empty()) {
-            const std::size_t written = ZTRY(out.write(data));
-            if (written == 0)
-                return Failure{err::WriteFault};
-            data = data.subspan(written);
-        }
-        return tell(progress, piece);
-    });
+    Result<void> copied =
+        net::smb::readFile(from.remote, [&](std::span<const std::byte> data) -> Result<void> {
+            const std::uint64_t piece = data.size();
+            while (!data.empty()) {
+                const std::size_t written = ZTRY(out.write(data));
+                if (written == 0)
+                    return Failure{err::WriteFault};
+                data = data.subspan(written);
+            }
+            return tell(progress, piece);
+        });
     if (copied)
         copied = out.setTimes(source.lastWriteTime, source.lastWriteTime, source.lastWriteTime);
+    if (copied && source.attributes != attr::Archive)
+        copied = fs::setAttributes(to.devicePath, source.attributes);
     if (!copied)
         unlink(out.hostPath().c_str());
     return copied;
@@ -143,7 +158,12 @@ Result<void> copyToShare(File& in, const HostLocation& to, bool failIfExists,
         ZTRY(out.write(std::span(buffer.data(), got)));
         ZTRY(tell(progress, got));
     }
-    return out.finish(sys::fileTimeFromTimespec(in.openedStatus().st_mtim));
+    ZTRY(out.finish(sys::fileTimeFromTimespec(in.openedStatus().st_mtim)));
+    const struct stat& status = in.openedStatus();
+    std::uint32_t attributes = host::readStoredAttributes(in.hostPath(), in.noXattr());
+    if (!(status.st_mode & S_IWUSR))
+        attributes |= attr::ReadOnly;
+    return keepAttributes(to, attributes);
 }
 
 Result<void> move(const HostLocation& from, const HostLocation& to) {

@@ -8,6 +8,7 @@
 namespace zavro::fs::remote {
 
 [[nodiscard]] Result<std::uint32_t> attributes(const HostLocation& location);
+Result<void> setAttributes(const HostLocation& location, std::uint32_t attributes);
 
 // A file of a share copied to a device path, which may be on a share too, as copyFile does for
 // host files; a copy that fails leaves no target.

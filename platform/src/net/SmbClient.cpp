@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -27,6 +28,11 @@ namespace {
 // asked (Samba does): that start on a busy machine takes seconds.
 constexpr int kTimeoutMs = 20000;
 constexpr std::size_t kReadPiece = 64 * 1024;
+
+// The DOS attributes, which the platform numbers alike, as the client library names them.
+constexpr const char* kDosMode = "system.dos_attr.mode";
+constexpr std::uint32_t kSettableAttributes =
+    SMBC_DOS_MODE_READONLY | SMBC_DOS_MODE_HIDDEN | SMBC_DOS_MODE_SYSTEM | SMBC_DOS_MODE_ARCHIVE;
 
 std::atomic<std::uint16_t> g_port{0};
 
@@ -58,6 +64,7 @@ struct Smbc {
     decltype(&smbc_getFunctionMkdir) mkdir = nullptr;
     decltype(&smbc_getFunctionRmdir) rmdir = nullptr;
     decltype(&smbc_getFunctionRename) rename = nullptr;
+    decltype(&smbc_getFunctionSetxattr) setxattr = nullptr;
 };
 
 std::optional<Smbc> loadSmbc() {
@@ -94,6 +101,7 @@ std::optional<Smbc> loadSmbc() {
     find(api.mkdir, "smbc_getFunctionMkdir");
     find(api.rmdir, "smbc_getFunctionRmdir");
     find(api.rename, "smbc_getFunctionRename");
+    find(api.setxattr, "smbc_getFunctionSetxattr");
     return complete ? std::optional(api) : std::nullopt;
 }
 
@@ -208,6 +216,33 @@ bool namesShareOnly(WStringView uncPath, const UncParts& parts) {
     return uncPath.find_first_not_of(u'\\', shareEnd) == WStringView::npos;
 }
 
+// The client library's status of an item tells its DOS attributes in the mode: the owner's write
+// bit is clear for read-only, and the execute bits stand for archive (owner), system (group) and
+// hidden (others). A folder's execute bits are always set and tell nothing.
+std::uint32_t dosModeOf(mode_t mode) noexcept {
+    if (S_ISDIR(mode))
+        return 0;
+    std::uint32_t dosMode = 0;
+    if (!(mode & S_IWUSR))
+        dosMode |= SMBC_DOS_MODE_READONLY;
+    if (mode & S_IXUSR)
+        dosMode |= SMBC_DOS_MODE_ARCHIVE;
+    if (mode & S_IXGRP)
+        dosMode |= SMBC_DOS_MODE_SYSTEM;
+    if (mode & S_IXOTH)
+        dosMode |= SMBC_DOS_MODE_HIDDEN;
+    return dosMode;
+}
+
+// A server's attributes with the folder bit as the item's kind says, and a plain file marked for
+// archiving as the device's files are.
+std::uint32_t attributesOf(std::uint32_t dosMode, bool folder) noexcept {
+    const std::uint32_t kept = dosMode & kSettableAttributes;
+    if (folder)
+        return kept | SMBC_DOS_MODE_DIRECTORY;
+    return kept == 0 ? SMBC_DOS_MODE_ARCHIVE : kept;
+}
+
 bool isUncPath(WStringView path) {
     return path.size() > 2 && path[0] == u'\\' && path[1] == u'\\' && path[2] != u'\\';
 }
@@ -276,6 +311,7 @@ Result<std::vector<Entry>> listFolder(WStringView uncPath) {
         Entry entry;
         entry.name = text::fromUtf8(info->name);
         entry.folder = S_ISDIR(details.st_mode);
+        entry.attributes = attributesOf(info->attrs, entry.folder);
         entry.size = entry.folder ? 0 : info->size;
         entry.lastWriteTime = sys::fileTimeFromTimespec(info->mtime_ts);
         entries.push_back(std::move(entry));
@@ -298,6 +334,7 @@ Result<Entry> describe(WStringView uncPath) {
         name.remove_suffix(1);
     entry.name = WString(name.substr(name.find_last_of(u'\\') + 1));
     entry.folder = S_ISDIR(details.st_mode);
+    entry.attributes = attributesOf(dosModeOf(details.st_mode), entry.folder);
     entry.size = entry.folder ? 0 : static_cast<std::uint64_t>(details.st_size);
     entry.lastWriteTime = sys::fileTimeFromTimespec(details.st_mtim);
     return entry;
@@ -412,6 +449,21 @@ Result<void> NewFile::finish(sys::FileTime lastWrite) noexcept {
     // writing.
     smbc()->utimes(context)(context, m_state->url.c_str(), times);
     m_state->kept = true;
+    return {};
+}
+
+Result<void> setAttributes(WStringView uncPath, std::uint32_t attributes) {
+    ZTRY(checkItemPath(uncPath));
+    Context context = ZTRY(openContext());
+    // No attribute at all is sent as archive, as it reads back: servers take a zero, and even
+    // "normal", as leaving the item's attributes as they are.
+    const std::uint32_t kept = attributes & kSettableAttributes;
+    char mode[16];
+    const int length =
+        std::snprintf(mode, sizeof mode, "0x%x", kept != 0 ? kept : SMBC_DOS_MODE_ARCHIVE);
+    if (smbc()->setxattr(context.get())(context.get(), urlOf(uncPath).c_str(), kDosMode, mode,
+                                        static_cast<std::size_t>(length), 0) < 0)
+        return Failure{errorOf(errno, false)};
     return {};
 }
 

@@ -258,6 +258,32 @@ TEST_F(NetworkDrivesTest, PathsThatNameNoShareAreRefused) {
     EXPECT_TRUE(networkDrives().empty());
 }
 
+TEST_F(NetworkDrivesTest, AttributesTravelIntoAndOutOfAShare) {
+    ASSERT_TRUE(connectNetworkDrive(u"\\\\127.0.0.1\\pub", u"\\Network"));
+    TestDevice::writeHostFile(device.store() / "Temp" / "kept.txt", "k");
+    const std::uint32_t kept = attr::ReadOnly | attr::Hidden;
+    ASSERT_TRUE(setAttributes(u"\\Temp\\kept.txt", kept));
+
+    const auto copied = copyFile(u"\\Temp\\kept.txt", u"\\Network\\pub\\kept.txt", true);
+    ASSERT_TRUE(copied) << copied.error();
+    EXPECT_EQ(getAttributes(u"\\Network\\pub\\kept.txt").value(), kept);
+    const auto listed = FileFinder::list(u"\\Network\\pub", u"kept.*");
+    ASSERT_TRUE(listed) << listed.error();
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ(listed->front().attributes, kept);
+
+    ASSERT_TRUE(copyFile(u"\\Network\\pub\\kept.txt", u"\\Temp\\back.txt", true));
+    EXPECT_EQ(getAttributes(u"\\Temp\\back.txt").value(), kept);
+
+    // Set on the share itself, down to none; the share's own folder is no item to change.
+    ASSERT_TRUE(setAttributes(u"\\Network\\pub\\kept.txt", attr::System));
+    EXPECT_EQ(getAttributes(u"\\Network\\pub\\kept.txt").value(), attr::System);
+    ASSERT_TRUE(setAttributes(u"\\Network\\pub\\kept.txt", 0));
+    EXPECT_EQ(getAttributes(u"\\Network\\pub\\kept.txt").value(), attr::Archive);
+    EXPECT_EQ(setAttributes(u"\\Network\\pub", attr::Hidden).error(), err::AccessDenied);
+    EXPECT_EQ(setAttributes(u"\\Network\\pub\\nosuch", attr::Hidden).error(), err::PathNotFound);
+}
+
 TEST_F(NetworkDrivesTest, ADocumentOfAShareOpensOnTheDesktopByItsAddress) {
     ASSERT_TRUE(connectNetworkDrive(u"\\\\127.0.0.1\\pub", u"\\Network"));
     std::ofstream(server.shareFolder() / "Reports" / "plan 100%.html") << "<p>";

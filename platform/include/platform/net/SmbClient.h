@@ -22,6 +22,9 @@ namespace zavro::net::smb {
 struct Entry {
     WString name;
     bool folder = false;
+    // As the server keeps them, in the platform's numbers (read-only, hidden, system, folder,
+    // archive).
+    std::uint32_t attributes = 0;
     std::uint64_t size = 0;
     sys::FileTime lastWriteTime;
 };
@@ -66,6 +69,9 @@ private:
     explicit NewFile(std::unique_ptr<State> state) noexcept;
     std::unique_ptr<State> m_state;
 };
+
+// Sets an item's read-only, hidden, system and archive attributes.
+[[nodiscard]] Result<void> setAttributes(WStringView uncPath, std::uint32_t attributes);
 
 // Items of a share by their UNC paths; the share's own folder refuses with err::AccessDenied.
 [[nodiscard]] Result<void> makeFolder(WStringView uncPath);
