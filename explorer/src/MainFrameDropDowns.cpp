@@ -7,6 +7,7 @@
 #include "core/NetworkDrivesMenu.h"
 #include "core/ObjectPtr.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
 #include "support/LanguageModule.h"
@@ -19,15 +20,30 @@ constexpr int kSendPopup = 0;     // "Отправить" of menus::Context
 constexpr int kNetworkPopup = 1;  // "Сеть" of menus::Context
 constexpr std::size_t kPathRoom = 1024;
 
-// Below the drop-down button, where a user looks for its menu.
-ui::Point underButton(ui::WindowHandle toolbar, int command) {
+// Where a drop-down button's menu opens: below the button, or above it when the button sits in
+// the lower half of the screen (the toolbar along the bottom), so the menu never hides it.
+struct MenuPlace {
+    ui::Point at;
+    std::uint32_t flags = ui::tpm::ReturnCmd;
+};
+
+MenuPlace besideButton(ui::WindowHandle toolbar, int command) {
     const auto index =
         ui::sendMessage(toolbar, ui::tb::CommandToIndex, static_cast<ui::WParam>(command));
     ui::Rect rect{};
     if (index >= 0)
         ui::sendMessage(toolbar, ui::tb::GetItemRect, static_cast<ui::WParam>(index),
                         reinterpret_cast<ui::LParam>(&rect));
-    return ui::clientToScreen(toolbar, {rect.left, rect.bottom});
+    const ui::Point top = ui::clientToScreen(toolbar, {rect.left, rect.top});
+    if (top.y > ui::workArea().top + ui::workArea().height() / 2)
+        return {top, ui::tpm::ReturnCmd | ui::tpm::BottomAlign};
+    return {ui::clientToScreen(toolbar, {rect.left, rect.bottom})};
+}
+
+// A command chosen from a drop-down runs once the tap that dropped it has ended, so that its
+// button is up again while the command's dialogs show.
+void runLater(ui::WindowHandle frame, int command) {
+    ui::postMessage(frame, ui::msg::Command, static_cast<ui::WParam>(command), 0);
 }
 
 }  // namespace
@@ -35,12 +51,12 @@ ui::Point underButton(ui::WindowHandle toolbar, int command) {
 void MainFrame::showSendMenu() {
     // The pop-up is prepared as it drops, as the menu bar's is: send-to entries, transports.
     const ui::MenuHandle resource = ui::loadMenu(support::textModule(), menus::Context);
+    const MenuPlace place = besideButton(m_secondToolbar, command::SendDrop);
     const int chosen =
-        ui::trackPopupMenu(ui::subMenu(resource, kSendPopup), ui::tpm::ReturnCmd,
-                           underButton(m_secondToolbar, command::SendDrop), m_window);
+        ui::trackPopupMenu(ui::subMenu(resource, kSendPopup), place.flags, place.at, m_window);
     ui::destroyMenu(resource);
     if (chosen != 0)
-        runCommand(chosen);
+        runLater(m_window, chosen);
 }
 
 void MainFrame::showNetworkMenu() {
@@ -55,8 +71,8 @@ void MainFrame::showNetworkMenu() {
         drives->ListConnections();
         drives->AddNetworkMenuItems(menu);
     }
-    const int chosen = ui::trackPopupMenu(
-        menu, ui::tpm::ReturnCmd, underButton(m_secondToolbar, command::NetworkDrop), m_window);
+    const MenuPlace place = besideButton(m_secondToolbar, command::NetworkDrop);
+    const int chosen = ui::trackPopupMenu(menu, place.flags, place.at, m_window);
     ui::destroyMenu(resource);
     const auto entry = static_cast<std::uint32_t>(chosen);
     if (drives && entry >= core::networkMenu::FirstConnection &&
@@ -65,7 +81,7 @@ void MainFrame::showNetworkMenu() {
         if (drives->InvokeNetworkCommand(m_window, entry, path, kPathRoom) == 0)
             openPath(path);
     } else if (chosen != 0) {
-        runCommand(chosen);
+        runLater(m_window, chosen);
     }
 }
 

@@ -82,8 +82,11 @@ void MainFrame::relayout() {
 
 void MainFrame::updateBars() {
     const bool wanted = m_app.mode == Mode::Explorer && m_options.view.secondToolbar != 0;
-    if (wanted && m_secondToolbar == ui::kNoWindow)
+    if (wanted && m_secondToolbar == ui::kNoWindow) {
         createSecondToolbar();
+        // Made after the folder was shown, its buttons learn now what applies.
+        updateCommandStates();
+    }
     if (m_secondToolbar != ui::kNoWindow)
         ui::showWindow(m_secondToolbar, wanted ? ui::sw::Show : ui::sw::Hide);
     if (m_menuBar != ui::kNoWindow)

@@ -11,6 +11,7 @@
 #include "core/FolderBar.h"
 #include "core/ObjectPtr.h"
 #include "core/ShellMalloc.h"
+#include "platform/fs/Attributes.h"
 #include "platform/text/Case.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Gesture.h"
@@ -18,9 +19,8 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/SystemMetrics.h"
-#include "platform/ui/Toolbar.h"
 #include "platform/ui/Timer.h"
-#include "platform/fs/Attributes.h"
+#include "platform/ui/Toolbar.h"
 #include "support/Texts.h"
 
 namespace zavro::explorer {
@@ -46,16 +46,16 @@ bool MainFrame::createViews() {
          .id = control::FolderBar});
     if (ZShellGetListView(&m_list) < 0 || !m_list || ZShellGetTreeView(&m_tree) < 0 || !m_tree)
         return false;
-    const std::uint32_t listStyle =
-        (explorer ? lv::style::List : lv::style::Report) | lv::style::EditLabels |
-        lv::style::ShowSelAlways | (m_options.view.hideHeader ? lv::style::NoColumnHeader : 0) |
-        ui::style::Visible | ui::style::TabStop;
+    const std::uint32_t listStyle = (explorer ? lv::style::List : lv::style::Report) |
+                                    lv::style::EditLabels | lv::style::ShowSelAlways |
+                                    (m_options.view.hideHeader ? lv::style::NoColumnHeader : 0) |
+                                    ui::style::Visible | ui::style::TabStop;
     m_listWindow = m_list->Create(listStyle, nullptr, m_window, control::List);
-    m_treeWindow = m_tree->Create(
-        ui::style::Child | ui::style::Visible | ui::style::TabStop | tv::style::HasButtons |
-            tv::style::HasLines | tv::style::LinesAtRoot | tv::style::EditLabels |
-            tv::style::ShowSelAlways,
-        nullptr, m_window, control::Tree);
+    m_treeWindow =
+        m_tree->Create(ui::style::Child | ui::style::Visible | ui::style::TabStop |
+                           tv::style::HasButtons | tv::style::HasLines | tv::style::LinesAtRoot |
+                           tv::style::EditLabels | tv::style::ShowSelAlways,
+                       nullptr, m_window, control::Tree);
     if (m_listWindow == ui::kNoWindow || m_treeWindow == ui::kNoWindow)
         return false;
     ui::sendMessage(m_listWindow, lv::msg::SetExtendedStyle, lv::lvsex::HeaderDragDrop,
@@ -107,8 +107,7 @@ void MainFrame::releaseRoots() {
     m_columnProvider = nullptr;
     // The items live in the tree's nodes; they go with the nodes, before their libraries.
     if (m_tree && ui::isWindow(m_treeWindow))
-        ui::sendMessage(m_treeWindow, tv::msg::DeleteItem, 0,
-                        static_cast<ui::LParam>(tv::kRoot));
+        ui::sendMessage(m_treeWindow, tv::msg::DeleteItem, 0, static_cast<ui::LParam>(tv::kRoot));
     if (m_list && ui::isWindow(m_listWindow))
         m_list->Fill(nullptr, 0, 0, nullptr, nullptr);
     for (RootEntry& root : m_roots)
@@ -148,8 +147,9 @@ tv::TreeItem MainFrame::selectedNode() const {
 
 RootEntry* MainFrame::rootOfNode(tv::TreeItem node) {
     for (tv::TreeItem parent = node; parent != tv::kNoItem;
-         parent = static_cast<tv::TreeItem>(ui::sendMessage(
-             m_treeWindow, tv::msg::GetNextItem, tv::tvgn::Parent, static_cast<ui::LParam>(parent)))) {
+         parent = static_cast<tv::TreeItem>(ui::sendMessage(m_treeWindow, tv::msg::GetNextItem,
+                                                            tv::tvgn::Parent,
+                                                            static_cast<ui::LParam>(parent)))) {
         node = parent;
     }
     const auto found = std::find_if(m_roots.begin(), m_roots.end(),
@@ -164,8 +164,8 @@ bool MainFrame::openPath(WStringView path, WStringView selectName, std::uint32_t
     m_pendingSelection = WString(selectName);
     if (namespaceType == 0)
         namespaceType = m_app.mode == Mode::RegistryEditor ? kRegistryRootType : pidl::FileSystem;
-    const auto node = ui::sendMessage(m_treeWindow, core::shellTree::msg::SelectPath,
-                                      namespaceType, reinterpret_cast<ui::LParam>(text.c_str()));
+    const auto node = ui::sendMessage(m_treeWindow, core::shellTree::msg::SelectPath, namespaceType,
+                                      reinterpret_cast<ui::LParam>(text.c_str()));
     ui::pumpPendingMessages();
     if (node == 0) {
         m_pendingSelection.clear();
@@ -191,8 +191,8 @@ void MainFrame::onTreeSelection(Pidl* folder) {
     }
     m_currentPath = itemText(folder, shell::itemText::FullPath);
     ui::sendMessage(m_bar, core::folderBar::msg::SetItem, 0, reinterpret_cast<ui::LParam>(folder));
-    ui::setWindowText(m_window, m_currentPath.empty() ? support::loadText(m_app.titleId)
-                                                      : m_currentPath);
+    ui::setWindowText(m_window,
+                      m_currentPath.empty() ? support::loadText(m_app.titleId) : m_currentPath);
     m_history.add({m_currentPath, static_cast<std::uint16_t>(folder->kind & pidl::NamespaceMask)});
     fillList();
     watchShownFolders();
@@ -220,8 +220,8 @@ void MainFrame::fillList() {
         flags |= en::Rom;
     if (m_options.internalZip)
         flags |= en::ArchivesAsFolders;
-    const std::uint32_t sortType =
-        static_cast<std::uint32_t>(ui::sendMessage(m_listWindow, core::shelllist::msg::GetSortColumn));
+    const std::uint32_t sortType = static_cast<std::uint32_t>(
+        ui::sendMessage(m_listWindow, core::shelllist::msg::GetSortColumn));
     m_list->Fill(m_currentFolder, flags | core::shelllist::fill::KeepDirection,
                  sortType ? sortType : shell::itemText::DisplayName, nullptr, nullptr);
     if (!m_pendingSelection.empty()) {
@@ -253,7 +253,8 @@ void MainFrame::setUpColumns(RootEntry* root) {
         return;
     }
     while (m_columnCount > 0)
-        ui::sendMessage(m_listWindow, lv::msg::DeleteColumn, static_cast<ui::WParam>(--m_columnCount));
+        ui::sendMessage(m_listWindow, lv::msg::DeleteColumn,
+                        static_cast<ui::WParam>(--m_columnCount));
     m_columnProvider = nullptr;
     if (!root || !root->item || !root->item->folder)
         return;
@@ -263,8 +264,8 @@ void MainFrame::setUpColumns(RootEntry* root) {
     if (!provider)
         return;
     const bool registryRoot = root->record.type == kRegistryRootType;
-    m_columns = loadColumnSettings(m_app.settingsKey, registryRoot, m_orientation,
-                                   ui::screenSize().cx);
+    m_columns =
+        loadColumnSettings(m_app.settingsKey, registryRoot, m_orientation, ui::screenSize().cx);
     m_columnProvider = provider.release();
     // The provider is a lasting object of its folder; the frame keeps asking it while the root
     // is shown.
@@ -304,8 +305,8 @@ void MainFrame::saveColumns() {
         }
     }
     const bool registryRoot = m_currentRoot->record.type == kRegistryRootType;
-    const ColumnSettings stored = loadColumnSettings(m_app.settingsKey, registryRoot,
-                                                     m_orientation, ui::screenSize().cx);
+    const ColumnSettings stored =
+        loadColumnSettings(m_app.settingsKey, registryRoot, m_orientation, ui::screenSize().cx);
     m_columns = now;
     if (!(stored == now))
         saveColumnSettings(m_app.settingsKey, registryRoot, m_orientation, now);
@@ -327,6 +328,13 @@ ui::LResult MainFrame::onNotify(ui::NotifyHeader* header) {
         const std::size_t length = std::min(text.size(), static_cast<std::size_t>(tip.textMax - 1));
         std::copy_n(text.begin(), length, tip.text);
         tip.text[length] = u'\0';
+        return 0;
+    }
+    if (header->code == ui::tbn::DropDown && header->from == m_secondToolbar) {
+        // A tap on a drop-down button drops its menu.
+        const int command = reinterpret_cast<ui::ToolbarNotify*>(header)->item;
+        if (isCommandEnabled(command))
+            runCommand(command);
         return 0;
     }
     if (header->from == m_treeWindow) {
@@ -362,7 +370,8 @@ ui::LResult MainFrame::onNotify(ui::NotifyHeader* header) {
             case tv::tvn::BeginDrag: {
                 const auto modes = static_cast<std::uint32_t>(
                     ui::sendMessage(m_listWindow, lv::msg::GetExtendedStyle));
-                Pidl* item = nodeItem(reinterpret_cast<const tv::TreeNotify*>(header)->itemNew.item);
+                Pidl* item =
+                    nodeItem(reinterpret_cast<const tv::TreeNotify*>(header)->itemNew.item);
                 if ((modes & core::shelllist::mode::DragReports) && item)
                     beginDrag({item}, true);
                 break;

@@ -54,7 +54,12 @@ protected:
 
 TEST_F(CommandsTest, TapsBackForwardAndUpWalkTheFolders) {
     MainFrame& frame = start();
-    // The toolbar follows the history.
+    // The toolbar shows what applies from the start, and follows the history.
+    for (int id : {command::Find, command::NetworkDrop})
+        EXPECT_EQ(ui::sendMessage(frame.secondToolbar(), ui::tb::IsButtonEnabled,
+                                  static_cast<ui::WParam>(id)),
+                  1)
+            << id;
     for (int id : {command::Back, command::Forward})
         EXPECT_EQ(ui::sendMessage(frame.secondToolbar(), ui::tb::IsButtonEnabled,
                                   static_cast<ui::WParam>(id)),

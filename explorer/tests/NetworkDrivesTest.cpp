@@ -8,6 +8,7 @@
 #include "platform/net/SmbClient.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/Toolbar.h"
 #include "testing/SambaServer.h"
 
 namespace zavro::explorer {
@@ -129,7 +130,13 @@ TEST_F(NetworkDrivesTest, TheNetworkDropDownOpensAConnectedShare) {
         driver.key(ui::vk::Return);
     });
     ui::setFocus(frame.listWindow());
-    frame.runCommand(command::NetworkDrop);
+    // Dropped by a tap on the second toolbar's network button.
+    const ui::WindowHandle toolbar = frame.secondToolbar();
+    const auto index = ui::sendMessage(toolbar, ui::tb::CommandToIndex, command::NetworkDrop);
+    ui::Rect button;
+    ui::sendMessage(toolbar, ui::tb::GetItemRect, static_cast<ui::WParam>(index),
+                    reinterpret_cast<ui::LParam>(&button));
+    driver.tap(toolbar, {button.left + button.width() / 2, button.top + button.height() / 2});
     driver.waitForIdle();
     EXPECT_EQ(frame.currentPath(), u"\\Network\\pub");
     EXPECT_EQ(listNames(frame), (std::vector<WString>{u"..", u"Reports", u"plan"}));

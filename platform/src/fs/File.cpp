@@ -1,7 +1,9 @@
 #include "platform/fs/File.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include "HostItem.h"
 #include "ShareRegistry.h"
 #include "platform/fs/Attributes.h"
+#include "platform/net/SmbClient.h"
 
 namespace zavro::fs {
 
@@ -19,6 +22,34 @@ int openFlags(std::uint32_t desiredAccess) {
     const bool write = desiredAccess & access::Write;
     const int mode = write ? (read ? O_RDWR : O_WRONLY) : O_RDONLY;
     return mode | O_CLOEXEC;
+}
+
+Result<std::size_t> writeAll(int fd, std::span<const std::byte> data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return host::lastFailure();
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+// A file of the host's temporary folder that has no name (and goes when closed).
+Result<int> unnamedHostFile() {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return fd;
+    // File systems without unnamed files: a named one, unlinked at once.
+    std::string name = (folder / "zavro-XXXXXX").string();
+    fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return host::lastFailure();
+    unlink(name.c_str());
+    return fd;
 }
 
 }  // namespace
@@ -42,6 +73,8 @@ Result<File> File::open(const HostLocation& location, std::uint32_t desiredAcces
                         std::uint32_t attributes) {
     if (!location.parentExists)
         return Failure{err::PathNotFound};
+    if (!location.remote.empty())
+        return openShareCopy(location, desiredAccess, disposition);
     const bool write = desiredAccess & access::Write;
 
     // A new file is made with O_EXCL, which finds whatever is in the way by itself; in ROM, where
@@ -141,6 +174,36 @@ Result<File> File::open(const HostLocation& location, std::uint32_t desiredAcces
     return file;
 }
 
+// A file of a network drive is opened to be read: its contents are fetched into an unnamed host
+// file, which then answers reads, seeks and the status as any open file does (programs map and
+// read files at any offset). Files are written into shares by the copy operations.
+Result<File> File::openShareCopy(const HostLocation& location, std::uint32_t desiredAccess,
+                                 Disposition disposition) {
+    if ((desiredAccess & access::Write) || disposition != Disposition::OpenExisting)
+        return Failure{err::AccessDenied};
+    const net::smb::Entry entry = ZTRY(net::smb::describe(location.remote));
+    if (entry.folder)
+        return Failure{err::AccessDenied};
+    File file;
+    file.m_access = desiredAccess;
+    file.m_existed = true;
+    file.m_noXattr = true;
+    file.m_fd = ZTRY(unnamedHostFile());
+    ZTRY(net::smb::readFile(location.remote, [&](std::span<const std::byte> data) -> Result<void> {
+        ZTRY(writeAll(file.m_fd, data));
+        return {};
+    }));
+    const timespec lastWrite = sys::unixFromFileTime(entry.lastWriteTime);
+    const timespec times[2] = {lastWrite, lastWrite};
+    if (futimens(file.m_fd, times) != 0 || lseek(file.m_fd, 0, SEEK_SET) != 0 ||
+        fstat(file.m_fd, &file.m_opened) != 0)
+        return host::lastFailure();
+    if (entry.attributes & attr::ReadOnly)
+        file.m_opened.st_mode &= ~mode_t{0222};
+    setLastError(err::Success);
+    return file;
+}
+
 File::File(File&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)),
       m_access(other.m_access),
@@ -190,16 +253,7 @@ Result<std::size_t> File::read(std::span<std::byte> buffer) {
 Result<std::size_t> File::write(std::span<const std::byte> data) {
     if (!(m_access & access::Write))
         return Failure{err::AccessDenied};
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(m_fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return host::lastFailure();
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
+    return writeAll(m_fd, data);
 }
 
 Result<std::uint64_t> File::seek(std::int64_t offset, SeekFrom from) {
@@ -232,9 +286,11 @@ Result<FileTimes> File::times() const {
     struct stat info;
     if (fstat(m_fd, &info) != 0)
         return host::lastFailure();
-    return FileTimes{host::creationTime(m_hostPath, m_noXattr),
-                     sys::fileTimeFromTimespec(info.st_atim),
-                     sys::fileTimeFromTimespec(info.st_mtim)};
+    const sys::FileTime lastWrite = sys::fileTimeFromTimespec(info.st_mtim);
+    // A share's file, read from a copy, tells one time for all.
+    const sys::FileTime creation =
+        m_hostPath.empty() ? lastWrite : host::creationTime(m_hostPath, m_noXattr);
+    return FileTimes{creation, sys::fileTimeFromTimespec(info.st_atim), lastWrite};
 }
 
 Result<void> File::setTimes(std::optional<sys::FileTime> creation,

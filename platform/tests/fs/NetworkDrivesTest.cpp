@@ -1,3 +1,6 @@
+#include <array>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <utime.h>
@@ -5,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fs/Attributes.h"
+#include "platform/fs/File.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/FileOperations.h"
 #include "platform/fs/MountTable.h"
@@ -282,6 +286,52 @@ TEST_F(NetworkDrivesTest, AttributesTravelIntoAndOutOfAShare) {
     EXPECT_EQ(getAttributes(u"\\Network\\pub\\kept.txt").value(), attr::Archive);
     EXPECT_EQ(setAttributes(u"\\Network\\pub", attr::Hidden).error(), err::AccessDenied);
     EXPECT_EQ(setAttributes(u"\\Network\\pub\\nosuch", attr::Hidden).error(), err::PathNotFound);
+}
+
+TEST_F(NetworkDrivesTest, AFileOfAShareOpensToBeReadAnywhereButNotWritten) {
+    ASSERT_TRUE(connectNetworkDrive(u"\\\\127.0.0.1\\pub", u"\\Network"));
+    const auto may = server.shareFolder() / "Reports" / "may.txt";
+    const timespec stamp{1700000000, 0};
+    const timespec stamps[2] = {stamp, stamp};
+    ASSERT_EQ(utimensat(AT_FDCWD, may.c_str(), stamps, 0), 0);
+
+    auto opened = File::open(u"\\Network\\pub\\Reports\\may.txt", access::Read, share::Read,
+                             Disposition::OpenExisting);
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ(opened->size().value(), 5u);
+    std::array<std::byte, 8> buffer{};
+    EXPECT_EQ(opened->read(buffer).value(), 5u);
+    EXPECT_EQ(std::memcmp(buffer.data(), "12345", 5), 0);
+    // Read at any place, as archives are.
+    ASSERT_EQ(pread(opened->descriptor(), buffer.data(), 2, 3), 2);
+    EXPECT_EQ(std::memcmp(buffer.data(), "45", 2), 0);
+    EXPECT_EQ(opened->times().value().lastWrite, sys::fileTimeFromTimespec(stamp));
+    EXPECT_EQ(opened->write(std::as_bytes(std::span("x", 1))).error(), err::AccessDenied);
+
+    struct Case {
+        const char* what;
+        WStringView path;
+        std::uint32_t access;
+        Disposition disposition;
+        ErrorCode error;
+    };
+    const Case refused[] = {
+        {"written", u"\\Network\\pub\\Reports\\may.txt", access::Write, Disposition::OpenExisting,
+         err::AccessDenied},
+        {"made", u"\\Network\\pub\\Reports\\june.txt", access::Read, Disposition::CreateNew,
+         err::AccessDenied},
+        {"a folder", u"\\Network\\pub\\Reports", access::Read, Disposition::OpenExisting,
+         err::AccessDenied},
+        {"missing", u"\\Network\\pub\\Reports\\nosuch.txt", access::Read, Disposition::OpenExisting,
+         err::PathNotFound},
+    };
+    for (const Case& c : refused) {
+        const auto file = File::open(c.path, c.access, share::Read, c.disposition);
+        ASSERT_FALSE(file) << c.what;
+        EXPECT_EQ(file.error(), c.error) << c.what;
+    }
+    // The share's file itself is as it was.
+    EXPECT_EQ(TestDevice::readHostFile(may), "12345");
 }
 
 TEST_F(NetworkDrivesTest, ADocumentOfAShareOpensOnTheDesktopByItsAddress) {

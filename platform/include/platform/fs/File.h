@@ -91,6 +91,9 @@ public:
 
 private:
     File() = default;
+    [[nodiscard]] static Result<File> openShareCopy(const HostLocation& location,
+                                                    std::uint32_t desiredAccess,
+                                                    Disposition disposition);
     void close() noexcept;
 
     int m_fd = -1;
