@@ -151,6 +151,8 @@ void MainFrame::carryOutRefreshes() {
 }
 
 void MainFrame::refreshTree(tv::TreeItem node) {
+    // The refresh may free the nodes' items, among them those a context menu was opened on.
+    m_contextItems.reset();
     ui::sendMessage(m_treeWindow, core::shellTree::msg::Refresh, 0, static_cast<ui::LParam>(node));
     // A refresh that removed the current folder's node freed its item: the tree has selected
     // another node and tells so with a posted message, which fills the list anew.

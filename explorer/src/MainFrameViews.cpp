@@ -206,6 +206,8 @@ void MainFrame::fillList() {
         m_refillPending = true;
         return;
     }
+    // The list's items go now, with them those a context menu was opened on.
+    m_contextItems.reset();
     if (m_searchFolder) {
         refreshSearchResults();
         return;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,9 @@
 #include "core/FileOperationObject.h"
 #include "core/InstalledModules.h"
 #include "core/ShellTreeView.h"
+#include "platform/fs/Attributes.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/TreeView.h"
@@ -65,9 +69,11 @@ protected:
     }
 
     // Opens the menu with the right button at a point and chooses `command` from it by keys
-    // (0 closes it); what it held stays in g_dropped.
-    void chooseAt(ui::Point screenPoint, int command, const std::string& screenshot = {}) {
-        ui::whenIdle([this, command, screenshot] {
+    // (0 closes it); what it held stays in g_dropped. `inCommand` runs once the chosen command
+    // waits for the user (its dialog is up).
+    void chooseAt(ui::Point screenPoint, int command, const std::string& screenshot = {},
+                  std::function<void()> inCommand = {}) {
+        ui::whenIdle([this, command, screenshot, inCommand] {
             if (!screenshot.empty())
                 keepScreenshot(screenshot);
             if (command == 0) {
@@ -81,7 +87,12 @@ protected:
                 if (item.id == command)
                     break;
             }
-            driver.key(ui::vk::Return);
+            if (!inCommand) {
+                driver.key(ui::vk::Return);
+                return;
+            }
+            ui::whenIdle(inCommand);
+            driver.queueKey(ui::vk::Return);
         });
         driver.secondaryClick(screenPoint);
         driver.waitForIdle();
@@ -115,6 +126,22 @@ TEST_F(ContextMenuTest, AFilesMenuOffersWhatItsFolderCanDo) {
     EXPECT_TRUE(offers(command::NewFolder));
     EXPECT_TRUE(std::filesystem::exists(temp() / "Копия notes.txt"));
     EXPECT_GE(rowOf(frame, u"Копия notes"), 0);
+}
+
+// A command that changes the items refreshes the list, which frees the items the menu was opened
+// on: nothing may look at them after.
+TEST_F(ContextMenuTest, AFileChangedFromItsMenuIsShownAnewAndTheMenusItemsAreLetGo) {
+    MainFrame& frame = startWatched(u"\\Temp");
+    constexpr int kHiddenBox = 4227;  // the properties sheet's "Hidden"
+    chooseAt(rowPoint(frame, rowOf(frame, u"notes")), command::Properties, {}, [] {
+        const ui::WindowHandle sheet = ui::getActiveWindow();
+        ui::sendMessage(ui::getDialogItem(sheet, kHiddenBox), ui::button::msg::Click, 0, 0);
+        ui::sendMessage(sheet, ui::msg::Command, ui::id::Ok, 0);
+    });
+    EXPECT_EQ(fs::getAttributes(u"\\Temp\\notes.txt").value() & fs::attr::Hidden, fs::attr::Hidden);
+    // Shown anew, and what applies follows the list's own items.
+    selectRows(frame, {u"Sub"});
+    EXPECT_TRUE(frame.isCommandEnabled(command::Cut));
 }
 
 // An archive's entries are files like any other: their menu offers what the archive can do.

@@ -16,6 +16,28 @@ void push(InputEvent::Kind kind, Point point = {}, std::uint32_t key = 0, char16
     system().pushInput({kind, point, key, c});
 }
 
+// A key with its characters, as key() describes, queued.
+void pushKey(std::uint32_t virtualKey, bool shift, bool control) {
+    if (shift)
+        push(InputEvent::Kind::KeyDown, {}, vk::Shift);
+    if (control)
+        push(InputEvent::Kind::KeyDown, {}, vk::Control);
+    push(InputEvent::Kind::KeyDown, {}, virtualKey);
+    char16_t c = 0;
+    if (virtualKey == vk::Back || virtualKey == vk::Tab || virtualKey == vk::Return ||
+        virtualKey == vk::Escape)
+        c = static_cast<char16_t>(virtualKey);
+    else if (control && virtualKey >= 'A' && virtualKey <= 'Z')
+        c = static_cast<char16_t>(virtualKey - 'A' + 1);
+    if (c)
+        push(InputEvent::Kind::Char, {}, 0, c);
+    push(InputEvent::Kind::KeyUp, {}, virtualKey);
+    if (control)
+        push(InputEvent::Kind::KeyUp, {}, vk::Control);
+    if (shift)
+        push(InputEvent::Kind::KeyUp, {}, vk::Shift);
+}
+
 WindowHandle findIn(const std::vector<WindowHandle>& windows, WStringView text) {
     for (const WindowHandle w : windows) {
         if (!isVisible(w))
@@ -116,25 +138,12 @@ void TestDriver::type(WStringView text) {
 }
 
 void TestDriver::key(std::uint32_t virtualKey, bool shift, bool control) {
-    if (shift)
-        push(InputEvent::Kind::KeyDown, {}, vk::Shift);
-    if (control)
-        push(InputEvent::Kind::KeyDown, {}, vk::Control);
-    push(InputEvent::Kind::KeyDown, {}, virtualKey);
-    char16_t c = 0;
-    if (virtualKey == vk::Back || virtualKey == vk::Tab || virtualKey == vk::Return ||
-        virtualKey == vk::Escape)
-        c = static_cast<char16_t>(virtualKey);
-    else if (control && virtualKey >= 'A' && virtualKey <= 'Z')
-        c = static_cast<char16_t>(virtualKey - 'A' + 1);
-    if (c)
-        push(InputEvent::Kind::Char, {}, 0, c);
-    push(InputEvent::Kind::KeyUp, {}, virtualKey);
-    if (control)
-        push(InputEvent::Kind::KeyUp, {}, vk::Control);
-    if (shift)
-        push(InputEvent::Kind::KeyUp, {}, vk::Shift);
+    pushKey(virtualKey, shift, control);
     waitForIdle();
+}
+
+void TestDriver::queueKey(std::uint32_t virtualKey) {
+    pushKey(virtualKey, false, false);
 }
 
 void TestDriver::rotate() {

@@ -41,6 +41,10 @@ public:
     // A key with its characters (Back, Tab, Return and Escape make one too), optionally with
     // Shift or Control held.
     void key(std::uint32_t virtualKey, bool shift = false, bool control = false);
+    // The same, queued without waiting: for a key that opens a modal loop (a menu's choice that
+    // shows a dialog) pressed from an action waiting for idleness, so that the loop that ran the
+    // action goes on, handles the key and runs the actions meant for the dialog.
+    void queueKey(std::uint32_t virtualKey);
     // Turns the screen as the device's rotation key does.
     void rotate();
     // Closes the program as the desktop's close button does.
