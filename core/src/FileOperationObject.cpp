@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ArchiveModule.h"
+#include "BluetoothSend.h"
 #include "ConnectDialog.h"
 #include "DisconnectDialog.h"
 #include "FileItemText.h"
@@ -168,12 +169,12 @@ bool FileOperation::applies(std::uint32_t command) {
         case command::TestArchive:
             return archiveModule().isInstalled() &&
                    ((m_items.size() == 1 && isArchiveItem(item)) || isZipItem(item));
-        // The platform has no infrared stack, and no Bluetooth transport is there to push
-        // objects over.
+        // The platform has no infrared stack: objects are pushed over Bluetooth only.
         case command::Infrared:
+            return false;
         case command::Obex:
         case command::Bluetooth:
-            return false;
+            return allFileSystem && !isRootOrNetwork(item) && bluetoothOffered();
         case command::TodayShortcut:
             return m_items.size() == 1 && isFileSystemItem(item);
         case command::Restore:
@@ -258,7 +259,8 @@ bool FileOperation::handedToArchive(std::uint32_t command, const Pidl* target) c
     if (command == command::Copy || command == command::Move)
         return targetArchive || anyZip;
     // Sending an archive sends its file, as any file is sent.
-    const bool sent = command == command::Mail || command == command::Infrared;
+    const bool sent = command == command::Mail || command == command::Infrared ||
+                      command == command::Obex || command == command::Bluetooth;
     const bool oneArchive = m_items.size() == 1 && isArchiveItem(m_items[0]) && !sent;
     return anyZip || (oneArchive && command != command::Delete) ||
            (targetArchive && command != command::Rename) || command == command::AddToArchive;
@@ -339,6 +341,9 @@ bool FileOperation::run(std::uint32_t command, const void* target) {
             return !selected.empty() && commands.todayShortcut(selected.front());
         case command::Mail:
             return !selected.empty() && commands.mail(selected.front());
+        case command::Obex:
+        case command::Bluetooth:
+            return sendThroughBluetooth(*m_host, selected);
         case command::MapDrive: {
             netscan::ScanOptions options;
             options.transaction = static_cast<std::uint16_t>(sys::tickCount());
