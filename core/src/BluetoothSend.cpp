@@ -1,15 +1,14 @@
 #include "BluetoothSend.h"
 
-#include <atomic>
 #include <optional>
 
 #include "BluetoothDeviceDialog.h"
+#include "BluetoothRadio.h"
 #include "ObexPackets.h"
 #include "ObexPush.h"
 #include "core/CoreStrings.h"
 #include "platform/fs/Attributes.h"
 #include "platform/net/Bluetooth.h"
-#include "platform/ui/Window.h"
 #include "support/Texts.h"
 
 namespace zavro::core {
@@ -23,9 +22,6 @@ constexpr std::uint32_t kStreamTimeoutMs = 30000;
 // The largest packet this side asks for when connecting: a file within one body needs no
 // overall bar of its own.
 constexpr std::uint64_t kOnePacket = 1024;
-
-// Set when the user chose to switch the Bluetooth features off after the radio failed.
-std::atomic<bool> g_switchedOff{false};
 
 // One file pushed to the device. Its bytes advance the main bar; in a window for several
 // files the overall bar shows the file's own progress when it takes more than one packet.
@@ -72,16 +68,10 @@ bool sendFile(CommandHost& host, const bt::Device& device, const WString& path, 
 
 }  // namespace
 
-bool bluetoothOffered() {
-    return !g_switchedOff && bt::present();
-}
-
 bool sendThroughBluetooth(CommandHost& host, std::span<const WString> paths) {
-    std::optional<bt::Adapter> adapter = g_switchedOff ? std::nullopt : bt::Adapter::find();
-    if (!adapter) {
-        host.inform(support::loadText(strings::NotAvailable), support::loadText(strings::Warning));
+    std::optional<bt::Adapter> adapter = bluetoothAdapter(host);
+    if (!adapter)
         return false;
-    }
     std::vector<WString> files;
     for (const WString& path : paths) {
         const auto attributes = fs::getAttributes(path);
@@ -90,18 +80,9 @@ bool sendThroughBluetooth(CommandHost& host, std::span<const WString> paths) {
     }
     if (files.empty())
         return true;
-    std::optional<bt::RadioHold> radio;
-    {
-        const ui::WaitCursor waiting;
-        if (auto on = bt::RadioHold::acquire(*adapter))
-            radio.emplace(std::move(*on));
-    }
-    if (!radio) {
-        if (host.ask(support::loadText(strings::BluetoothOffQuestion),
-                     support::loadText(strings::Warning)))
-            g_switchedOff = true;
+    const std::optional<bt::RadioHold> radio = switchRadioOn(host, *adapter);
+    if (!radio)
         return false;
-    }
     const auto device = chooseBluetoothDevice(host.ownerWindow(), adapter->path());
     if (!device)
         return true;

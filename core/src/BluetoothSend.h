@@ -8,10 +8,6 @@
 // search dialog, then each file pushed to it with progress. Folders are not sent.
 namespace zavro::core {
 
-// Whether the Bluetooth commands are offered: an adapter is there and the user has not switched
-// the Bluetooth features off in this process.
-[[nodiscard]] bool bluetoothOffered();
-
 // Reports its failures to the host; false when the operation failed or was cancelled.
 bool sendThroughBluetooth(CommandHost& host, std::span<const WString> paths);
 

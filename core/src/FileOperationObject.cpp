@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "ArchiveModule.h"
+#include "BluetoothRadio.h"
+#include "BluetoothReceive.h"
 #include "BluetoothSend.h"
 #include "ConnectDialog.h"
 #include "DisconnectDialog.h"
@@ -344,6 +346,8 @@ bool FileOperation::run(std::uint32_t command, const void* target) {
         case command::Obex:
         case command::Bluetooth:
             return sendThroughBluetooth(*m_host, selected);
+        case command::Receive:
+            return receiveThroughBluetooth(*m_host);
         case command::MapDrive: {
             netscan::ScanOptions options;
             options.transaction = static_cast<std::uint16_t>(sys::tickCount());
@@ -370,7 +374,7 @@ bool FileOperation::run(std::uint32_t command, const void* target) {
         case command::Restore:
             return runOperation(command, targetItem);
         default:
-            // Beaming and receiving have no counterpart here yet.
+            // Infrared has no counterpart here.
             return commands.unavailable();
     }
 }

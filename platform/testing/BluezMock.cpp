@@ -3,10 +3,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <systemd/sd-bus.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include "BusSupport.h"
 
 namespace zavro::testing {
 
@@ -17,20 +18,13 @@ constexpr const char* kPython = "/usr/bin/python3";
 constexpr const char* kService = "org.bluez";
 constexpr const char* kMockInterface = "org.bluez.Mock";
 
-struct BusUnref {
-    void operator()(sd_bus* bus) const noexcept { sd_bus_flush_close_unref(bus); }
-};
-using Bus = std::unique_ptr<sd_bus, BusUnref>;
-struct MessageUnref {
-    void operator()(sd_bus_message* message) const noexcept { sd_bus_message_unref(message); }
-};
-using Message = std::unique_ptr<sd_bus_message, MessageUnref>;
+using net::bus::Bus;
+using net::bus::CallError;
+using net::bus::Message;
 
 Bus systemBus() {
-    sd_bus* bus = nullptr;
-    if (sd_bus_open_system(&bus) < 0)
-        return nullptr;
-    return Bus(bus);
+    auto bus = net::bus::openSystemBus();
+    return bus ? std::move(*bus) : nullptr;
 }
 
 // Calls a method and gives its reply (null when it failed). `append` adds the arguments.
@@ -44,10 +38,9 @@ Message call(sd_bus* bus, const char* destination, const char* path, const char*
     const Message owned(request);
     if (append(request) < 0)
         return nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    CallError error;
     sd_bus_message* reply = nullptr;
-    const int result = sd_bus_call(bus, request, 5'000'000, &error, &reply);
-    sd_bus_error_free(&error);
+    const int result = sd_bus_call(bus, request, 5'000'000, &error.error, &reply);
     return result < 0 ? nullptr : Message(reply);
 }
 
@@ -125,20 +118,28 @@ void BluezMock::addDevice(const std::string& adapter, const std::string& address
 bool BluezMock::adapterFlag(const std::string& path, const std::string& property) {
     const Bus bus = systemBus();
     int value = 0;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    CallError error;
     const int result = sd_bus_get_property_trivial(bus.get(), kService, path.c_str(),
-                                                   "org.bluez.Adapter1", property.c_str(), &error,
-                                                   'b', &value);
-    sd_bus_error_free(&error);
+                                                   "org.bluez.Adapter1", property.c_str(),
+                                                   &error.error, 'b', &value);
     return result >= 0 && value != 0;
 }
 
 void BluezMock::setPowered(const std::string& path, bool on) {
     const Bus bus = systemBus();
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    sd_bus_set_property(bus.get(), kService, path.c_str(), "org.bluez.Adapter1", "Powered", &error,
-                        "b", static_cast<int>(on));
-    sd_bus_error_free(&error);
+    CallError error;
+    sd_bus_set_property(bus.get(), kService, path.c_str(), "org.bluez.Adapter1", "Powered",
+                        &error.error, "b", static_cast<int>(on));
+}
+
+void BluezMock::refuseChanges(const std::string& path) {
+    const Bus bus = systemBus();
+    call(bus.get(), kService, path.c_str(), "org.freedesktop.DBus.Mock", "AddMethod",
+         [](sd_bus_message* m) {
+             return sd_bus_message_append(
+                 m, "sssss", "org.freedesktop.DBus.Properties", "Set", "ssv", "",
+                 "raise dbus.exceptions.DBusException('Blocked', name='org.bluez.Error.Failed')");
+         });
 }
 
 int BluezMock::calls(const std::string& path, const std::string& method) {

@@ -74,6 +74,16 @@ TEST_F(BluetoothTest, TheRadioIsOnForAnOperationAndAsItWasAfterIt) {
     }
 }
 
+TEST_F(BluetoothTest, ARadioThatCannotBeSwitchedOnIsAFailure) {
+    const std::string path = mock.addAdapter("hci0", "phone");
+    mock.setPowered(path, false);
+    mock.refuseChanges(path);
+    auto adapter = Adapter::find();
+    ASSERT_TRUE(adapter);
+    EXPECT_FALSE(RadioHold::acquire(*adapter));
+    EXPECT_FALSE(mock.adapterFlag(path, "Powered"));
+}
+
 // The search hands each device over once, the ones that come into range later too, with names
 // cut to the device's short name; the discovery stops with the search.
 TEST_F(BluetoothTest, TheSearchFindsEachDeviceOnceAndStopsTheDiscovery) {

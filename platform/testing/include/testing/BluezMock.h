@@ -43,6 +43,8 @@ public:
                    const std::string& alias);
     [[nodiscard]] bool adapterFlag(const std::string& path, const std::string& property);
     void setPowered(const std::string& path, bool on);
+    // The adapter refuses every property change from now on, as a blocked radio does.
+    void refuseChanges(const std::string& path);
     // The number of calls of a method the service got on an object.
     [[nodiscard]] int calls(const std::string& path, const std::string& method);
 

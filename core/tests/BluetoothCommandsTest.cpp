@@ -1,15 +1,21 @@
-// Sending through Bluetooth against python-dbusmock's stand-in for the host's Bluetooth service:
-// the device dialog fills from the mock's devices, and the object push reaches a scripted
-// receiver on loopback through the connector put in the radio's place.
+// Sending and receiving through Bluetooth against python-dbusmock's stand-in for the host's
+// Bluetooth service: the device dialog fills from the mock's devices, the object push reaches a
+// scripted receiver on loopback through the connector put in the radio's place, and received
+// connections are handed to the profile over the bus as the service would.
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "CoreTestDevice.h"
 #include "ObexTestReceiver.h"
+#include "../src/ObexPush.h"
 #include "../src/BluetoothDeviceDialog.h"
 #include "core/CoreExports.h"
 #include "core/FileOperationObject.h"
@@ -21,6 +27,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowClass.h"
 #include "testing/BluezMock.h"
 #include "testing/KeepScreenshot.h"
 
@@ -38,7 +45,8 @@ using zavro::testing::SystemBusAddress;
 using zavro::testing::TestDevice;
 
 // Asks or runs a command of the file-system folder's object for device paths.
-int fileOperation(std::uint32_t command, const std::vector<WString>& paths, bool query) {
+int fileOperation(std::uint32_t command, const std::vector<WString>& paths, bool query,
+                  ui::WindowHandle owner = ui::kNoWindow) {
     std::vector<ItemPtr> owned;
     std::vector<Pidl*> items;
     for (const WString& path : paths) {
@@ -47,7 +55,7 @@ int fileOperation(std::uint32_t command, const std::vector<WString>& paths, bool
         owned.emplace_back(item);
         items.push_back(item);
     }
-    ZShellFileOperation* operation = makeFileOperation(ui::kNoWindow, items, 0);
+    ZShellFileOperation* operation = makeFileOperation(owner, items, 0);
     const int result = query ? operation->QueryCommand(command)
                              : operation->InvokeCommand(command, nullptr, 0);
     operation->Release();
@@ -87,7 +95,37 @@ TEST(BluetoothOffer, TheSendCommandsAreOfferedOnlyWithAnAdapter) {
     }
 }
 
-class BluetoothSendTest : public ::testing::Test {
+// The changes an owner window is told about.
+std::vector<std::pair<std::uint32_t, WString>>* g_changes = nullptr;
+
+ui::LResult ownerProc(ui::WindowHandle window, std::uint32_t message, ui::WParam wParam,
+                      ui::LParam lParam) {
+    if (message == ownerMessage::Changed && g_changes) {
+        const auto* record = reinterpret_cast<const ZShellChangeRecord*>(lParam);
+        g_changes->emplace_back(record->info.event, record->info.path);
+        return 0;
+    }
+    return ui::defWindowProc(window, message, wParam, lParam);
+}
+
+// Without an adapter nothing can come in: the command says so and fails.
+TEST(BluetoothOffer, ReceivingWithoutAnAdapterIsNotAvailable) {
+    CoreTestDevice device;
+    ui::TestDriver driver;
+    const SystemBusAddress nowhere(SystemBusAddress::nowhere());
+    WString message;
+    ui::whenIdle([&] {
+        const ui::WindowHandle box = ui::topLevelWindows().front();
+        for (const ui::WindowHandle child : ui::childWindows(box))
+            if (ui::getWindowText(child).size() > message.size())
+                message = ui::getWindowText(child);
+        driver.tap(driver.findByText(box, u"OK"));
+    });
+    EXPECT_NE(fileOperation(command::Receive, {}, false), 0);
+    EXPECT_EQ(text::toUtf8(message), "Эта функция недоступна на этом устройстве.");
+}
+
+class BluetoothCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!m_mock.running())
@@ -152,7 +190,7 @@ protected:
     std::vector<std::string> m_addresses;
 };
 
-TEST_F(BluetoothSendTest, SendsTheFileToTheDeviceChosenFromTheSearch) {
+TEST_F(BluetoothCommandsTest, SendsTheFileToTheDeviceChosenFromTheSearch) {
     ScriptedReceiver receiver({connectReply(0x400), plainReply(obex::reply::Continue),
                                plainReply(obex::reply::Success)});
     connectTo(receiver);
@@ -191,7 +229,7 @@ TEST_F(BluetoothSendTest, SendsTheFileToTheDeviceChosenFromTheSearch) {
     EXPECT_EQ(m_mock.calls(m_adapter, "StopDiscovery"), 1);
 }
 
-TEST_F(BluetoothSendTest, CancellingTheChoiceSendsNothing) {
+TEST_F(BluetoothCommandsTest, CancellingTheChoiceSendsNothing) {
     bt::setObjectPushConnector([this](std::string_view address) -> Result<net::Socket> {
         m_addresses.emplace_back(address);
         return Failure{err::NotConnected};
@@ -211,7 +249,7 @@ TEST_F(BluetoothSendTest, CancellingTheChoiceSendsNothing) {
 
 // A device that cannot be reached, and one that refuses the file's data: each stops the
 // operation with its message, and the radio goes back off.
-TEST_F(BluetoothSendTest, FailuresStopTheSendWithTheirMessage) {
+TEST_F(BluetoothCommandsTest, FailuresStopTheSendWithTheirMessage) {
     struct Case {
         const char* what;
         bool reachable;
@@ -244,6 +282,95 @@ TEST_F(BluetoothSendTest, FailuresStopTheSendWithTheirMessage) {
         EXPECT_NE(fileOperation(command::Bluetooth, {u"\\Temp\\c.txt"}, false), 0);
         EXPECT_EQ(text::toUtf8(message), c.message);
         EXPECT_FALSE(m_mock.adapterFlag(m_adapter, "Powered"));
+    }
+}
+
+// A device pushes a file: it lands in the documents folder, the owner hears of the folder's
+// change, and the profile and the radio are given back.
+TEST_F(BluetoothCommandsTest, ReceivesAPushedFileIntoTheDocumentsFolder) {
+    std::vector<std::pair<std::uint32_t, WString>> changes;
+    g_changes = &changes;
+    ui::WindowClass ownerClass;
+    ownerClass.name = u"ReceiveOwner";
+    ownerClass.proc = &ownerProc;
+    ui::registerClass(ownerClass);
+    ui::CreateParams params;
+    params.className = u"ReceiveOwner";
+    params.style = ui::style::Popup | ui::style::Visible;
+    params.rect = {0, 0, 480, 640};
+    const ui::WindowHandle owner = ui::createWindow(params);
+
+    std::atomic<bool> offered = false;
+    std::atomic<bool> pushed = false;
+    std::atomic<bool> finished = false;
+    std::thread device;
+    bool poweredWhileWaiting = false;
+    ui::whenIdle([&] {
+        poweredWhileWaiting = m_mock.adapterFlag(m_adapter, "Powered");
+        EXPECT_EQ(m_mock.calls("/org/bluez", "RegisterProfile"), 1);
+        zavro::testing::keepScreenshot("bluetooth-receive");
+        m_driver.rotate();
+        zavro::testing::keepScreenshot("bluetooth-receive-landscape");
+        m_driver.rotate();
+        int ends[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        device = std::thread([&, ends] {
+            net::Socket sender = net::Socket::adopt(ends[1]);
+            offered = m_mock.offerConnection(std::string(bt::ObjectPushServer::kProfilePath),
+                                             ends[0]);
+            ::close(ends[0]);
+            const std::string data = "pushed";
+            obex::SocketStream stream(sender, 5000);
+            pushed = obex::pushObject(stream, u"note.txt", data.size(),
+                                      [&](std::span<std::byte> buffer) -> Result<std::size_t> {
+                                          std::memcpy(buffer.data(), data.data(), data.size());
+                                          return data.size();
+                                      },
+                                      {})
+                         .ok();
+            finished = true;
+        });
+        EXPECT_TRUE(waitFor([&] { return finished.load(); }));
+    });
+    EXPECT_EQ(fileOperation(command::Receive, {}, false, owner), 0);
+    device.join();
+    g_changes = nullptr;
+    ui::destroyWindow(owner);
+
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(pushed);
+    EXPECT_TRUE(poweredWhileWaiting);
+    EXPECT_EQ(TestDevice::readHostFile(m_device.store() / "My Documents" / "note.txt"), "pushed");
+    EXPECT_NE(std::find(changes.begin(), changes.end(),
+                        std::make_pair(change::FolderContentsChanged, WString(u"\\My Documents"))),
+              changes.end());
+    EXPECT_EQ(m_mock.calls("/org/bluez", "UnregisterProfile"), 1);
+    EXPECT_FALSE(m_mock.adapterFlag(m_adapter, "Powered"));
+}
+
+TEST_F(BluetoothCommandsTest, CancellingTheReceiveWaitReceivesNothing) {
+    ui::whenIdle([&] { m_driver.tap(m_driver.findByText(front(), u"Отмена")); });
+    EXPECT_EQ(fileOperation(command::Receive, {}, false), 0);
+    EXPECT_EQ(m_mock.calls("/org/bluez", "UnregisterProfile"), 1);
+    EXPECT_FALSE(m_mock.adapterFlag(m_adapter, "Powered"));
+}
+
+// A radio that cannot be switched on asks whether to switch the Bluetooth features off: "no"
+// leaves the commands offered, "yes" takes them away for the rest of the process (so this test
+// comes last).
+TEST_F(BluetoothCommandsTest, ARadioThatStaysOffOffersToSwitchTheFeaturesOff) {
+    m_mock.refuseChanges(m_adapter);
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        WString question;
+        ui::whenIdle([&] {
+            question = frontMessage();
+            m_driver.tap(m_driver.findByText(front(), yes ? u"Да" : u"Нет"));
+        });
+        EXPECT_NE(fileOperation(command::Bluetooth, {u"\\Temp\\c.txt"}, false), 0);
+        EXPECT_EQ(text::toUtf8(question),
+                  "Не удаётся включить Bluetooth. Отключить функции Bluetooth?");
+        EXPECT_EQ(fileOperation(command::Bluetooth, {u"\\Temp\\c.txt"}, true), yes ? -1 : 0);
     }
 }
 
