@@ -236,7 +236,8 @@ TEST_F(BluetoothCommandsTest, CancellingTheChoiceSendsNothing) {
     });
     ui::whenIdle([&] {
         const ui::WindowHandle dialog = front();
-        EXPECT_FALSE(ui::isEnabled(ui::getDialogItem(dialog, ui::id::Ok)));  // nothing chosen
+        // Sending is possible once a device is listed (the search may have found them already).
+        EXPECT_EQ(ui::isEnabled(ui::getDialogItem(dialog, ui::id::Ok)), listed(dialog) > 0);
         ASSERT_TRUE(waitFor([&] { return listed(dialog) == 2; }));
         EXPECT_TRUE(ui::isEnabled(ui::getDialogItem(dialog, ui::id::Ok)));
         m_driver.tap(ui::getDialogItem(dialog, ui::id::Cancel));
