@@ -206,9 +206,9 @@ TEST_F(BluetoothCommandsTest, SendsTheFileToTheDeviceChosenFromTheSearch) {
             names.push_back(text::toUtf8(name));
         }
         poweredWhileChoosing = m_mock.adapterFlag(m_adapter, "Powered");
-        zavro::testing::keepScreenshot("bluetooth-devices");
+        zavro::testing::keepScreenshot("core-bluetooth-devices-portrait");
         m_driver.rotate();
-        zavro::testing::keepScreenshot("bluetooth-devices-landscape");
+        zavro::testing::keepScreenshot("core-bluetooth-devices-landscape");
         m_driver.rotate();
         pickFirstDevice();
     });
@@ -309,9 +309,9 @@ TEST_F(BluetoothCommandsTest, ReceivesAPushedFileIntoTheDocumentsFolder) {
     ui::whenIdle([&] {
         poweredWhileWaiting = m_mock.adapterFlag(m_adapter, "Powered");
         EXPECT_EQ(m_mock.calls("/org/bluez", "RegisterProfile"), 1);
-        zavro::testing::keepScreenshot("bluetooth-receive");
+        zavro::testing::keepScreenshot("core-bluetooth-receive-portrait");
         m_driver.rotate();
-        zavro::testing::keepScreenshot("bluetooth-receive-landscape");
+        zavro::testing::keepScreenshot("core-bluetooth-receive-landscape");
         m_driver.rotate();
         int ends[2];
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);

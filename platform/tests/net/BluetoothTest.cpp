@@ -45,6 +45,25 @@ TEST(BluetoothAbsent, NoBusOrNoAdapterMeansNoBluetooth) {
     EXPECT_TRUE(devices->empty());
 }
 
+// The radio's connector loads the Bluetooth library and reads the address before it looks for
+// the device; this host has no radio to reach one with.
+TEST(BluetoothConnector, AddressesAreCheckedAndAnUnreachableDeviceFails) {
+    struct Case {
+        const char* address;
+        bool malformed;
+    };
+    const Case cases[] = {{"not an address", true}, {"00:11:22:33:44:55", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        const auto socket = connectObjectPush(c.address);
+        ASSERT_FALSE(socket);
+        if (c.malformed)
+            EXPECT_EQ(socket.error(), err::InvalidParameter);
+        else
+            EXPECT_NE(socket.error(), err::InvalidParameter);
+    }
+}
+
 TEST_F(BluetoothTest, TheFirstAdapterIsUsed) {
     const std::string first = mock.addAdapter("hci0", "first");
     mock.addAdapter("hci1", "second");
