@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "ArchiveModule.h"
+#include "BluetoothRadio.h"
+#include "BluetoothReceive.h"
+#include "BluetoothSend.h"
 #include "ConnectDialog.h"
 #include "DisconnectDialog.h"
 #include "FileItemText.h"
@@ -169,12 +172,12 @@ bool FileOperation::applies(std::uint32_t command) {
         case command::TestArchive:
             return archiveModule().isInstalled() &&
                    ((m_items.size() == 1 && isArchiveItem(item)) || isZipItem(item));
-        // The platform has no infrared stack, and no Bluetooth transport is there to push
-        // objects over.
+        // The platform has no infrared stack: objects are pushed over Bluetooth only.
         case command::Infrared:
+            return false;
         case command::Obex:
         case command::Bluetooth:
-            return false;
+            return allFileSystem && !isRootOrNetwork(item) && bluetoothOffered();
         case command::TodayShortcut:
             return m_items.size() == 1 && isFileSystemItem(item);
         case command::Restore:
@@ -259,7 +262,8 @@ bool FileOperation::handedToArchive(std::uint32_t command, const Pidl* target) c
     if (command == command::Copy || command == command::Move)
         return targetArchive || anyZip;
     // Sending an archive sends its file, as any file is sent.
-    const bool sent = command == command::Mail || command == command::Infrared;
+    const bool sent = command == command::Mail || command == command::Infrared ||
+                      command == command::Obex || command == command::Bluetooth;
     const bool oneArchive = m_items.size() == 1 && isArchiveItem(m_items[0]) && !sent;
     return anyZip || (oneArchive && command != command::Delete) ||
            (targetArchive && command != command::Rename) || command == command::AddToArchive;
@@ -340,6 +344,11 @@ bool FileOperation::run(std::uint32_t command, const void* target) {
             return !selected.empty() && commands.todayShortcut(selected.front());
         case command::Mail:
             return !selected.empty() && commands.mail(selected.front());
+        case command::Obex:
+        case command::Bluetooth:
+            return sendThroughBluetooth(*m_host, selected);
+        case command::Receive:
+            return receiveThroughBluetooth(*m_host);
         case command::MapDrive: {
             if (sys::isEarlyPlatform())
                 return commands.unavailable(strings::NetworkNeedsNewerPlatform);
@@ -370,7 +379,7 @@ bool FileOperation::run(std::uint32_t command, const void* target) {
         case command::Restore:
             return runOperation(command, targetItem);
         default:
-            // Beaming and receiving have no counterpart here yet.
+            // Infrared has no counterpart here.
             return commands.unavailable();
     }
 }

@@ -14,6 +14,7 @@
 #include "platform/fs/Attributes.h"
 #include "platform/text/Utf.h"
 #include "support/Texts.h"
+#include "testing/BluezMock.h"
 
 namespace zavro::core {
 namespace {
@@ -281,6 +282,8 @@ TEST_F(FileOperationObjectTest, MailAttachesTheFileAndTheMissingTransportsAreGre
     EXPECT_EQ(TestDevice::readHostFile(out),
               "--attach\n" + (m_device.store() / "Temp" / "a b.txt").string() + "\n");
 
+    // No Bluetooth here: the host's system bus, if any, is out of the test's reach.
+    const zavro::testing::SystemBusAddress noBus(zavro::testing::SystemBusAddress::nowhere());
     for (std::uint32_t command : {command::Infrared, command::Obex, command::Bluetooth}) {
         EXPECT_EQ(query(command, {u"\\Temp\\c.txt"}), -1) << command;
         EXPECT_NE(run(command, {u"\\Temp\\c.txt"}), 0) << command;

@@ -13,6 +13,7 @@
 #include "core/ShellTreeView.h"
 #include "core/SysInfoDialog.h"
 #include "platform/fs/Attributes.h"
+#include "platform/net/Bluetooth.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DeviceContext.h"
@@ -599,10 +600,13 @@ void MainFrame::runCommand(int command) {
             showSendMenu();
             break;
         case command::Receive:
-            // The platform here has no document-list control to receive with.
-            ui::messageBox(m_window, support::loadText(strings::ReceiveUnavailable),
-                           support::loadText(m_app.titleId),
-                           ui::mb::Ok | ui::mb::IconAsterisk | ui::mb::Topmost);
+            // Documents come in through Bluetooth only: the platform here has no infrared.
+            if (net::bluetooth::present())
+                runItemCommand(core::command::Receive, {}, nullptr, true);
+            else
+                ui::messageBox(m_window, support::loadText(strings::ReceiveUnavailable),
+                               support::loadText(m_app.titleId),
+                               ui::mb::Ok | ui::mb::IconAsterisk | ui::mb::Topmost);
             break;
         case command::About:
             ui::messageBox(m_window,

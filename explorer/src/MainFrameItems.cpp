@@ -101,7 +101,10 @@ Pidl* MainFrame::focusedItem() const {
 }
 
 ZShellFolder* MainFrame::servingFolder(std::uint32_t command, std::span<Pidl* const> items) const {
-    if (command == core::command::MapDrive || command == core::command::DisconnectDrive) {
+    // The core's commands without items: the network root's folder, the core's in every mode,
+    // serves them.
+    if (command == core::command::MapDrive || command == core::command::DisconnectDrive ||
+        command == core::command::Receive) {
         const auto network = std::find_if(m_roots.begin(), m_roots.end(), [](const RootEntry& root) {
             return root.item && (root.item->kind & pidl::Network);
         });

@@ -47,6 +47,12 @@ inline constexpr std::uint32_t FormatFailed = 4463;
 inline constexpr std::uint32_t MultipleFiles = 4477;
 inline constexpr std::uint32_t EmptyBinQuestion = 4482;
 inline constexpr std::uint32_t NotAvailable = 4490;
+inline constexpr std::uint32_t SearchingDevices = 4464;
+inline constexpr std::uint32_t CannotConnectObex = 4466;
+inline constexpr std::uint32_t StatusSend = 4468;
+inline constexpr std::uint32_t CannotReceive = 4469;
+inline constexpr std::uint32_t SendFailed = 4474;  // the file's name
+inline constexpr std::uint32_t BluetoothOffQuestion = 4478;
 inline constexpr std::uint32_t FormatNotHere = 4491;
 inline constexpr std::uint32_t Percent = 4492;
 // The network neighbourhood.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -74,30 +73,15 @@ Result<void> Socket::connect(const Ipv4Endpoint& peer, std::uint32_t timeoutMs) 
     if (!isOpen())
         return socketFailure(ENOTSOCK);
     const sockaddr_in address = toSockaddr(peer);
-    // Non-blocking for the connect only, so that the wait can end at the time-out.
-    const int flags = ::fcntl(m_fd, F_GETFL);
-    ::fcntl(m_fd, F_SETFL, flags | O_NONBLOCK);
-    int result = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    int error = result == 0 ? 0 : errno;
-    if (error == EINPROGRESS) {
-        const auto ready = pollFor(m_fd, POLLOUT, timeoutMs);
-        if (!ready) {
-            ::fcntl(m_fd, F_SETFL, flags);
-            return Failure{ready.error()};
-        }
-        if (!*ready) {
-            ::fcntl(m_fd, F_SETFL, flags);
-            return timedOut();
-        }
-        socklen_t length = sizeof error;
-        ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &length);
-    }
-    ::fcntl(m_fd, F_SETFL, flags);
-    if (error != 0)
-        return socketFailure(error);
+    ZTRY(connectWithin(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address,
+                       timeoutMs));
     const int noDelay = 1;
     ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     return {};
+}
+
+Socket Socket::adopt(int fd) noexcept {
+    return Socket(fd);
 }
 
 Result<void> Socket::bind(const Ipv4Endpoint& local) {

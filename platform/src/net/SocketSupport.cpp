@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 
 namespace zavro::net::detail {
@@ -55,6 +56,28 @@ Result<bool> pollFor(int fd, short events, std::uint32_t timeoutMs) {
         if (errno != EINTR)
             return lastSocketFailure();
     }
+}
+
+Result<void> connectWithin(int fd, const sockaddr* address, socklen_t length,
+                           std::uint32_t timeoutMs) {
+    // Non-blocking for the connect only, so that the wait can end at the time-out.
+    const int flags = ::fcntl(fd, F_GETFL);
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    const int result = ::connect(fd, address, length);
+    int error = result == 0 ? 0 : errno;
+    if (error == EINPROGRESS) {
+        const auto ready = pollFor(fd, POLLOUT, timeoutMs);
+        if (!ready || !*ready) {
+            ::fcntl(fd, F_SETFL, flags);
+            return ready ? timedOut() : Failure{ready.error()};
+        }
+        socklen_t size = sizeof error;
+        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
+    }
+    ::fcntl(fd, F_SETFL, flags);
+    if (error != 0)
+        return socketFailure(error);
+    return {};
 }
 
 }  // namespace zavro::net::detail

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <netinet/in.h>
+#include <sys/socket.h>
 
 #include "platform/base/Result.h"
 #include "platform/net/Socket.h"
@@ -17,6 +18,10 @@ namespace zavro::net::detail {
 
 [[nodiscard]] sockaddr_in toSockaddr(const Ipv4Endpoint& endpoint);
 [[nodiscard]] Ipv4Endpoint fromSockaddr(const sockaddr_in& address);
+
+// Connects a socket of any family, giving up with err::WsaEtimedout after the time-out.
+Result<void> connectWithin(int fd, const sockaddr* address, socklen_t length,
+                           std::uint32_t timeoutMs);
 
 // Polls one descriptor, restarting after signals; false when the time-out ran out.
 [[nodiscard]] Result<bool> pollFor(int fd, short events, std::uint32_t timeoutMs);

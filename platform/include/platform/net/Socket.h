@@ -32,6 +32,10 @@ public:
     // A new TCP socket.
     [[nodiscard]] static Result<Socket> openTcp();
 
+    // Takes over a connected stream socket of another kind (a radio channel, one end of a
+    // local pair); its sends and receives work as a TCP socket's.
+    [[nodiscard]] static Socket adopt(int fd) noexcept;
+
     Socket() = default;
     Socket(Socket&& other) noexcept;
     Socket& operator=(Socket&& other) noexcept;
