@@ -172,10 +172,11 @@ bool FileOperation::applies(std::uint32_t command) {
         case command::TestArchive:
             return archiveModule().isInstalled() &&
                    ((m_items.size() == 1 && isArchiveItem(item)) || isZipItem(item));
-        // The platform has no infrared stack: objects are pushed over Bluetooth only.
+        // The platform has no infrared stack (beamed directly or by OBEX): objects are pushed over
+        // Bluetooth only.
         case command::Infrared:
-            return false;
         case command::Obex:
+            return false;
         case command::Bluetooth:
             return allFileSystem && !isRootOrNetwork(item) && bluetoothOffered();
         case command::TodayShortcut:
@@ -344,7 +345,6 @@ bool FileOperation::run(std::uint32_t command, const void* target) {
             return !selected.empty() && commands.todayShortcut(selected.front());
         case command::Mail:
             return !selected.empty() && commands.mail(selected.front());
-        case command::Obex:
         case command::Bluetooth:
             return sendThroughBluetooth(*m_host, selected);
         case command::Receive:

@@ -90,7 +90,8 @@ TEST(BluetoothOffer, TheSendCommandsAreOfferedOnlyWithAnAdapter) {
                 mock->addAdapter("hci0", "phone");
         }
         EXPECT_EQ(fileOperation(command::Bluetooth, {u"\\Temp\\c.txt"}, true), c.offered);
-        EXPECT_EQ(fileOperation(command::Obex, {u"\\Temp\\c.txt"}, true), c.offered);
+        // Infrared, direct or through OBEX, has no transport here.
+        EXPECT_EQ(fileOperation(command::Obex, {u"\\Temp\\c.txt"}, true), -1);
         EXPECT_EQ(fileOperation(command::Infrared, {u"\\Temp\\c.txt"}, true), -1);
     }
 }
@@ -242,7 +243,7 @@ TEST_F(BluetoothCommandsTest, CancellingTheChoiceSendsNothing) {
         EXPECT_TRUE(ui::isEnabled(ui::getDialogItem(dialog, ui::id::Ok)));
         m_driver.tap(ui::getDialogItem(dialog, ui::id::Cancel));
     });
-    EXPECT_EQ(fileOperation(command::Obex, {u"\\Temp\\c.txt"}, false), 0);
+    EXPECT_EQ(fileOperation(command::Bluetooth, {u"\\Temp\\c.txt"}, false), 0);
     EXPECT_TRUE(m_addresses.empty());
     EXPECT_FALSE(m_mock.adapterFlag(m_adapter, "Powered"));
     EXPECT_FALSE(m_mock.adapterFlag(m_adapter, "Discovering"));
