@@ -275,6 +275,10 @@ bool MainFrame::rootSearches() const {
 
 void MainFrame::prepareMenu(ui::MenuHandle menu) {
     fillFolderMenus(menu);
+    // The send menu offers Bluetooth only where it can send.
+    if (ui::menuItemPosition(menu, core::command::Bluetooth) >= 0 &&
+        !isCommandEnabled(static_cast<int>(core::command::Bluetooth)))
+        ui::deleteMenu(menu, core::command::Bluetooth, ui::mf::ByCommand);
     // The file menu: the current root's own entries above its first fixed entry.
     const int fixed = ui::menuItemPosition(
         menu, m_app.mode == Mode::Explorer ? command::Receive : command::Options);

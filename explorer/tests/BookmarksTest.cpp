@@ -1,21 +1,28 @@
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "FolderListDialog.h"
 #include "FrameFixture.h"
+#include "core/FileOperationObject.h"
 #include "core/FolderBar.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessageQueue.h"
+#include "support/LanguageModule.h"
+#include "testing/BluezMock.h"
 
 namespace zavro::explorer {
 namespace {
 
 using namespace folderdlg;
 using registry::RootKey;
+using testing::BluezMock;
+using testing::SystemBusAddress;
 
 class BookmarksTest : public FrameFixture {
 protected:
@@ -115,6 +122,31 @@ TEST_F(BookmarksTest, TheSendButtonDropsTheSendMenu) {
     frame.runCommand(command::SendDrop);
     driver.waitForIdle();
     EXPECT_EQ(TestDevice::readHostFile(documents() / "note.txt"), "note");
+}
+
+TEST_F(BookmarksTest, TheSendMenuOffersBluetoothOnlyWhereItCanSend) {
+    TestDevice::writeHostFile(device.store() / "Temp" / "note.txt", "note");
+    MainFrame& frame = start(Mode::Explorer, u"\\Temp");
+    selectRows(frame, {u"note"});
+    for (const bool adapter : {false, true}) {
+        SCOPED_TRACE(adapter ? "an adapter" : "no Bluetooth service");
+        std::optional<SystemBusAddress> nowhere;
+        std::optional<BluezMock> mock;
+        if (adapter) {
+            mock.emplace();
+            if (!mock->running())
+                GTEST_SKIP() << "dbus-daemon or python3-dbusmock is missing";
+            mock->addAdapter("hci0", "phone");
+        } else {
+            nowhere.emplace(SystemBusAddress::nowhere());
+        }
+        const ui::MenuHandle resource = ui::loadMenu(support::textModule(), menus::Context);
+        const ui::MenuHandle send = ui::subMenu(resource, 0);
+        ui::sendMessage(frame.window(), ui::msg::InitMenuPopup, static_cast<ui::WParam>(send));
+        EXPECT_EQ(ui::menuItemPosition(send, core::command::Bluetooth) >= 0, adapter);
+        EXPECT_GE(ui::menuItemPosition(send, core::command::Mail), 0);
+        ui::destroyMenu(resource);
+    }
 }
 
 TEST_F(BookmarksTest, SendingToAFolderThatIsGoneSaysSo) {
