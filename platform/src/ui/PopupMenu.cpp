@@ -26,6 +26,7 @@ struct Tracking {
     WindowHandle owner = kNoWindow;
     std::vector<WindowHandle> levels;  // the open pop-ups, first level first
     bool armed = false;                // the pen went down (or moved) inside the menu
+    Point pen{-1, -1};                 // where the pen was last seen, on the screen
 };
 
 Tracking g_tracking;
@@ -314,6 +315,10 @@ LResult popupProc(WindowHandle w, std::uint32_t message, WParam wParam, LParam l
         case msg::MouseMove:
         case msg::LButtonUp: {
             const Point screenPoint = clientToScreen(w, pointFromLParam(lParam));
+            // A pen reported again where it rests (a window appeared under it) has not moved.
+            if (message == msg::MouseMove && screenPoint == g_tracking.pen)
+                return 0;
+            g_tracking.pen = screenPoint;
             const auto [level, row] = hitTest(screenPoint);
             if (message == msg::LButtonDown) {
                 if (level < 0) {
@@ -338,6 +343,9 @@ LResult popupProc(WindowHandle w, std::uint32_t message, WParam wParam, LParam l
             } else if (const MenuItem* item = itemAt(index, row);
                        item && (item->flags & mf::Popup)) {
                 openSubMenu(index, row);
+                // A sub-menu that opens under the pen is not chosen from by the pen lifting.
+                if (message == msg::LButtonDown)
+                    g_tracking.armed = false;
             } else {
                 closeLevelsAfter(index + 1);
             }

@@ -113,6 +113,29 @@ TEST_F(MenuTest, TemplatesRoundTripAndNestingIsBounded) {
     EXPECT_FALSE(decodeMenuTemplate(encodeMenuTemplate(deep)).ok());
 }
 
+TEST_F(MenuTest, ASubMenuThatOpensUnderThePenIsNotChosenByTheSameTap) {
+    // Too wide to stand beside its menu on either side, the sub-menu covers the row tapped.
+    const std::vector<MenuTemplateItem> wide{
+        item(mf::Popup, 0, u"Send",
+             {item(0, kDeep, u"An entry far too wide to stand beside its menu on either side")})};
+    const MenuHandle menu = menuFromTemplate(wide);
+    int coveringMenus = 0;
+    whenIdle([&] {
+        // Desktops report the resting pen again once a window appears under it.
+        const Point pen = middle(rowOf(0, 0));
+        driver.penDown(pen);
+        driver.penMove(pen);
+        for (const WindowHandle w : topLevelWindows())
+            coveringMenus += getClassName(w) == u"PopupMenu" && windowRect(w).contains(pen);
+        driver.penUp(pen);
+        driver.key(vk::Escape);
+        driver.key(vk::Escape);
+    });
+    EXPECT_EQ(trackPopupMenu(menu, tpm::ReturnCmd, {150, 100}, parent), 0);
+    EXPECT_EQ(coveringMenus, 2);
+    destroyMenu(menu);
+}
+
 TEST_F(MenuTest, HoldingThePenOpensAContextMenuWhoseFirstItemIsNotChosenByLifting) {
     static MenuHandle s_menu = kNoMenu;
     static int s_result = -1;
