@@ -392,7 +392,10 @@ bool FileOperation::runOperation(std::uint32_t command, const Pidl* target) {
         }
     }
     support::holdPowerTimeouts();
-    const OperationSize size = measureSources(sources);
+    // Only a copy or a move walks the folders again after measuring them.
+    FolderListings listings;
+    const bool walksAgain = operation == Operation::Copy || operation == Operation::Move;
+    const OperationSize size = measureSources(sources, walksAgain ? &listings : nullptr);
     const bool contents =
         command != command::Restore && copiesContents(operation, sources, destination);
     if (contents || size.files > 9) {
@@ -409,7 +412,8 @@ bool FileOperation::runOperation(std::uint32_t command, const Pidl* target) {
     }
     const bool done = command == command::Restore
                           ? restoreFromBin(sources, m_host->copyLoop())
-                          : runFileOperation(operation, sources, destination, m_host->copyLoop());
+                          : runFileOperation(operation, sources, destination, m_host->copyLoop(),
+                                             &listings);
     m_host->endProgress();
     support::releasePowerTimeouts();
     return done;

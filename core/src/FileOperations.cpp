@@ -56,8 +56,11 @@ Result<void> testReplaceable(WStringView path) {
 
 class OperationRun {
 public:
-    OperationRun(Operation operation, CopyLoopControl& control)
-        : m_operation(operation), m_control(control), m_recycle(recycle::Settings::load()) {
+    OperationRun(Operation operation, CopyLoopControl& control, FolderListings* listings = nullptr)
+        : m_operation(operation),
+          m_control(control),
+          m_listings(listings),
+          m_recycle(recycle::Settings::load()) {
         m_recycle.disabled = m_recycle.disabled || control.permanentDelete();
     }
 
@@ -103,6 +106,7 @@ private:
 
     Operation m_operation;
     CopyLoopControl& m_control;
+    FolderListings* m_listings;
     recycle::Settings m_recycle;
     ConfirmationMemory m_memory;
     bool m_cancelled = false;
@@ -293,7 +297,9 @@ bool OperationRun::walk(const WString& source, const fs::FindData& found,
         m_control.notify(change::FolderCreated, destination);
         inside = fs::NewName::InNewFolder;
     }
-    auto listing = fs::FileFinder::list(source);
+    auto kept = m_listings ? m_listings->take(source) : std::nullopt;
+    auto listing = kept ? Result<std::vector<fs::FindData>>(std::move(*kept))
+                        : fs::FileFinder::list(source);
     if (!listing)
         return fail(failure::MissingPath, source, listing.error());
     // Files first, then folders, each in the reverse of the listing order.
@@ -412,17 +418,20 @@ bool OperationRun::run(std::span<const WString> sources, WStringView destination
     return !m_cancelled;
 }
 
-void measure(const WString& path, const fs::FindData& data, OperationSize& size) {
+void measure(const WString& path, const fs::FindData& data, OperationSize& size,
+             FolderListings* listings) {
     if (!isFolder(data)) {
         ++size.files;
         size.bytes += data.size;
         return;
     }
-    const auto listing = fs::FileFinder::list(path);
+    auto listing = fs::FileFinder::list(path);
     if (!listing)
         return;
     for (const fs::FindData& item : *listing)
-        measure(fs::joinPath(path, item.name), item, size);
+        measure(fs::joinPath(path, item.name), item, size, listings);
+    if (listings)
+        listings->keep(path, std::move(*listing));
 }
 
 }  // namespace
@@ -454,19 +463,41 @@ WString duplicateName(WStringView folder, WStringView name) {
 }
 
 bool runFileOperation(Operation operation, std::span<const WString> sources,
-                      WStringView destinationFolder, CopyLoopControl& control) {
-    return OperationRun(operation, control).run(sources, destinationFolder);
+                      WStringView destinationFolder, CopyLoopControl& control,
+                      FolderListings* listings) {
+    return OperationRun(operation, control, listings).run(sources, destinationFolder);
 }
 
 bool moveItem(const WString& source, const WString& destination, CopyLoopControl& control) {
     return OperationRun(Operation::Move, control).moveOne(source, destination);
 }
 
-OperationSize measureSources(std::span<const WString> sources) {
+void FolderListings::keep(const WString& folder, std::vector<fs::FindData> items) {
+    // About 100 bytes an item: a tree of any size costs at most some tens of megabytes.
+    constexpr std::size_t kMostItems = 250'000;
+    if (m_items + items.size() > kMostItems)
+        return;
+    m_items += items.size();
+    m_folders.insert_or_assign(folder, std::move(items));
+}
+
+std::optional<std::vector<fs::FindData>> FolderListings::take(const WString& folder) {
+    const auto kept = m_folders.find(folder);
+    if (kept == m_folders.end())
+        return std::nullopt;
+    std::vector<fs::FindData> items = std::move(kept->second);
+    m_folders.erase(kept);
+    m_items -= items.size();
+    return items;
+}
+
+OperationSize measureSources(std::span<const WString> sources, FolderListings* listings) {
     OperationSize size;
     for (const WString& source : sources) {
-        if (const auto data = find(source))
-            measure(source, *data, size);
+        // Spelled as the walk spells it, so that it finds the listings kept here.
+        const WString path = fs::normalizePath(source).valueOr(source);
+        if (const auto data = find(path))
+            measure(path, *data, size, listings);
     }
     return size;
 }

@@ -4,9 +4,12 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/base/Result.h"
 #include "platform/base/WString.h"
+#include "platform/fs/FileFinder.h"
 #include "platform/ui/Types.h"
 #include "support/ProgressMessages.h"
 
@@ -110,14 +113,31 @@ struct OperationSize {
     std::uint64_t files = 0;
     std::uint64_t bytes = 0;
 };
-[[nodiscard]] OperationSize measureSources(std::span<const WString> sources);
+
+// The folder listings read to measure an operation, kept for its walk so that each folder is read
+// once: the walk takes each listing as it reaches the folder. Up to a bound on the items kept; the
+// walk reads the folders beyond it again.
+class FolderListings {
+public:
+    void keep(const WString& folder, std::vector<fs::FindData> items);
+    [[nodiscard]] std::optional<std::vector<fs::FindData>> take(const WString& folder);
+
+private:
+    std::unordered_map<WString, std::vector<fs::FindData>> m_folders;
+    std::size_t m_items = 0;
+};
+
+// With `listings`, the folders' listings are kept there for the walk.
+[[nodiscard]] OperationSize measureSources(std::span<const WString> sources,
+                                           FolderListings* listings = nullptr);
 
 // Runs an operation on full device paths; copy and move go into `destinationFolder`, duplicates
 // stay beside their sources (folders are skipped). Progress goes to the host's sink in bytes for
 // operations that copy contents, else in files. Returns false when it was cancelled or stopped by
-// a failure the host did not go on from.
+// a failure the host did not go on from. Copies and moves take the listings that measuring kept.
 bool runFileOperation(Operation operation, std::span<const WString> sources,
-                      WStringView destinationFolder, CopyLoopControl& control);
+                      WStringView destinationFolder, CopyLoopControl& control,
+                      FolderListings* listings = nullptr);
 
 // Moves one file or folder to a new full path (a rename across folders or volumes).
 bool moveItem(const WString& source, const WString& destination, CopyLoopControl& control);
