@@ -9,6 +9,7 @@
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/FileOperations.h"
+#include "platform/fs/FolderCopy.h"
 #include "platform/fs/StorageCards.h"
 #include "platform/text/Case.h"
 #include "platform/text/Format.h"
@@ -82,11 +83,12 @@ private:
     bool deleteItem(const WString& path);
     bool walk(const WString& source, const WString& destination);
     // The same, for an item whose find data the caller already has from its folder's listing;
-    // `naming` says whether the destination lies in a folder this run has just made.
+    // `naming` says whether the destination lies in a folder this run has just made;
+    // `folderCopy`, where given, copies a file between the two folders it holds.
     bool walk(const WString& source, const fs::FindData& data, const WString& destination,
-              fs::NewName naming = fs::NewName::AnyCase);
+              fs::NewName naming = fs::NewName::AnyCase, fs::FolderCopy* folderCopy = nullptr);
     bool copyFile(const WString& source, const WString& destination, std::uint64_t size,
-                  fs::NewName naming);
+                  fs::NewName naming, fs::FolderCopy* folderCopy);
     bool moveFile(const WString& source, const WString& destination, std::uint64_t size);
     void stepProgress(std::uint64_t amount);
     void showPaths(WStringView source, WStringView destination);
@@ -214,12 +216,13 @@ bool OperationRun::overwrite(WStringView source, WStringView destination, bool& 
 }
 
 bool OperationRun::copyFile(const WString& source, const WString& destination, std::uint64_t size,
-                            fs::NewName naming) {
+                            fs::NewName naming, fs::FolderCopy* folderCopy) {
     // A failed or stopped copy leaves no destination behind, and the source as it was.
     FileBytes bytes{size};
     const fs::CopyProgress progress = byteProgress(bytes);
     // The copy makes a new file; only when one is in the way does the overwrite rule ask.
-    auto copied = fs::copyFile(source, destination, true, progress, naming);
+    auto copied = folderCopy ? folderCopy->copyFile(fs::pathName(source), progress)
+                             : fs::copyFile(source, destination, true, progress, naming);
     if (!copied && (copied.error() == err::FileExists || copied.error() == err::AlreadyExists)) {
         bool skip = false;
         if (!overwrite(source, destination, skip) || skip)
@@ -281,12 +284,14 @@ bool OperationRun::walk(const WString& source, const WString& destination) {
 }
 
 bool OperationRun::walk(const WString& source, const fs::FindData& found,
-                        const WString& destination, fs::NewName naming) {
+                        const WString& destination, fs::NewName naming,
+                        fs::FolderCopy* folderCopy) {
     const fs::FindData* data = &found;
     if (!isFolder(*data)) {
         showPaths(source, destination);
-        return m_operation == Operation::Move ? moveFile(source, destination, data->size)
-                                              : copyFile(source, destination, data->size, naming);
+        return m_operation == Operation::Move
+                   ? moveFile(source, destination, data->size)
+                   : copyFile(source, destination, data->size, naming, folderCopy);
     }
     // What goes into a folder this run made needs no search of it for names in other case.
     fs::NewName inside = fs::NewName::AnyCase;
@@ -302,13 +307,17 @@ bool OperationRun::walk(const WString& source, const fs::FindData& found,
                         : fs::FileFinder::list(source);
     if (!listing)
         return fail(failure::MissingPath, source, listing.error());
+    // Files copied into a folder this run made are named in the two folders opened once.
+    const bool intoNewFolder = inside == fs::NewName::InNewFolder && m_operation != Operation::Move;
+    std::optional<fs::FolderCopy> files =
+        intoNewFolder ? fs::FolderCopy::open(source, destination) : std::nullopt;
     // Files first, then folders, each in the reverse of the listing order.
     for (bool folders : {false, true}) {
         for (auto item = listing->rbegin(); item != listing->rend() && !m_cancelled; ++item) {
             if (isFolder(*item) != folders)
                 continue;
             if (!walk(fs::joinPath(source, item->name), *item,
-                      fs::joinPath(destination, item->name), inside))
+                      fs::joinPath(destination, item->name), inside, files ? &*files : nullptr))
                 return false;
         }
     }

@@ -16,21 +16,6 @@ namespace zavro::fs::host {
 
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) noexcept : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    [[nodiscard]] int get() const noexcept { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 Result<void> fillFolder(const std::filesystem::path& from, bool fromNoXattr,
                         const struct stat& info, const std::filesystem::path& to, bool toNoXattr) {
     const std::vector<std::string> names = ZTRY(listFolder(from));
@@ -138,7 +123,7 @@ Result<void> copyData(int from, int to, const CopyProgress& progress, std::optio
 Result<void> copyMetadata(const std::filesystem::path& from, bool fromNoXattr,
                           const struct stat& fromInfo, const std::filesystem::path& to,
                           bool toNoXattr, bool targetIsNew, CopyEnds open) {
-    const StoredValues stored = readStoredValues(from, fromNoXattr, open.from);
+    const StoredValues stored = readStoredValues(from, fromNoXattr, open.from, open.fromCreation);
     if (stored.attributes || !targetIsNew)
         ZTRY(writeStoredAttributes(to, toNoXattr, stored.attributes, open.to));
     ZTRY(writeCreationTime(to, toNoXattr, stored.creation, open.to));

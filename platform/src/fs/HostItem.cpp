@@ -140,7 +140,7 @@ sys::FileTime creationTime(const std::filesystem::path& path, bool noXattr) {
     struct statx info {};
     if (statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &info) != 0)
         return {};
-    return fromStatx((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime);
+    return hostCreationTime(info);
 }
 
 Result<void> writeCreationTime(const std::filesystem::path& path, bool noXattr, sys::FileTime time,
@@ -179,7 +179,8 @@ StoredNames storedNames(const std::filesystem::path& path, bool noXattr, int fd 
 
 }  // namespace
 
-StoredValues readStoredValues(const std::filesystem::path& path, bool noXattr, int fd) {
+StoredValues readStoredValues(const std::filesystem::path& path, bool noXattr, int fd,
+                              std::optional<sys::FileTime> hostCreation) {
     const StoredNames names = storedNames(path, noXattr, fd);
     StoredValues values;
     if (names.attributes) {
@@ -192,14 +193,21 @@ StoredValues readStoredValues(const std::filesystem::path& path, bool noXattr, i
         values.creation = sys::FileTime{*creation};
         return values;
     }
+    if (hostCreation) {
+        values.creation = *hostCreation;
+        return values;
+    }
     struct statx info {};
     const bool known =
         fd >= 0 ? statx(fd, "", AT_EMPTY_PATH, STATX_BTIME | STATX_MTIME, &info) == 0
                 : statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &info) == 0;
     if (known)
-        values.creation =
-            fromStatx((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime);
+        values.creation = hostCreationTime(info);
     return values;
+}
+
+sys::FileTime hostCreationTime(const struct statx& info) noexcept {
+    return fromStatx((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime);
 }
 
 bool isReadOnly(const HostLocation& location, unsigned mode) noexcept {
@@ -239,9 +247,7 @@ FindData describeStatus(WString name, const ItemPlace& place, const struct statx
     data.lastAccessTime = fromStatx(info.stx_atime);
     const std::optional<std::uint64_t> creation =
         stored.creation ? readNumber(place.hostPath, kCreationName, 10) : std::nullopt;
-    data.creationTime =
-        creation ? sys::FileTime{*creation}
-                 : fromStatx((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime);
+    data.creationTime = creation ? sys::FileTime{*creation} : hostCreationTime(info);
     data.size = folder ? 0 : static_cast<std::uint64_t>(info.stx_size);
     return data;
 }

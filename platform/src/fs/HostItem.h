@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/base/Result.h"
 #include "platform/fs/FileFinder.h"
@@ -55,8 +56,14 @@ struct StoredValues {
     std::uint32_t attributes = 0;
     sys::FileTime creation;
 };
+// `hostCreation`, where the caller has the item's status, spares asking the host for it again.
 [[nodiscard]] StoredValues readStoredValues(const std::filesystem::path& path, bool noXattr,
-                                            int fd = -1);
+                                            int fd = -1,
+                                            std::optional<sys::FileTime> hostCreation = {});
+
+// The creation time the host keeps in a status: the birth time where the file system has one,
+// else the last change of the contents.
+[[nodiscard]] sys::FileTime hostCreationTime(const struct statx& info) noexcept;
 
 // The creation time: the one stored in "user.zavro.ctime" (the host cannot set a birth time),
 // else the host's birth time, else the last change of the contents.
