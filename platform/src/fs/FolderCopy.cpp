@@ -42,6 +42,14 @@ struct stat timesAndMode(const struct statx& info) noexcept {
     return status;
 }
 
+// An item's host path, spelled out as a string: a path object would take it apart again.
+std::string hostPathIn(const HostLocation& folder, const std::string& name) {
+    std::string path = folder.hostPath.native();
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path += name;
+}
+
 int openFolder(const HostLocation& location) noexcept {
     return ::open(location.hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
@@ -116,8 +124,8 @@ Result<void> FolderCopy::copyFile(WStringView name, const CopyProgress& progress
         ZTRY(host::copyData(in.get(), out.get(), progress, static_cast<off_t>(source.stx_size)));
         const host::CopyEnds ends{in.get(), out.get(), made.st_mode & 07777,
                                   host::hostCreationTime(source)};
-        return host::copyMetadata(m_source.hostPath / hostName, m_source.noXattr,
-                                  timesAndMode(source), m_target.hostPath / hostName,
+        return host::copyMetadata(hostPathIn(m_source, hostName), m_source.noXattr,
+                                  timesAndMode(source), hostPathIn(m_target, hostName),
                                   m_target.noXattr, true, ends);
     };
     Result<void> copied = fill();

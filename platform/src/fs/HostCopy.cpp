@@ -22,7 +22,7 @@ Result<void> fillFolder(const std::filesystem::path& from, bool fromNoXattr,
     for (const std::string& name : names) {
         ZTRY(copyTree(from / name, fromNoXattr, to / name, toNoXattr));
     }
-    return copyMetadata(from, fromNoXattr, info, to, toNoXattr, true);
+    return copyMetadata(from.native(), fromNoXattr, info, to.native(), toNoXattr, true);
 }
 
 Result<void> copyFolderTree(const std::filesystem::path& from, bool fromNoXattr,
@@ -50,7 +50,7 @@ Result<void> copyFileTree(const std::filesystem::path& from, bool fromNoXattr,
         return lastFailure();
     Result<void> copied = copyData(in.get(), out.get());
     if (copied)
-        copied = copyMetadata(from, fromNoXattr, info, to, toNoXattr, true);
+        copied = copyMetadata(from.native(), fromNoXattr, info, to.native(), toNoXattr, true);
     if (!copied)
         unlink(to.c_str());
     return copied;
@@ -120,9 +120,9 @@ Result<void> copyData(int from, int to, const CopyProgress& progress, std::optio
     }
 }
 
-Result<void> copyMetadata(const std::filesystem::path& from, bool fromNoXattr,
-                          const struct stat& fromInfo, const std::filesystem::path& to,
-                          bool toNoXattr, bool targetIsNew, CopyEnds open) {
+Result<void> copyMetadata(const std::string& from, bool fromNoXattr, const struct stat& fromInfo,
+                          const std::string& to, bool toNoXattr, bool targetIsNew,
+                          CopyEnds open) {
     const StoredValues stored = readStoredValues(from, fromNoXattr, open.from, open.fromCreation);
     if (stored.attributes || !targetIsNew)
         ZTRY(writeStoredAttributes(to, toNoXattr, stored.attributes, open.to));

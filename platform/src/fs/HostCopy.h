@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -29,9 +30,9 @@ struct CopyEnds {
     std::optional<mode_t> toMode;                // the open target's permission bits, where known
     std::optional<sys::FileTime> fromCreation{};  // the source's creation time on the host
 };
-Result<void> copyMetadata(const std::filesystem::path& from, bool fromNoXattr,
-                          const struct stat& fromInfo, const std::filesystem::path& to,
-                          bool toNoXattr, bool targetIsNew, CopyEnds open = {});
+Result<void> copyMetadata(const std::string& from, bool fromNoXattr, const struct stat& fromInfo,
+                          const std::string& to, bool toNoXattr, bool targetIsNew,
+                          CopyEnds open = {});
 
 // An open host file or folder, closed with its owner.
 class Descriptor {
