@@ -410,10 +410,10 @@ bool FileOperation::runOperation(std::uint32_t command, const Pidl* target) {
             deleting ? WString() : support::loadText(strings::LabelFrom),
             support::loadText(deleting ? strings::LabelDelete : strings::LabelTo));
     }
-    const bool done = command == command::Restore
-                          ? restoreFromBin(sources, m_host->copyLoop())
-                          : runFileOperation(operation, sources, destination, m_host->copyLoop(),
-                                             &listings);
+    const bool done =
+        command == command::Restore
+            ? restoreFromBin(sources, m_host->copyLoop())
+            : runFileOperation(operation, sources, destination, m_host->copyLoop(), &listings);
     m_host->endProgress();
     support::releasePowerTimeouts();
     return done;

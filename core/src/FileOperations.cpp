@@ -303,16 +303,21 @@ bool OperationRun::walk(const WString& source, const fs::FindData& found,
         inside = fs::NewName::InNewFolder;
     }
     auto kept = m_listings ? m_listings->take(source) : std::nullopt;
-    auto listing = kept ? Result<std::vector<fs::FindData>>(std::move(*kept))
-                        : fs::FileFinder::list(source);
+    auto listing =
+        kept ? Result<std::vector<fs::FindData>>(std::move(*kept)) : fs::FileFinder::list(source);
     if (!listing)
         return fail(failure::MissingPath, source, listing.error());
-    // Files copied into a folder this run made are named in the two folders opened once.
-    const bool intoNewFolder = inside == fs::NewName::InNewFolder && m_operation != Operation::Move;
-    std::optional<fs::FolderCopy> files =
-        intoNewFolder ? fs::FolderCopy::open(source, destination) : std::nullopt;
+    const bool copiesIntoNewFolder = inside == fs::NewName::InNewFolder &&
+                                     m_operation != Operation::Move &&
+                                     std::any_of(listing->begin(), listing->end(),
+                                                 [](const auto& item) { return !isFolder(item); });
     // Files first, then folders, each in the reverse of the listing order.
     for (bool folders : {false, true}) {
+        // Files copied into a folder this run made are named in the two folders, opened once and
+        // closed before the walk goes deeper (a deep tree holds no descriptors per level).
+        std::optional<fs::FolderCopy> files = !folders && copiesIntoNewFolder
+                                                  ? fs::FolderCopy::open(source, destination)
+                                                  : std::nullopt;
         for (auto item = listing->rbegin(); item != listing->rend() && !m_cancelled; ++item) {
             if (isFolder(*item) != folders)
                 continue;
@@ -562,8 +567,8 @@ Destination clearDestination(WStringView source, WStringView destination, std::u
         return Destination::Skip;
     if (readOnly)
         (void)fs::setAttributes(destination, *attributes & ~fs::attr::ReadOnly);
-    const auto cleared = clearing == Clearing::Delete ? fs::deleteFile(destination)
-                                                      : testReplaceable(destination);
+    const auto cleared =
+        clearing == Clearing::Delete ? fs::deleteFile(destination) : testReplaceable(destination);
     if (!cleared) {
         const std::uint32_t message =
             (*attributes & fs::attr::InRom) ? failure::CannotOverwriteRom : failure;

@@ -94,8 +94,9 @@ Result<void> FolderCopy::copyFile(WStringView name, const CopyProgress& progress
     // A file that is not as the listing found it (gone, or a folder now) and a name already taken
     // are left to the copy by path, which says what is wrong as it always does.
     const auto byPath = [&] {
-        return fs::copyFile(joinPath(m_source.devicePath, name), joinPath(m_target.devicePath, name),
-                            true, progress, NewName::InNewFolder);
+        return fs::copyFile(joinPath(m_source.devicePath, name),
+                            joinPath(m_target.devicePath, name), true, progress,
+                            NewName::InNewFolder);
     };
     constexpr int kOpen = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     const host::Descriptor in(openat(m_sourceFd, hostName.c_str(), O_RDONLY | kOpen));
@@ -107,9 +108,9 @@ Result<void> FolderCopy::copyFile(WStringView name, const CopyProgress& progress
         return host::lastFailure();
     if (!S_ISREG(source.stx_mode))
         return Failure{err::AccessDenied};
-    const ShareHold reading(ZTRY(host::acquireShare(
-        makedev(source.stx_dev_major, source.stx_dev_minor), source.stx_ino, access::Read,
-        share::Read)));
+    const ShareHold reading(
+        ZTRY(host::acquireShare(makedev(source.stx_dev_major, source.stx_dev_minor), source.stx_ino,
+                                access::Read, share::Read)));
     const host::Descriptor out(
         openat(m_targetFd, hostName.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpen, 0666));
     if (out.get() < 0)

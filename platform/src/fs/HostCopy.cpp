@@ -58,7 +58,8 @@ Result<void> copyFileTree(const std::filesystem::path& from, bool fromNoXattr,
 
 }  // namespace
 
-Result<void> copyData(int from, int to, const CopyProgress& progress, std::optional<off_t> fromSize) {
+Result<void> copyData(int from, int to, const CopyProgress& progress,
+                      std::optional<off_t> fromSize) {
     // The kernel's copy pays for itself on large files; a small one costs less by hand (measured:
     // a tree of 10,000 small files copies about twice as fast).
     constexpr off_t kSmallFile = 64 * 1024;
@@ -121,8 +122,7 @@ Result<void> copyData(int from, int to, const CopyProgress& progress, std::optio
 }
 
 Result<void> copyMetadata(const std::string& from, bool fromNoXattr, const struct stat& fromInfo,
-                          const std::string& to, bool toNoXattr, bool targetIsNew,
-                          CopyEnds open) {
+                          const std::string& to, bool toNoXattr, bool targetIsNew, CopyEnds open) {
     const StoredValues stored = readStoredValues(from, fromNoXattr, open.from, open.fromCreation);
     if (stored.attributes || !targetIsNew)
         ZTRY(writeStoredAttributes(to, toNoXattr, stored.attributes, open.to));

@@ -27,7 +27,7 @@ Result<void> copyData(int from, int to, const CopyProgress& progress = {},
 struct CopyEnds {
     int from = -1;
     int to = -1;
-    std::optional<mode_t> toMode;                // the open target's permission bits, where known
+    std::optional<mode_t> toMode;                 // the open target's permission bits, where known
     std::optional<sys::FileTime> fromCreation{};  // the source's creation time on the host
 };
 Result<void> copyMetadata(const std::string& from, bool fromNoXattr, const struct stat& fromInfo,

@@ -32,7 +32,7 @@ void markFolderOf(const std::string& path) {
     // Cut as a string: taking the path apart costs more than the lookup, once for every file.
     const std::size_t slash = path.find_last_of('/');
     const std::string_view folder = slash == std::string::npos ? std::string_view()
-                                    : slash == 0 ? std::string_view("/")
+                                    : slash == 0               ? std::string_view("/")
                                                  : std::string_view(path).substr(0, slash);
     {
         const std::lock_guard lock(mutex);
@@ -147,8 +147,7 @@ sys::FileTime creationTime(const std::filesystem::path& path, bool noXattr) {
     return hostCreationTime(info);
 }
 
-Result<void> writeCreationTime(const std::string& path, bool noXattr, sys::FileTime time,
-                               int fd) {
+Result<void> writeCreationTime(const std::string& path, bool noXattr, sys::FileTime time, int fd) {
     if (noXattr)
         return {};
     return writeNumber(path, kCreationName, time.ticks, 10, fd);

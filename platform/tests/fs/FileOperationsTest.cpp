@@ -127,12 +127,12 @@ TEST_F(FileOperationsTest, FolderCopiesFilesAsCopiesByPathDo) {
         const char* content;  // of the target afterwards; nullptr for none
     };
     const Case cases[] = {
-        {u"kept.txt", err::Success, "kept.txt"},
-        {u"plain.txt", err::Success, "plain.txt"},
-        {u"taken.txt", err::FileExists, "old"},
-        {u"gone.txt", err::FileNotFound, nullptr},
-        {u"sub", err::AccessDenied, nullptr},
-        {u"locked.txt", err::SharingViolation, nullptr},
+        {u"kept.txt", err::Success, "kept.txt"},          // stored attributes and times
+        {u"plain.txt", err::Success, "plain.txt"},        // the host's creation time
+        {u"taken.txt", err::FileExists, "old"},           // a name taken in the target
+        {u"gone.txt", err::FileNotFound, nullptr},        // gone since it was listed
+        {u"sub", err::AccessDenied, nullptr},             // a folder is no file
+        {u"locked.txt", err::SharingViolation, nullptr},  // open without sharing reading
     };
     for (const Case& c : cases) {
         const auto copied = folder->copyFile(c.name);
