@@ -302,9 +302,7 @@ bool OperationRun::walk(const WString& source, const fs::FindData& found,
         m_control.notify(change::FolderCreated, destination);
         inside = fs::NewName::InNewFolder;
     }
-    auto kept = m_listings ? m_listings->take(source) : std::nullopt;
-    auto listing =
-        kept ? Result<std::vector<fs::FindData>>(std::move(*kept)) : fs::FileFinder::list(source);
+    auto listing = m_listings ? m_listings->take(source) : fs::FileFinder::list(source);
     if (!listing)
         return fail(failure::MissingPath, source, listing.error());
     const bool copiesIntoNewFolder = inside == fs::NewName::InNewFolder &&
@@ -495,10 +493,10 @@ void FolderListings::keep(const WString& folder, std::vector<fs::FindData> items
     m_folders.insert_or_assign(folder, std::move(items));
 }
 
-std::optional<std::vector<fs::FindData>> FolderListings::take(const WString& folder) {
+Result<std::vector<fs::FindData>> FolderListings::take(const WString& folder) {
     const auto kept = m_folders.find(folder);
     if (kept == m_folders.end())
-        return std::nullopt;
+        return m_withSizes ? fs::FileFinder::list(folder) : fs::FileFinder::listNames(folder);
     std::vector<fs::FindData> items = std::move(kept->second);
     m_folders.erase(kept);
     m_items -= items.size();

@@ -101,6 +101,9 @@ public:
     virtual void beginProgress(bool /*multi*/, std::uint64_t /*range*/, WStringView /*status*/,
                                WStringView /*firstLabel*/, WStringView /*secondLabel*/) {}
     virtual void endProgress() {}
+    // Whether beginProgress shows anything: an operation is measured for a display of progress
+    // only.
+    [[nodiscard]] virtual bool showsProgress() const { return true; }
     [[nodiscard]] virtual ui::WindowHandle ownerWindow() const { return {}; }
     [[nodiscard]] virtual ui::WindowHandle progressWindow() const { return {}; }
 };
@@ -114,15 +117,19 @@ struct OperationSize {
     std::uint64_t bytes = 0;
 };
 
-// The folder listings read to measure an operation, kept for its walk so that each folder is read
-// once: the walk takes each listing as it reaches the folder. Up to a bound on the items kept; the
-// walk reads the folders beyond it again.
+// The folder listings a copy or a move walks. Those read to measure it are kept, so that each
+// folder is read once (up to a bound on the items kept; the walk reads the folders beyond it
+// again). Where nothing needs the items' sizes, as when no progress is shown, the folders are read
+// for their names alone.
 class FolderListings {
 public:
+    explicit FolderListings(bool withSizes = true) : m_withSizes(withSizes) {}
     void keep(const WString& folder, std::vector<fs::FindData> items);
-    [[nodiscard]] std::optional<std::vector<fs::FindData>> take(const WString& folder);
+    // A folder's listing: the one kept for it, else read now.
+    [[nodiscard]] Result<std::vector<fs::FindData>> take(const WString& folder);
 
 private:
+    bool m_withSizes;
     std::unordered_map<WString, std::vector<fs::FindData>> m_folders;
     std::size_t m_items = 0;
 };
