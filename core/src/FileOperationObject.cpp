@@ -406,10 +406,16 @@ bool FileOperation::runOperation(std::uint32_t command, const Pidl* target) {
         }
     }
     support::holdPowerTimeouts();
-    const OperationSize size = measureSources(sources);
+    // Measured for a display of progress only; where the host shows none, the walk reads each
+    // folder for its names alone. Only a copy or a move walks the folders it measured again.
+    const bool shown = m_host->showsProgress();
+    FolderListings listings(shown);
+    const bool walksAgain = operation == Operation::Copy || operation == Operation::Move;
+    const OperationSize size =
+        shown ? measureSources(sources, walksAgain ? &listings : nullptr) : OperationSize{};
     const bool contents =
         command != command::Restore && copiesContents(operation, sources, destination);
-    if (contents || size.files > 9) {
+    if (shown && (contents || size.files > 9)) {
         const bool multi = contents && size.files > 1;
         const std::uint32_t status = command == command::Restore      ? strings::StatusMove
                                      : operation == Operation::Move   ? strings::StatusMove
@@ -421,9 +427,10 @@ bool FileOperation::runOperation(std::uint32_t command, const Pidl* target) {
             deleting ? WString() : support::loadText(strings::LabelFrom),
             support::loadText(deleting ? strings::LabelDelete : strings::LabelTo));
     }
-    const bool done = command == command::Restore
-                          ? restoreFromBin(sources, m_host->copyLoop())
-                          : runFileOperation(operation, sources, destination, m_host->copyLoop());
+    const bool done =
+        command == command::Restore
+            ? restoreFromBin(sources, m_host->copyLoop())
+            : runFileOperation(operation, sources, destination, m_host->copyLoop(), &listings);
     m_host->endProgress();
     support::releasePowerTimeouts();
     return done;

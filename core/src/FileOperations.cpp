@@ -9,6 +9,7 @@
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/FileOperations.h"
+#include "platform/fs/FolderCopy.h"
 #include "platform/fs/StorageCards.h"
 #include "platform/text/Case.h"
 #include "platform/text/Format.h"
@@ -56,8 +57,11 @@ Result<void> testReplaceable(WStringView path) {
 
 class OperationRun {
 public:
-    OperationRun(Operation operation, CopyLoopControl& control)
-        : m_operation(operation), m_control(control), m_recycle(recycle::Settings::load()) {
+    OperationRun(Operation operation, CopyLoopControl& control, FolderListings* listings = nullptr)
+        : m_operation(operation),
+          m_control(control),
+          m_listings(listings),
+          m_recycle(recycle::Settings::load()) {
         m_recycle.disabled = m_recycle.disabled || control.permanentDelete();
     }
 
@@ -79,11 +83,12 @@ private:
     bool deleteItem(const WString& path);
     bool walk(const WString& source, const WString& destination);
     // The same, for an item whose find data the caller already has from its folder's listing;
-    // `naming` says whether the destination lies in a folder this run has just made.
+    // `naming` says whether the destination lies in a folder this run has just made;
+    // `folderCopy`, where given, copies a file between the two folders it holds.
     bool walk(const WString& source, const fs::FindData& data, const WString& destination,
-              fs::NewName naming = fs::NewName::AnyCase);
+              fs::NewName naming = fs::NewName::AnyCase, fs::FolderCopy* folderCopy = nullptr);
     bool copyFile(const WString& source, const WString& destination, std::uint64_t size,
-                  fs::NewName naming);
+                  fs::NewName naming, fs::FolderCopy* folderCopy);
     bool moveFile(const WString& source, const WString& destination, std::uint64_t size);
     void stepProgress(std::uint64_t amount);
     void showPaths(WStringView source, WStringView destination);
@@ -103,6 +108,7 @@ private:
 
     Operation m_operation;
     CopyLoopControl& m_control;
+    FolderListings* m_listings;
     recycle::Settings m_recycle;
     ConfirmationMemory m_memory;
     bool m_cancelled = false;
@@ -210,12 +216,13 @@ bool OperationRun::overwrite(WStringView source, WStringView destination, bool& 
 }
 
 bool OperationRun::copyFile(const WString& source, const WString& destination, std::uint64_t size,
-                            fs::NewName naming) {
+                            fs::NewName naming, fs::FolderCopy* folderCopy) {
     // A failed or stopped copy leaves no destination behind, and the source as it was.
     FileBytes bytes{size};
     const fs::CopyProgress progress = byteProgress(bytes);
     // The copy makes a new file; only when one is in the way does the overwrite rule ask.
-    auto copied = fs::copyFile(source, destination, true, progress, naming);
+    auto copied = folderCopy ? folderCopy->copyFile(fs::pathName(source), progress)
+                             : fs::copyFile(source, destination, true, progress, naming);
     if (!copied && (copied.error() == err::FileExists || copied.error() == err::AlreadyExists)) {
         bool skip = false;
         if (!overwrite(source, destination, skip) || skip)
@@ -277,12 +284,14 @@ bool OperationRun::walk(const WString& source, const WString& destination) {
 }
 
 bool OperationRun::walk(const WString& source, const fs::FindData& found,
-                        const WString& destination, fs::NewName naming) {
+                        const WString& destination, fs::NewName naming,
+                        fs::FolderCopy* folderCopy) {
     const fs::FindData* data = &found;
     if (!isFolder(*data)) {
         showPaths(source, destination);
-        return m_operation == Operation::Move ? moveFile(source, destination, data->size)
-                                              : copyFile(source, destination, data->size, naming);
+        return m_operation == Operation::Move
+                   ? moveFile(source, destination, data->size)
+                   : copyFile(source, destination, data->size, naming, folderCopy);
     }
     // What goes into a folder this run made needs no search of it for names in other case.
     fs::NewName inside = fs::NewName::AnyCase;
@@ -293,16 +302,25 @@ bool OperationRun::walk(const WString& source, const fs::FindData& found,
         m_control.notify(change::FolderCreated, destination);
         inside = fs::NewName::InNewFolder;
     }
-    auto listing = fs::FileFinder::list(source);
+    auto listing = m_listings ? m_listings->take(source) : fs::FileFinder::list(source);
     if (!listing)
         return fail(failure::MissingPath, source, listing.error());
+    const bool copiesIntoNewFolder = inside == fs::NewName::InNewFolder &&
+                                     m_operation != Operation::Move &&
+                                     std::any_of(listing->begin(), listing->end(),
+                                                 [](const auto& item) { return !isFolder(item); });
     // Files first, then folders, each in the reverse of the listing order.
     for (bool folders : {false, true}) {
+        // Files copied into a folder this run made are named in the two folders, opened once and
+        // closed before the walk goes deeper (a deep tree holds no descriptors per level).
+        std::optional<fs::FolderCopy> files = !folders && copiesIntoNewFolder
+                                                  ? fs::FolderCopy::open(source, destination)
+                                                  : std::nullopt;
         for (auto item = listing->rbegin(); item != listing->rend() && !m_cancelled; ++item) {
             if (isFolder(*item) != folders)
                 continue;
             if (!walk(fs::joinPath(source, item->name), *item,
-                      fs::joinPath(destination, item->name), inside))
+                      fs::joinPath(destination, item->name), inside, files ? &*files : nullptr))
                 return false;
         }
     }
@@ -412,17 +430,20 @@ bool OperationRun::run(std::span<const WString> sources, WStringView destination
     return !m_cancelled;
 }
 
-void measure(const WString& path, const fs::FindData& data, OperationSize& size) {
+void measure(const WString& path, const fs::FindData& data, OperationSize& size,
+             FolderListings* listings) {
     if (!isFolder(data)) {
         ++size.files;
         size.bytes += data.size;
         return;
     }
-    const auto listing = fs::FileFinder::list(path);
+    auto listing = fs::FileFinder::list(path);
     if (!listing)
         return;
     for (const fs::FindData& item : *listing)
-        measure(fs::joinPath(path, item.name), item, size);
+        measure(fs::joinPath(path, item.name), item, size, listings);
+    if (listings)
+        listings->keep(path, std::move(*listing));
 }
 
 }  // namespace
@@ -454,19 +475,41 @@ WString duplicateName(WStringView folder, WStringView name) {
 }
 
 bool runFileOperation(Operation operation, std::span<const WString> sources,
-                      WStringView destinationFolder, CopyLoopControl& control) {
-    return OperationRun(operation, control).run(sources, destinationFolder);
+                      WStringView destinationFolder, CopyLoopControl& control,
+                      FolderListings* listings) {
+    return OperationRun(operation, control, listings).run(sources, destinationFolder);
 }
 
 bool moveItem(const WString& source, const WString& destination, CopyLoopControl& control) {
     return OperationRun(Operation::Move, control).moveOne(source, destination);
 }
 
-OperationSize measureSources(std::span<const WString> sources) {
+void FolderListings::keep(const WString& folder, std::vector<fs::FindData> items) {
+    // About 100 bytes an item: a tree of any size costs at most some tens of megabytes.
+    constexpr std::size_t kMostItems = 250'000;
+    if (m_items + items.size() > kMostItems)
+        return;
+    m_items += items.size();
+    m_folders.insert_or_assign(folder, std::move(items));
+}
+
+Result<std::vector<fs::FindData>> FolderListings::take(const WString& folder) {
+    const auto kept = m_folders.find(folder);
+    if (kept == m_folders.end())
+        return m_withSizes ? fs::FileFinder::list(folder) : fs::FileFinder::listNames(folder);
+    std::vector<fs::FindData> items = std::move(kept->second);
+    m_folders.erase(kept);
+    m_items -= items.size();
+    return items;
+}
+
+OperationSize measureSources(std::span<const WString> sources, FolderListings* listings) {
     OperationSize size;
     for (const WString& source : sources) {
-        if (const auto data = find(source))
-            measure(source, *data, size);
+        // Spelled as the walk spells it, so that it finds the listings kept here.
+        const WString path = fs::normalizePath(source).valueOr(source);
+        if (const auto data = find(path))
+            measure(path, *data, size, listings);
     }
     return size;
 }
@@ -522,8 +565,8 @@ Destination clearDestination(WStringView source, WStringView destination, std::u
         return Destination::Skip;
     if (readOnly)
         (void)fs::setAttributes(destination, *attributes & ~fs::attr::ReadOnly);
-    const auto cleared = clearing == Clearing::Delete ? fs::deleteFile(destination)
-                                                      : testReplaceable(destination);
+    const auto cleared =
+        clearing == Clearing::Delete ? fs::deleteFile(destination) : testReplaceable(destination);
     if (!cleared) {
         const std::uint32_t message =
             (*attributes & fs::attr::InRom) ? failure::CannotOverwriteRom : failure;

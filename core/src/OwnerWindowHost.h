@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/FileOperationObject.h"
 #include "core/FileOperations.h"
 #include "platform/ui/Types.h"
 
@@ -29,6 +30,7 @@ public:
     void beginProgress(bool multi, std::uint64_t range, WStringView status, WStringView firstLabel,
                        WStringView secondLabel) override;
     void endProgress() override;
+    [[nodiscard]] bool showsProgress() const override { return !(m_options & fileop::NoProgress); }
     [[nodiscard]] ui::WindowHandle ownerWindow() const override { return m_owner; }
     [[nodiscard]] ui::WindowHandle progressWindow() const override { return m_sink.window; }
 

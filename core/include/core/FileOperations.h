@@ -4,9 +4,12 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/base/Result.h"
 #include "platform/base/WString.h"
+#include "platform/fs/FileFinder.h"
 #include "platform/ui/Types.h"
 #include "support/ProgressMessages.h"
 
@@ -98,6 +101,9 @@ public:
     virtual void beginProgress(bool /*multi*/, std::uint64_t /*range*/, WStringView /*status*/,
                                WStringView /*firstLabel*/, WStringView /*secondLabel*/) {}
     virtual void endProgress() {}
+    // Whether beginProgress shows anything: an operation is measured for a display of progress
+    // only.
+    [[nodiscard]] virtual bool showsProgress() const { return true; }
     [[nodiscard]] virtual ui::WindowHandle ownerWindow() const { return {}; }
     [[nodiscard]] virtual ui::WindowHandle progressWindow() const { return {}; }
 };
@@ -110,14 +116,35 @@ struct OperationSize {
     std::uint64_t files = 0;
     std::uint64_t bytes = 0;
 };
-[[nodiscard]] OperationSize measureSources(std::span<const WString> sources);
+
+// The folder listings a copy or a move walks. Those read to measure it are kept, so that each
+// folder is read once (up to a bound on the items kept; the walk reads the folders beyond it
+// again). Where nothing needs the items' sizes, as when no progress is shown, the folders are read
+// for their names alone.
+class FolderListings {
+public:
+    explicit FolderListings(bool withSizes = true) : m_withSizes(withSizes) {}
+    void keep(const WString& folder, std::vector<fs::FindData> items);
+    // A folder's listing: the one kept for it, else read now.
+    [[nodiscard]] Result<std::vector<fs::FindData>> take(const WString& folder);
+
+private:
+    bool m_withSizes;
+    std::unordered_map<WString, std::vector<fs::FindData>> m_folders;
+    std::size_t m_items = 0;
+};
+
+// With `listings`, the folders' listings are kept there for the walk.
+[[nodiscard]] OperationSize measureSources(std::span<const WString> sources,
+                                           FolderListings* listings = nullptr);
 
 // Runs an operation on full device paths; copy and move go into `destinationFolder`, duplicates
 // stay beside their sources (folders are skipped). Progress goes to the host's sink in bytes for
 // operations that copy contents, else in files. Returns false when it was cancelled or stopped by
-// a failure the host did not go on from.
+// a failure the host did not go on from. Copies and moves take the listings that measuring kept.
 bool runFileOperation(Operation operation, std::span<const WString> sources,
-                      WStringView destinationFolder, CopyLoopControl& control);
+                      WStringView destinationFolder, CopyLoopControl& control,
+                      FolderListings* listings = nullptr);
 
 // Moves one file or folder to a new full path (a rename across folders or volumes).
 bool moveItem(const WString& source, const WString& destination, CopyLoopControl& control);

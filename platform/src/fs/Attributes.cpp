@@ -33,7 +33,7 @@ Result<void> setAttributes(WStringView path, std::uint32_t attributes) {
     if (!readOnly && chmod(location.hostPath.c_str(), mode & 07777) != 0) {
         return host::lastFailure();
     }
-    ZTRY(host::writeStoredAttributes(location.hostPath, location.noXattr, attributes));
+    ZTRY(host::writeStoredAttributes(location.hostPath.native(), location.noXattr, attributes));
     if (readOnly && chmod(location.hostPath.c_str(), mode & 07777) != 0) {
         return host::lastFailure();
     }

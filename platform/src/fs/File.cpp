@@ -165,7 +165,7 @@ Result<File> File::open(const HostLocation& location, std::uint32_t desiredAcces
         return host::lastFailure();
     // A new file has no stored attributes to remove.
     if (create && (attributes & attr::Stored)) {
-        ZTRY(host::writeStoredAttributes(location.hostPath, location.noXattr, attributes));
+        ZTRY(host::writeStoredAttributes(location.hostPath.native(), location.noXattr, attributes));
     }
     setLastError(exists && (disposition == Disposition::CreateAlways ||
                             disposition == Disposition::OpenAlways)
@@ -299,7 +299,7 @@ Result<void> File::setTimes(std::optional<sys::FileTime> creation,
     if (!(m_access & access::Write))
         return Failure{err::AccessDenied};
     if (creation)
-        ZTRY(host::writeCreationTime(m_hostPath, m_noXattr, *creation));
+        ZTRY(host::writeCreationTime(m_hostPath.native(), m_noXattr, *creation));
     timespec times[2];
     times[0] = lastAccess ? sys::unixFromFileTime(*lastAccess) : timespec{0, UTIME_OMIT};
     times[1] = lastWrite ? sys::unixFromFileTime(*lastWrite) : timespec{0, UTIME_OMIT};

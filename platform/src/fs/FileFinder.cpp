@@ -131,7 +131,7 @@ Result<std::vector<FindData>> FileFinder::list(WStringView folder, WStringView p
         data->name = point.name;
         items.push_back(std::move(*data));
     }
-    for (const auto& [name, link, isFolder] : entries) {
+    for (const auto& [name, link, isFolder, dangling] : entries) {
         WString deviceName = text::fromUtf8(name);
         if (mounted.contains(deviceName) || !matchesWildcard(pattern, deviceName))
             continue;
@@ -143,6 +143,36 @@ Result<std::vector<FindData>> FileFinder::list(WStringView folder, WStringView p
         if (link)
             data->attributes = (data->attributes & ~attr::Normal) | attr::ReparsePoint;
         items.push_back(std::move(*data));
+    }
+    return sortedByName(std::move(items));
+}
+
+Result<std::vector<FindData>> FileFinder::listNames(WStringView folder) {
+    const HostLocation location = ZTRY(host::locate(folder));
+    if (!location.remote.empty())
+        return list(folder);
+    if (!host::isFolder(location.hostPath))
+        return Failure{err::PathNotFound};
+    host::OpenFolder open = ZTRY(host::OpenFolder::open(location.hostPath));
+    const auto named = [](WString name, std::uint32_t attributes) {
+        FindData data;
+        data.name = std::move(name);
+        data.attributes = attributes;
+        return data;
+    };
+    std::vector<FindData> items;
+    std::set<WString, text::LessNoCase> mounted;
+    for (const MountPoint& point : MountTable::current()->mountPointsIn(location.devicePath)) {
+        if (host::isFolder(point.hostFolder) && mounted.insert(point.name).second)
+            items.push_back(named(point.name, attr::Directory));
+    }
+    for (auto& [name, link, isFolder, dangling] : open.entries()) {
+        WString deviceName = text::fromUtf8(name);
+        if (dangling || mounted.contains(deviceName))
+            continue;
+        const std::uint32_t kind = isFolder ? attr::Directory : attr::Normal;
+        items.push_back(named(std::move(deviceName),
+                              link ? (kind & ~attr::Normal) | attr::ReparsePoint : kind));
     }
     return sortedByName(std::move(items));
 }
@@ -161,7 +191,7 @@ Result<std::vector<FileFinder::Entry>> FileFinder::entries(WStringView folder) {
         if (mounted.insert(point.name).second)
             entries.push_back({point.name, true, false});
     }
-    for (auto& [name, link, isFolder] : open.entries()) {
+    for (auto& [name, link, isFolder, dangling] : open.entries()) {
         WString deviceName = text::fromUtf8(name);
         if (!mounted.contains(deviceName))
             entries.push_back({std::move(deviceName), isFolder, link});

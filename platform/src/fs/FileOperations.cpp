@@ -92,8 +92,8 @@ Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
     if (copied) {
         const host::CopyEnds ends{in.descriptor(), out.descriptor(),
                                   out.openedStatus().st_mode & 07777};
-        copied = host::copyMetadata(from.hostPath, from.noXattr, sourceInfo, out.hostPath(),
-                                    out.noXattr(), !out.existed(), ends);
+        copied = host::copyMetadata(from.hostPath.native(), from.noXattr, sourceInfo,
+                                    out.hostPath().native(), out.noXattr(), !out.existed(), ends);
     }
     if (!copied)
         unlink(out.hostPath().c_str());

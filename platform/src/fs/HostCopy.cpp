@@ -16,28 +16,13 @@ namespace zavro::fs::host {
 
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) noexcept : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    [[nodiscard]] int get() const noexcept { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 Result<void> fillFolder(const std::filesystem::path& from, bool fromNoXattr,
                         const struct stat& info, const std::filesystem::path& to, bool toNoXattr) {
     const std::vector<std::string> names = ZTRY(listFolder(from));
     for (const std::string& name : names) {
         ZTRY(copyTree(from / name, fromNoXattr, to / name, toNoXattr));
     }
-    return copyMetadata(from, fromNoXattr, info, to, toNoXattr, true);
+    return copyMetadata(from.native(), fromNoXattr, info, to.native(), toNoXattr, true);
 }
 
 Result<void> copyFolderTree(const std::filesystem::path& from, bool fromNoXattr,
@@ -65,7 +50,7 @@ Result<void> copyFileTree(const std::filesystem::path& from, bool fromNoXattr,
         return lastFailure();
     Result<void> copied = copyData(in.get(), out.get());
     if (copied)
-        copied = copyMetadata(from, fromNoXattr, info, to, toNoXattr, true);
+        copied = copyMetadata(from.native(), fromNoXattr, info, to.native(), toNoXattr, true);
     if (!copied)
         unlink(to.c_str());
     return copied;
@@ -73,7 +58,8 @@ Result<void> copyFileTree(const std::filesystem::path& from, bool fromNoXattr,
 
 }  // namespace
 
-Result<void> copyData(int from, int to, const CopyProgress& progress, std::optional<off_t> fromSize) {
+Result<void> copyData(int from, int to, const CopyProgress& progress,
+                      std::optional<off_t> fromSize) {
     // The kernel's copy pays for itself on large files; a small one costs less by hand (measured:
     // a tree of 10,000 small files copies about twice as fast).
     constexpr off_t kSmallFile = 64 * 1024;
@@ -135,10 +121,9 @@ Result<void> copyData(int from, int to, const CopyProgress& progress, std::optio
     }
 }
 
-Result<void> copyMetadata(const std::filesystem::path& from, bool fromNoXattr,
-                          const struct stat& fromInfo, const std::filesystem::path& to,
-                          bool toNoXattr, bool targetIsNew, CopyEnds open) {
-    const StoredValues stored = readStoredValues(from, fromNoXattr, open.from);
+Result<void> copyMetadata(const std::string& from, bool fromNoXattr, const struct stat& fromInfo,
+                          const std::string& to, bool toNoXattr, bool targetIsNew, CopyEnds open) {
+    const StoredValues stored = readStoredValues(from, fromNoXattr, open.from, open.fromCreation);
     if (stored.attributes || !targetIsNew)
         ZTRY(writeStoredAttributes(to, toNoXattr, stored.attributes, open.to));
     ZTRY(writeCreationTime(to, toNoXattr, stored.creation, open.to));

@@ -31,9 +31,10 @@ std::vector<OpenFolder::Entry> OpenFolder::entries() {
             link = S_ISLNK(info.st_mode);
             folder = S_ISDIR(info.st_mode);
         }
-        if (link && fstatat(dirfd(m_dir.get()), entry->d_name, &info, 0) == 0)
+        const bool leads = link && fstatat(dirfd(m_dir.get()), entry->d_name, &info, 0) == 0;
+        if (leads)
             folder = S_ISDIR(info.st_mode);
-        entries.push_back({std::string(name), link, folder});
+        entries.push_back({std::string(name), link, folder, link && !leads});
     }
     return entries;
 }

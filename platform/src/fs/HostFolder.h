@@ -23,8 +23,9 @@ public:
 
     struct Entry {
         std::string name;
-        bool link = false;    // a symbolic link
-        bool folder = false;  // a folder, or a link to one
+        bool link = false;      // a symbolic link
+        bool folder = false;    // a folder, or a link to one
+        bool dangling = false;  // a link that leads nowhere
     };
     // The items in the folder, without "." and "..".
     [[nodiscard]] std::vector<Entry> entries();

@@ -25,22 +25,26 @@ constexpr const char* kCreationName = "user.zavro.ctime";
 constexpr const char* kFolderMarkName = "user.zavro.stored";
 
 // Marks the folder of an item that now carries a stored attribute: once per folder and process.
-void markFolderOf(const std::filesystem::path& item) {
+void markFolderOf(const std::string& path) {
     static std::mutex mutex;
     static std::unordered_set<std::string> marked;
+    static std::string last;
     // Cut as a string: taking the path apart costs more than the lookup, once for every file.
-    const std::string& path = item.native();
     const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string()
-                               : slash == 0               ? std::string("/")
-                                                          : path.substr(0, slash);
+    const std::string_view folder = slash == std::string::npos ? std::string_view()
+                                    : slash == 0               ? std::string_view("/")
+                                                 : std::string_view(path).substr(0, slash);
     {
         const std::lock_guard lock(mutex);
-        if (!marked.insert(folder).second)
+        // A copy fills one folder after another: the folder of the last item is nearly always it.
+        if (folder == last)
+            return;
+        last = folder;
+        if (!marked.emplace(folder).second)
             return;
     }
     // A folder that takes no mark (read-only, or no user attributes) lists items one by one.
-    static_cast<void>(setxattr(folder.c_str(), kFolderMarkName, "1", 1, 0));
+    static_cast<void>(setxattr(std::string(folder).c_str(), kFolderMarkName, "1", 1, 0));
 }
 
 sys::FileTime fromStatx(const statx_timestamp& time) {
@@ -50,8 +54,8 @@ sys::FileTime fromStatx(const statx_timestamp& time) {
 
 // Extended attributes are asked of an open descriptor where there is one (no path walk), else of
 // the path.
-std::optional<std::uint64_t> readNumber(const std::filesystem::path& path, const char* name,
-                                        int base, int fd = -1) {
+std::optional<std::uint64_t> readNumber(const std::string& path, const char* name, int base,
+                                        int fd = -1) {
     char buffer[32];
     const ssize_t length = fd >= 0 ? fgetxattr(fd, name, buffer, sizeof buffer)
                                    : getxattr(path.c_str(), name, buffer, sizeof buffer);
@@ -66,7 +70,7 @@ std::optional<std::uint64_t> readNumber(const std::filesystem::path& path, const
 
 // Writes or (for nothing to keep) removes a numeric extended attribute. A host file system
 // without user attributes keeps nothing, and that is not an error.
-Result<void> writeNumber(const std::filesystem::path& path, const char* name,
+Result<void> writeNumber(const std::string& path, const char* name,
                          std::optional<std::uint64_t> value, int base, int fd) {
     int status;
     if (value) {
@@ -119,12 +123,12 @@ Failure missing(const HostLocation& location) noexcept {
 std::uint32_t readStoredAttributes(const std::filesystem::path& path, bool noXattr) {
     if (noXattr)
         return 0;
-    return static_cast<std::uint32_t>(readNumber(path, kAttributeName, 16).value_or(0)) &
+    return static_cast<std::uint32_t>(readNumber(path.native(), kAttributeName, 16).value_or(0)) &
            attr::Stored;
 }
 
-Result<void> writeStoredAttributes(const std::filesystem::path& path, bool noXattr,
-                                   std::uint32_t bits, int fd) {
+Result<void> writeStoredAttributes(const std::string& path, bool noXattr, std::uint32_t bits,
+                                   int fd) {
     if (noXattr)
         return {};
     bits &= attr::Stored;
@@ -134,17 +138,16 @@ Result<void> writeStoredAttributes(const std::filesystem::path& path, bool noXat
 
 sys::FileTime creationTime(const std::filesystem::path& path, bool noXattr) {
     if (!noXattr) {
-        if (auto stored = readNumber(path, kCreationName, 10))
+        if (auto stored = readNumber(path.native(), kCreationName, 10))
             return sys::FileTime{*stored};
     }
     struct statx info {};
     if (statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &info) != 0)
         return {};
-    return fromStatx((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime);
+    return hostCreationTime(info);
 }
 
-Result<void> writeCreationTime(const std::filesystem::path& path, bool noXattr, sys::FileTime time,
-                               int fd) {
+Result<void> writeCreationTime(const std::string& path, bool noXattr, sys::FileTime time, int fd) {
     if (noXattr)
         return {};
     return writeNumber(path, kCreationName, time.ticks, 10, fd);
@@ -159,7 +162,7 @@ struct StoredNames {
     bool creation = false;
 };
 
-StoredNames storedNames(const std::filesystem::path& path, bool noXattr, int fd = -1) {
+StoredNames storedNames(const std::string& path, bool noXattr, int fd = -1) {
     StoredNames names;
     if (noXattr)
         return names;
@@ -179,7 +182,8 @@ StoredNames storedNames(const std::filesystem::path& path, bool noXattr, int fd 
 
 }  // namespace
 
-StoredValues readStoredValues(const std::filesystem::path& path, bool noXattr, int fd) {
+StoredValues readStoredValues(const std::string& path, bool noXattr, int fd,
+                              std::optional<sys::FileTime> hostCreation) {
     const StoredNames names = storedNames(path, noXattr, fd);
     StoredValues values;
     if (names.attributes) {
@@ -192,14 +196,21 @@ StoredValues readStoredValues(const std::filesystem::path& path, bool noXattr, i
         values.creation = sys::FileTime{*creation};
         return values;
     }
+    if (hostCreation) {
+        values.creation = *hostCreation;
+        return values;
+    }
     struct statx info {};
     const bool known =
         fd >= 0 ? statx(fd, "", AT_EMPTY_PATH, STATX_BTIME | STATX_MTIME, &info) == 0
                 : statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &info) == 0;
     if (known)
-        values.creation =
-            fromStatx((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime);
+        values.creation = hostCreationTime(info);
     return values;
+}
+
+sys::FileTime hostCreationTime(const struct statx& info) noexcept {
+    return fromStatx((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime);
 }
 
 bool isReadOnly(const HostLocation& location, unsigned mode) noexcept {
@@ -238,10 +249,8 @@ FindData describeStatus(WString name, const ItemPlace& place, const struct statx
     data.lastWriteTime = fromStatx(info.stx_mtime);
     data.lastAccessTime = fromStatx(info.stx_atime);
     const std::optional<std::uint64_t> creation =
-        stored.creation ? readNumber(place.hostPath, kCreationName, 10) : std::nullopt;
-    data.creationTime =
-        creation ? sys::FileTime{*creation}
-                 : fromStatx((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime);
+        stored.creation ? readNumber(place.hostPath.native(), kCreationName, 10) : std::nullopt;
+    data.creationTime = creation ? sys::FileTime{*creation} : hostCreationTime(info);
     data.size = folder ? 0 : static_cast<std::uint64_t>(info.stx_size);
     return data;
 }
@@ -259,7 +268,7 @@ Result<FindData> describe(const HostLocation& location) {
     return describeStatus(
         WString(pathName(location.devicePath)),
         {location.hostPath, location.rom, location.noXattr, location.isStorageCard}, info,
-        storedNames(location.hostPath, location.noXattr));
+        storedNames(location.hostPath.native(), location.noXattr));
 }
 
 Result<FindData> describeIn(const HostLocation& folder, int folderDescriptor,
@@ -272,7 +281,7 @@ Result<FindData> describeIn(const HostLocation& folder, int folderDescriptor,
                               info, {});
     const std::filesystem::path hostPath = folder.hostPath / name;
     return describeStatus(std::move(deviceName), {hostPath, folder.rom, folder.noXattr}, info,
-                          storedNames(hostPath, folder.noXattr));
+                          storedNames(hostPath.native(), folder.noXattr));
 }
 
 bool folderMayHoldStored(const std::filesystem::path& folder, bool noXattr) noexcept {

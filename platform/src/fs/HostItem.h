@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/base/Result.h"
 #include "platform/fs/FileFinder.h"
@@ -47,21 +48,26 @@ namespace zavro::fs::host {
 // keeping anything where the host file system or the mount takes no extended attributes.
 [[nodiscard]] std::uint32_t readStoredAttributes(const std::filesystem::path& path, bool noXattr);
 // Writers take the item's open descriptor where the caller has one.
-Result<void> writeStoredAttributes(const std::filesystem::path& path, bool noXattr,
-                                   std::uint32_t bits, int fd = -1);
+Result<void> writeStoredAttributes(const std::string& path, bool noXattr, std::uint32_t bits,
+                                   int fd = -1);
 
 // The stored attributes and the creation time together, asking the host as little as it can.
 struct StoredValues {
     std::uint32_t attributes = 0;
     sys::FileTime creation;
 };
-[[nodiscard]] StoredValues readStoredValues(const std::filesystem::path& path, bool noXattr,
-                                            int fd = -1);
+// `hostCreation`, where the caller has the item's status, spares asking the host for it again.
+[[nodiscard]] StoredValues readStoredValues(const std::string& path, bool noXattr, int fd = -1,
+                                            std::optional<sys::FileTime> hostCreation = {});
+
+// The creation time the host keeps in a status: the birth time where the file system has one,
+// else the last change of the contents.
+[[nodiscard]] sys::FileTime hostCreationTime(const struct statx& info) noexcept;
 
 // The creation time: the one stored in "user.zavro.ctime" (the host cannot set a birth time),
 // else the host's birth time, else the last change of the contents.
 [[nodiscard]] sys::FileTime creationTime(const std::filesystem::path& path, bool noXattr);
-Result<void> writeCreationTime(const std::filesystem::path& path, bool noXattr, sys::FileTime time,
+Result<void> writeCreationTime(const std::string& path, bool noXattr, sys::FileTime time,
                                int fd = -1);
 
 // Whether the read-only attribute applies: the owner's write bit is clear or the mount is "rom".

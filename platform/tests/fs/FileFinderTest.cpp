@@ -156,5 +156,40 @@ TEST_F(FileFinderTest, MountPointsAreMergedIntoTheirFolder) {
     EXPECT_EQ(find(u"\\My Documents\\*").size(), 8u);
 }
 
+// A listing by names alone holds what the full listing holds, in its order and of the same kinds:
+// files, folders, links to either, and mount points; links that lead nowhere are left out of both.
+TEST_F(FileFinderTest, ListingByNamesHoldsTheItemsOfTheFullListing) {
+    const auto docs = m_device.store() / "My Documents";
+    std::filesystem::create_symlink(docs / "b.txt", docs / "to file");
+    std::filesystem::create_symlink(docs / "Folder", docs / "to folder");
+    std::filesystem::create_symlink(docs / "nothing", docs / "to nothing");
+    std::filesystem::create_directories(docs / "MUSIC");
+    ASSERT_TRUE(MountTable::addMount({u"\\My Documents\\Music", m_device.hostFolder("music")}));
+
+    const auto full = FileFinder::list(u"\\My Documents");
+    const auto names = FileFinder::listNames(u"\\My Documents");
+    ASSERT_TRUE(full.ok() && names.ok());
+    constexpr std::uint32_t kKind = attr::Directory | attr::ReparsePoint;
+    const auto kinds = [](const std::vector<FindData>& items) {
+        std::vector<std::pair<WString, std::uint32_t>> kinds;
+        for (const FindData& item : items)
+            kinds.emplace_back(item.name, item.attributes & kKind);
+        return kinds;
+    };
+    EXPECT_EQ(kinds(*names), kinds(*full));
+    const auto kindOf = [&](WStringView name) {
+        const auto item = std::find_if(names->begin(), names->end(),
+                                       [&](const FindData& data) { return data.name == name; });
+        return item == names->end() ? std::optional<std::uint32_t>()
+                                    : std::optional(item->attributes & kKind);
+    };
+    EXPECT_EQ(kindOf(u"b.txt"), 0u);
+    EXPECT_EQ(kindOf(u"Music"), attr::Directory);
+    EXPECT_EQ(kindOf(u"to file"), attr::ReparsePoint);
+    EXPECT_EQ(kindOf(u"to folder"), kKind);
+    EXPECT_EQ(kindOf(u"to nothing"), std::nullopt);
+    EXPECT_EQ(FileFinder::listNames(u"\\My Documents\\Nowhere").error(), err::PathNotFound);
+}
+
 }  // namespace
 }  // namespace zavro::fs

@@ -7,6 +7,7 @@
 #include "platform/fs/File.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/FileOperations.h"
+#include "platform/fs/FolderCopy.h"
 #include "platform/fs/MountTable.h"
 #include "testing/TestDevice.h"
 
@@ -99,6 +100,61 @@ TEST_F(FileOperationsTest, CopyFindsEndsSpelledInAnotherCase) {
         }
     }
     EXPECT_EQ(TestDevice::readHostFile(m_device.store() / "Temp" / "New" / "taken.txt"), "old");
+}
+
+// Files copied between two open folders carry what a copy by path carries, and what is not as a
+// listing found it fails as a copy by path does, leaving nothing behind.
+TEST_F(FileOperationsTest, FolderCopiesFilesAsCopiesByPathDo) {
+    std::filesystem::create_directories(docs() / "From" / "sub");
+    std::filesystem::create_directories(m_device.store() / "Temp" / "To");
+    for (const char* name : {"kept.txt", "plain.txt", "taken.txt", "locked.txt"})
+        TestDevice::writeHostFile(docs() / "From" / name, name);
+    TestDevice::writeHostFile(m_device.store() / "Temp" / "To" / "taken.txt", "old");
+    const sys::FileTime created = sys::fileTimeFromUnix(1000000000);
+    const sys::FileTime written = sys::fileTimeFromUnix(1200000000);
+    setTimes(u"\\My Documents\\From\\kept.txt", created, written);
+    ASSERT_TRUE(setAttributes(u"\\My Documents\\From\\kept.txt", attr::Hidden | attr::ReadOnly));
+    const FindData plain = describe(u"\\My Documents\\From\\plain.txt");
+    const auto locked = File::open(u"\\My Documents\\From\\locked.txt", access::Write, share::None,
+                                   Disposition::OpenExisting);
+    ASSERT_TRUE(locked.ok());
+
+    auto folder = FolderCopy::open(u"\\My Documents\\From", u"\\Temp\\To");
+    ASSERT_TRUE(folder);
+    struct Case {
+        WStringView name;
+        ErrorCode error;
+        const char* content;  // of the target afterwards; nullptr for none
+    };
+    const Case cases[] = {
+        {u"kept.txt", err::Success, "kept.txt"},          // stored attributes and times
+        {u"plain.txt", err::Success, "plain.txt"},        // the host's creation time
+        {u"taken.txt", err::FileExists, "old"},           // a name taken in the target
+        {u"gone.txt", err::FileNotFound, nullptr},        // gone since it was listed
+        {u"sub", err::AccessDenied, nullptr},             // a folder is no file
+        {u"locked.txt", err::SharingViolation, nullptr},  // open without sharing reading
+    };
+    for (const Case& c : cases) {
+        const auto copied = folder->copyFile(c.name);
+        EXPECT_EQ(copied.ok() ? err::Success : copied.error(), c.error)
+            << zavro::testing::utf8(c.name);
+        const auto target = m_device.store() / "Temp" / "To" / zavro::testing::utf8(c.name);
+        if (c.content)
+            EXPECT_EQ(TestDevice::readHostFile(target), c.content);
+        else
+            EXPECT_FALSE(std::filesystem::exists(target)) << target;
+    }
+    const FindData kept = describe(u"\\Temp\\To\\kept.txt");
+    EXPECT_EQ(kept.attributes, attr::Hidden | attr::ReadOnly);
+    EXPECT_EQ(kept.creationTime, created);
+    EXPECT_EQ(kept.lastWriteTime, written);
+    const FindData copy = describe(u"\\Temp\\To\\plain.txt");
+    EXPECT_EQ(copy.creationTime, plain.creationTime);
+    EXPECT_EQ(copy.lastWriteTime, plain.lastWriteTime);
+
+    // Nothing is made in ROM: those folders are left to the copy by path, which refuses.
+    EXPECT_FALSE(FolderCopy::open(u"\\My Documents\\From", u"\\Windows"));
+    EXPECT_FALSE(FolderCopy::open(u"\\My Documents\\Nowhere", u"\\Temp\\To"));
 }
 
 TEST_F(FileOperationsTest, MovesAndRenames) {

@@ -34,6 +34,7 @@ public:
     void beginProgress(bool, std::uint64_t range, WStringView, WStringView, WStringView) override {
         m_progress.send(support::msg::ProgressMainRange, 0, static_cast<std::intptr_t>(range));
     }
+    [[nodiscard]] bool showsProgress() const override { return m_progress.enabled(); }
     [[nodiscard]] bool permanentDelete() const override { return m_permanent; }
 
     [[nodiscard]] bool failed() const noexcept { return m_failed; }

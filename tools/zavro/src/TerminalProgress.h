@@ -16,6 +16,8 @@ public:
 
     std::intptr_t send(std::uint32_t message, std::uintptr_t wParam,
                        std::intptr_t lParam) noexcept override;
+    // Whether anything is shown: stderr is a terminal.
+    [[nodiscard]] bool enabled() const noexcept { return m_enabled; }
 
 private:
     void show(bool force) noexcept;

@@ -141,6 +141,24 @@ TEST_F(FileCommandsTest, FailedCopiesLeaveNoPartialFileAndKeepTheSource) {
     EXPECT_FALSE(std::filesystem::exists(store() / "Docs" / "big.bin"));
 }
 
+// A copy opens the folders it copies files between once, and closes them before it goes deeper:
+// a tree deeper than the process may hold descriptors open still copies whole.
+TEST_F(FileCommandsTest, ADeepTreeCopiesWithFewDescriptors) {
+    std::string folder = "Deep";
+    for (int level = 0; level < 40; ++level) {
+        folder += "/L" + std::to_string(level);
+        std::filesystem::create_directories(store() / folder);
+        write(folder + "/f.txt", std::to_string(level));
+    }
+    std::vector<std::string> shell{"-c", "ulimit -n 48; exec \"$0\" \"$@\"",
+                                   builtProgram("zavro").string(), "cp", "\\Deep", "\\Backup"};
+    const auto copied =
+        runProgram("/bin/sh", shell, {{"ZAVRO_DEVICE", (m_dir / "device").string()}});
+    ASSERT_EQ(copied.exitCode, 0) << copied.err;
+    EXPECT_EQ(read("Backup/" + folder + "/f.txt"), "39");
+    EXPECT_EQ(read("Backup/Deep/L0/f.txt"), "0");
+}
+
 TEST_F(FileCommandsTest, HostPathsOutsideTheDeviceAreRefused) {
     const auto outside = m_dir / "outside.txt";
     std::ofstream(outside) << "keep me";

@@ -36,6 +36,10 @@ public:
     [[nodiscard]] static Result<std::vector<FindData>> list(WStringView folder,
                                                             WStringView pattern = u"*");
 
+    // The same items in the same order, described by name and kind (folder, link) alone, without
+    // asking the host about each item: no sizes, times or other attributes.
+    [[nodiscard]] static Result<std::vector<FindData>> listNames(WStringView folder);
+
     // A folder's items by name and kind alone, in no particular order: what a walk that looks
     // at names needs, without asking the host about each item. Mount points come first.
     struct Entry {
