@@ -210,6 +210,21 @@ ErrorCode errorOf(int error, bool atShareLevel) {
     }
 }
 
+// What a call's failure on an item means. A missing item in a folder that is there is a missing
+// file, as on the device; a missing folder on the way is a missing path.
+Failure itemFailure(SMBCCTX* context, WStringView uncPath, int error, bool atShareLevel) {
+    if (error != ENOENT || atShareLevel)
+        return Failure{errorOf(error, atShareLevel)};
+    WStringView folder = uncPath;
+    while (!folder.empty() && folder.back() == u'\\')
+        folder.remove_suffix(1);
+    folder = folder.substr(0, folder.find_last_of(u'\\'));
+    struct stat details {};
+    const bool folderThere = smbc()->stat(context)(context, urlOf(folder).c_str(), &details) == 0 &&
+                             S_ISDIR(details.st_mode);
+    return Failure{folderThere ? err::FileNotFound : err::PathNotFound};
+}
+
 // "\\HOST\share\a" without the share: whether a missing item means a missing share.
 bool namesShareOnly(WStringView uncPath, const UncParts& parts) {
     const std::size_t shareEnd = 2 + parts.computer.size() + 1 + parts.share.size();
@@ -327,7 +342,7 @@ Result<Entry> describe(WStringView uncPath) {
     Context context = ZTRY(openContext());
     struct stat details {};
     if (smbc()->stat(context.get())(context.get(), urlOf(uncPath).c_str(), &details) < 0)
-        return Failure{errorOf(errno, namesShareOnly(uncPath, *parts))};
+        return itemFailure(context.get(), uncPath, errno, namesShareOnly(uncPath, *parts));
     Entry entry;
     WStringView name = uncPath;
     while (!name.empty() && name.back() == u'\\')
@@ -463,7 +478,7 @@ Result<void> setAttributes(WStringView uncPath, std::uint32_t attributes) {
         std::snprintf(mode, sizeof mode, "0x%x", kept != 0 ? kept : SMBC_DOS_MODE_ARCHIVE);
     if (smbc()->setxattr(context.get())(context.get(), urlOf(uncPath).c_str(), kDosMode, mode,
                                         static_cast<std::size_t>(length), 0) < 0)
-        return Failure{errorOf(errno, false)};
+        return itemFailure(context.get(), uncPath, errno, false);
     return {};
 }
 
@@ -479,7 +494,8 @@ Result<void> removeFile(WStringView uncPath) {
     ZTRY(checkItemPath(uncPath));
     Context context = ZTRY(openContext());
     if (smbc()->unlink(context.get())(context.get(), urlOf(uncPath).c_str()) < 0)
-        return Failure{errno == EISDIR ? err::AccessDenied : errorOf(errno, false)};
+        return errno == EISDIR ? Failure{err::AccessDenied}
+                               : itemFailure(context.get(), uncPath, errno, false);
     return {};
 }
 

@@ -79,7 +79,8 @@ TEST_F(NetworkDrivesTest, FilesOfAShareAreCopiedOutWithTheirDetails) {
     ASSERT_TRUE(connectNetworkDrive(u"\\\\127.0.0.1\\pub", u"\\Network"));
     EXPECT_EQ(getAttributes(u"\\Network\\pub\\Reports").value(), attr::Directory);
     EXPECT_EQ(getAttributes(u"\\Network\\pub\\Reports\\may.txt").value(), attr::Archive);
-    EXPECT_EQ(getAttributes(u"\\Network\\pub\\nosuch").error(), err::PathNotFound);
+    EXPECT_EQ(getAttributes(u"\\Network\\pub\\nosuch").error(), err::FileNotFound);
+    EXPECT_EQ(getAttributes(u"\\Network\\pub\\nosuch\\x.txt").error(), err::PathNotFound);
 
     std::uint64_t told = 0;
     ASSERT_TRUE(copyFile(u"\\Network\\pub\\Reports\\may.txt", u"\\Temp\\may.txt", true,
@@ -200,7 +201,7 @@ TEST_F(NetworkDrivesTest, ItemsOfAShareAreMadeRenamedAndRemoved) {
         {"remove file", removeDirectory(u"\\Network\\pub\\New\\july.txt"), err::Directory},
         {"remove share", removeDirectory(u"\\Network\\pub"), err::AccessDenied},
         {"delete folder", deleteFile(u"\\Network\\pub\\New\\Inner"), err::AccessDenied},
-        {"delete missing", deleteFile(u"\\Network\\pub\\New\\nosuch.txt"), err::PathNotFound},
+        {"delete missing", deleteFile(u"\\Network\\pub\\New\\nosuch.txt"), err::FileNotFound},
     };
     for (const Case& c : refused) {
         ASSERT_FALSE(c.result) << c.what;
@@ -285,7 +286,7 @@ TEST_F(NetworkDrivesTest, AttributesTravelIntoAndOutOfAShare) {
     ASSERT_TRUE(setAttributes(u"\\Network\\pub\\kept.txt", 0));
     EXPECT_EQ(getAttributes(u"\\Network\\pub\\kept.txt").value(), attr::Archive);
     EXPECT_EQ(setAttributes(u"\\Network\\pub", attr::Hidden).error(), err::AccessDenied);
-    EXPECT_EQ(setAttributes(u"\\Network\\pub\\nosuch", attr::Hidden).error(), err::PathNotFound);
+    EXPECT_EQ(setAttributes(u"\\Network\\pub\\nosuch", attr::Hidden).error(), err::FileNotFound);
 }
 
 TEST_F(NetworkDrivesTest, AFileOfAShareOpensToBeReadAnywhereButNotWritten) {
@@ -323,7 +324,7 @@ TEST_F(NetworkDrivesTest, AFileOfAShareOpensToBeReadAnywhereButNotWritten) {
         {"a folder", u"\\Network\\pub\\Reports", access::Read, Disposition::OpenExisting,
          err::AccessDenied},
         {"missing", u"\\Network\\pub\\Reports\\nosuch.txt", access::Read, Disposition::OpenExisting,
-         err::PathNotFound},
+         err::FileNotFound},
     };
     for (const Case& c : refused) {
         const auto file = File::open(c.path, c.access, share::Read, c.disposition);
