@@ -105,10 +105,18 @@ LResult defDialogProc(WindowHandle dialog, std::uint32_t message, WParam wParam,
         case dm::SetDefId:
             setDefaultButton(dialog, static_cast<int>(wParam));
             return 1;
+        case msg::VScroll:
+            // From the dialog's own scroll bar, or the mouse wheel.
+            if (state &&
+                (lParam == 0 || windowFromParam(static_cast<WParam>(lParam)) == state->scrollBar) &&
+                detail::scrollDialog(dialog, static_cast<std::uint16_t>(wParam & 0xFFFF)))
+                return 0;
+            return defWindowProc(dialog, message, wParam, lParam);
         case msg::NextDialogControl: {
             const WindowHandle target =
                 lParam ? windowFromParam(wParam) : nextTabItem(dialog, getFocus(), wParam != 0);
             if (isWindow(target)) {
+                detail::scrollIntoView(dialog, target);
                 setFocus(target);
                 if (sendMessage(target, msg::GetDialogCode) & dlgc::HasSetSel)
                     sendMessage(target, edit::msg::SetSel, 0, -1);
@@ -202,6 +210,11 @@ WindowHandle createDialogIndirect(const DialogTemplate& t, WindowHandle owner, D
         setFocus(first);
         if (sendMessage(first, msg::GetDialogCode) & dlgc::HasSetSel)
             sendMessage(first, edit::msg::SetSel, 0, -1);
+    }
+    if (!child && isWindow(dialog)) {
+        detail::fitDialogToScreen(dialog);
+        if (isChildOf(getFocus(), dialog))
+            detail::scrollIntoView(dialog, getFocus());
     }
     if (isWindow(dialog) && (t.style & style::Visible))
         showWindow(dialog, sw::Show);

@@ -17,7 +17,18 @@ struct DialogState final : WindowState {
     WindowHandle lastFocus = kNoWindow;
     int defId = 1;
     std::unique_ptr<WindowState> procedureState;  // the dialog procedure's own
+    // A dialog taller than the screen scrolls its controls (DialogScroll.cpp).
+    WindowHandle scrollBar = kNoWindow;
+    int scrolled = 0;       // pixels the controls moved up
+    int contentHeight = 0;  // pixels the controls take
 };
+
+// Cuts a top-level dialog to the work area and lets its controls scroll when they do not fit.
+void fitDialogToScreen(WindowHandle dialog);
+// Scrolls by a scroll-bar code; false when the dialog does not scroll.
+bool scrollDialog(WindowHandle dialog, std::uint16_t code);
+// Scrolls a scrolling dialog so that the control is in view.
+void scrollIntoView(WindowHandle dialog, WindowHandle control);
 
 void registerBuiltinClasses();
 

@@ -387,6 +387,19 @@ std::vector<WindowHandle> topLevelWindows() {
     return result;
 }
 
+namespace {
+
+// Whether a top-level window is owned, directly or through other windows, by another.
+bool isOwnedBy(WindowHandle window, WindowHandle owner) noexcept {
+    for (WindowHandle w = getOwner(window); w != kNoWindow; w = getOwner(rootWindow(w))) {
+        if (rootWindow(w) == owner)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 WindowHandle rootWindow(WindowHandle window) noexcept {
     const WindowObject* w = windowObject(window);
     while (w && (w->style & style::Child)) {
@@ -681,6 +694,19 @@ bool setForegroundWindow(WindowHandle window) noexcept {
     // A window of another program of the device is asked to come forward itself.
     if (!isWindow(window))
         return detail::postRemote(window, msg::BringForward, 0, 0);
+    // A window that a modal dialog holds (it is disabled) comes forward with the dialog in front,
+    // which is where the user's answer is awaited.
+    const WindowHandle root = rootWindow(window);
+    if (!isEnabled(root)) {
+        bringToFront(root);
+        for (const WindowHandle popup : topLevelWindows()) {
+            if (popup != root && isEnabled(popup) && isOwnedBy(popup, root)) {
+                window = popup;
+                bringToFront(popup);
+                break;
+            }
+        }
+    }
     setActiveWindow(window);
     system().backend().raise();
     return true;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "UiFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
@@ -5,6 +7,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/PropertyPage.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/Static.h"
 
 namespace zavro::ui {
@@ -180,6 +183,21 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerUntilItEnds) {
     EXPECT_EQ(getActiveWindow(), parent);
 }
 
+// Another program asking the owner forward (a second start handing over its folder) finds the
+// dialog in front, not hidden behind the window it holds.
+TEST_F(DialogTest, TheOwnerOfAModalDialogComesForwardWithTheDialogInFront) {
+    WindowHandle dialog = kNoWindow;
+    whenIdle([&] {
+        dialog = getActiveWindow();
+        setForegroundWindow(parent);
+        EXPECT_EQ(getActiveWindow(), dialog);
+        EXPECT_EQ(topLevelWindows().front(), dialog);
+        driver.key(vk::Escape);
+    });
+    EXPECT_EQ(dialogBoxIndirect(sampleTemplate(), parent, sampleProc), 200);
+    EXPECT_NE(dialog, parent);
+}
+
 TEST_F(DialogTest, InitDialogMayChooseTheFocus) {
     log.initFocusOwn = true;
     modeless();
@@ -245,6 +263,50 @@ TEST_F(DialogTest, FullScreenInitialisationFillsTheWorkArea) {
     log.commands.clear();
     driver.tap({r.right - 10, r.top + 10});
     EXPECT_EQ(log.commands, (std::vector<int>{id::Ok}));
+}
+
+TEST_F(DialogTest, ADialogTallerThanTheScreenScrollsItsControlsIntoView) {
+    const auto scrollBars = [](WindowHandle dialog) {
+        const std::vector<WindowHandle> children = childWindows(dialog);
+        return std::count_if(children.begin(), children.end(), [](WindowHandle w) {
+            return getClassName(w) == scrollbar::kClassName;
+        });
+    };
+    // A dialog that fits stays as it is.
+    EXPECT_EQ(scrollBars(modeless()), 0);
+
+    // Its buttons far below the screen's edge.
+    DialogTemplate tall = sampleTemplate();
+    tall.rect = {0, 0, 160, 600};
+    for (auto& item : tall.items) {
+        if (item.id == id::Ok || item.id == id::Cancel)
+            item.rect = item.rect.offset(0, 500);
+    }
+    const WindowHandle d = createDialogIndirect(tall, parent, sampleProc);
+    showWindow(d, sw::Show);
+    driver.waitForIdle();
+    const Rect area = workArea();
+    const Rect shown = windowRect(d);
+    EXPECT_GE(shown.top, area.top);
+    EXPECT_LE(shown.bottom, area.bottom);
+    EXPECT_EQ(scrollBars(d), 1);
+    const WindowHandle ok = getDialogItem(d, id::Ok);
+    EXPECT_GE(windowRect(ok).top, shown.bottom);
+
+    // Tab brings the focused button into view, where a tap reaches it.
+    for (int step = 0; step < 8 && focusedId() != id::Ok; ++step)
+        driver.key(vk::Tab);
+    ASSERT_EQ(focusedId(), id::Ok);
+    EXPECT_TRUE(shown.contains({windowRect(ok).left, windowRect(ok).top}));
+    EXPECT_TRUE(shown.contains({windowRect(ok).right - 1, windowRect(ok).bottom - 1}));
+    log.commands.clear();
+    driver.tap(ok);
+    EXPECT_EQ(log.commands, (std::vector<int>{id::Ok}));
+
+    // The bar takes the controls back to the top.
+    const WindowHandle name = getDialogItem(d, kName);
+    sendMessage(d, msg::VScroll, scrollbar::sb::Top, 0);
+    EXPECT_TRUE(shown.contains({windowRect(name).left, windowRect(name).top}));
 }
 
 }  // namespace
