@@ -61,7 +61,8 @@ public:
         : m_operation(operation),
           m_control(control),
           m_listings(listings),
-          m_recycle(recycle::Settings::load()) {
+          m_recycle(recycle::Settings::load()),
+          m_recycler(m_recycle) {
         m_recycle.disabled = m_recycle.disabled || control.permanentDelete();
     }
 
@@ -110,6 +111,8 @@ private:
     CopyLoopControl& m_control;
     FolderListings* m_listings;
     recycle::Settings m_recycle;
+    // The bins' indexes stay open for the whole run and are synced once, when it ends.
+    recycle::Recycler m_recycler;
     ConfirmationMemory m_memory;
     bool m_cancelled = false;
     bool m_sameVolume = false;
@@ -352,7 +355,7 @@ bool OperationRun::deleteItem(const WString& path) {
         if (!asked && !ask(confirm::Delete, path))
             return !m_cancelled;
         const ErrorCode error =
-            m_recycle.disabled ? fs::deleteFile(path).error() : recycle::recycleFile(path).error();
+            m_recycle.disabled ? fs::deleteFile(path).error() : m_recycler.recycle(path).error();
         if (error != err::Success)
             return fail(failure::CannotDelete, path, error);
         m_control.notify(change::ItemDeleted, path);

@@ -1,5 +1,7 @@
 #include "core/RecycleBin.h"
 
+#include <algorithm>
+
 #include "RecycleIndex.h"
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
@@ -121,7 +123,38 @@ std::vector<WString> existingBins() {
     return bins;
 }
 
-Result<Disposal> recycleFile(WStringView rawPath) {
+struct Recycler::Bin {
+    WString folder;
+    std::optional<RecycleIndex> index;
+    std::uint64_t limit = UINT64_MAX;
+};
+
+Recycler::Recycler(Settings settings) : m_settings(settings) {}
+
+Recycler::~Recycler() = default;
+
+Recycler::Bin& Recycler::bin(WStringView folder) {
+    auto known = std::find_if(m_bins.begin(), m_bins.end(), [&](const auto& bin) {
+        return text::equalsNoCase(bin->folder, folder);
+    });
+    if (known == m_bins.end()) {
+        m_bins.push_back(std::make_unique<Bin>(
+            Bin{WString(folder), std::nullopt, limitOf(folder, m_settings.percent)}));
+        known = std::prev(m_bins.end());
+    }
+    Bin& bin = **known;
+    if (!bin.index) {
+        if (auto index = RecycleIndex::open(folder))
+            bin.index.emplace(std::move(index).value());
+    }
+    return bin;
+}
+
+void Recycler::forget(WStringView folder) {
+    std::erase_if(m_bins, [&](const auto& bin) { return text::equalsNoCase(bin->folder, folder); });
+}
+
+Result<Disposal> Recycler::recycle(WStringView rawPath) {
     const WString path = ZTRY(fs::normalizePath(rawPath));
     fs::FindData found;
     if (!fs::FileFinder::findFirst(path, found))
@@ -132,14 +165,17 @@ Result<Disposal> recycleFile(WStringView rawPath) {
         text::startsWithNoCase(path, support::networkFolderPath() + u"\\")) {
         return destroy(path);
     }
-    const WString bin = binFolderOf(path);
-    if (!exists(bin)) {
-        if (!fs::createDirectory(bin))
+    const WString folder = binFolderOf(path);
+    if (!exists(folder)) {
+        // A bin emptied since it was opened took its index along.
+        forget(folder);
+        if (!fs::createDirectory(folder))
             return destroy(path);
-        (void)fs::setAttributes(bin, fs::attr::Hidden);
+        (void)fs::setAttributes(folder, fs::attr::Hidden);
     }
-    std::optional<RecycleIndex> index = openIndex(bin);
-    const WString target = fs::joinPath(bin, fs::pathName(path));
+    Bin& bin = this->bin(folder);
+    std::optional<RecycleIndex>& index = bin.index;
+    const WString target = fs::joinPath(folder, fs::pathName(path));
     if (target.size() >= kMaxPath)
         return destroy(path);
     if (text::equalsNoCase(target, path)) {
@@ -165,9 +201,13 @@ Result<Disposal> recycleFile(WStringView rawPath) {
         return destroy(path);
     if (index) {
         (void)index->append(path, static_cast<std::uint32_t>(found.size));
-        trimIndex(*index, bin, limitOf(bin, Settings::load().percent));
+        trimIndex(*index, folder, bin.limit);
     }
     return Disposal::Recycled;
+}
+
+Result<Disposal> recycleFile(WStringView path) {
+    return Recycler().recycle(path);
 }
 
 Result<WString> originalPath(WStringView binFile) {

@@ -1,4 +1,6 @@
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,62 @@ TEST_F(RecycleBinTest, TheTableGrowsAndEveryFileStaysRestorable) {
     EXPECT_EQ(*recycle::originalPath(u"\\~Recycled\\f1.bin"), u"\\Temp\\f1.bin");
     EXPECT_EQ(*recycle::restoreFile(u"\\~Recycled\\f257.bin"), u"\\Temp\\f257.bin");
     EXPECT_EQ(*recycle::restoreFile(u"\\~Recycled\\f100.bin"), u"\\Temp\\f100.bin");
+}
+
+// An operation's removals close the table up in place and leave the removed paths in the file
+// until the index is synced. A process that dies before then leaves an index that reads back with
+// every entry it had made; the next operation writes it compact again.
+TEST_F(RecycleBinTest, AnIndexLeftUnsyncedByADeadProcessReadsBackWhole) {
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"Temp/a.txt", "1"},
+        {"Temp/b.txt", "22"},
+        {"Temp/c.txt", "333"},
+        {"My Documents/b.txt", "4444"},
+        {"My Documents/a.txt", "55555"}};
+    for (const auto& [path, content] : files)
+        write(path, content);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        recycle::Recycler recycler;
+        for (const auto& file : files) {
+            const std::string path = "\\" + file.first;
+            if (!recycler.recycle(text::fromUtf8(path)))
+                _exit(1);
+        }
+        _exit(0);  // no destructors: the index is neither synced nor compacted
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const std::vector<std::u16string> kept = {u"\\Temp\\c.txt", u"\\My Documents\\b.txt",
+                                              u"\\My Documents\\a.txt"};
+    const auto compactSize = [](const std::vector<std::u16string>& paths) {
+        std::size_t size = 16 + 256 * 12;
+        for (const auto& path : paths)
+            size += 2 * (path.size() + 1);
+        return size;
+    };
+    const auto expectEntries = [&](const std::vector<std::u16string>& paths, std::uint32_t total) {
+        auto index = RecycleIndex::open(u"\\~Recycled");
+        ASSERT_TRUE(index.ok()) << index.error();
+        std::vector<std::u16string> indexed;
+        for (const RecycleEntry& entry : index->entries())
+            indexed.push_back(entry.originalPath);
+        EXPECT_EQ(indexed, paths);
+        EXPECT_EQ(index->totalSize(), total);
+    };
+    expectEntries(kept, 12);
+    EXPECT_GT(std::filesystem::file_size(bin() / "~Recycle.zrb"), compactSize(kept));
+    EXPECT_EQ(TestDevice::readHostFile(bin() / "b.txt"), "4444");
+    EXPECT_EQ(*recycle::restoreFile(u"\\~Recycled\\c.txt"), u"\\Temp\\c.txt");
+
+    write("Temp/d.txt", "666666");
+    ASSERT_TRUE(recycle::recycleFile(u"\\Temp\\d.txt").ok());
+    const std::vector<std::u16string> after = {kept[1], kept[2], u"\\Temp\\d.txt"};
+    expectEntries(after, 15);
+    EXPECT_EQ(std::filesystem::file_size(bin() / "~Recycle.zrb"), compactSize(after));
 }
 
 TEST_F(RecycleBinTest, TrimmingRemovesTheOldestFirst) {

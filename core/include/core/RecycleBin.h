@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/base/Result.h"
@@ -34,6 +35,28 @@ enum class Disposal { Recycled, Destroyed };
 // network folder, a path too long for the bin). Deleting a file that is in a bin destroys it and
 // drops its index entry. The bin is then trimmed to its limit.
 [[nodiscard]] Result<Disposal> recycleFile(WStringView path);
+
+// Recycles the files of one operation as recycleFile does, each bin's index read once: every
+// file's entry is written as the file goes in (a process killed part-way keeps the entries of the
+// files it moved), and the indexes are synced once, when the recycler ends.
+class Recycler {
+public:
+    explicit Recycler(Settings settings = Settings::load());
+    Recycler(const Recycler&) = delete;
+    Recycler& operator=(const Recycler&) = delete;
+    ~Recycler();
+
+    [[nodiscard]] Result<Disposal> recycle(WStringView path);
+
+private:
+    struct Bin;
+    // The bin of a folder, its index opened (again, should it have failed before).
+    Bin& bin(WStringView folder);
+    void forget(WStringView folder);
+
+    Settings m_settings;
+    std::vector<std::unique_ptr<Bin>> m_bins;
+};
 
 // Where a file in a bin came from (its newest index entry); err::FileNotFound without one.
 [[nodiscard]] Result<WString> originalPath(WStringView binFile);
