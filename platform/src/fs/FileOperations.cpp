@@ -100,15 +100,15 @@ Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
     return copied;
 }
 
-Result<void> moveFile(WStringView source, WStringView target) {
+Result<void> moveFile(WStringView source, WStringView target, NewName naming) {
     const HostLocation from = ZTRY(host::locate(source));
-    if (const HostLocation to = ZTRY(host::locate(target));
-        !from.remote.empty() || !to.remote.empty())
+    // A target missing as spelled has its folder read for the name in other case: once.
+    HostLocation to = ZTRY(host::locateNew(target, naming));
+    if (!from.remote.empty() || !to.remote.empty())
         return remote::move(from, to);
     const struct stat info = ZTRY(statItem(from));
     if (from.rom || from.isMountPoint || isRoot(from))
         return Failure{err::AccessDenied};
-    HostLocation to = ZTRY(host::locate(target));
     if (!to.parentExists)
         return Failure{err::PathNotFound};
     if (to.rom || isRoot(to))
