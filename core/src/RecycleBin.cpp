@@ -1,6 +1,7 @@
 #include "core/RecycleBin.h"
 
 #include <algorithm>
+#include <set>
 
 #include "RecycleIndex.h"
 #include "platform/fs/Attributes.h"
@@ -59,8 +60,13 @@ Result<Disposal> destroy(WStringView path) {
     return Disposal::Destroyed;
 }
 
-// Deletes the oldest files of an open index until its total is within the limit.
-void trimIndex(RecycleIndex& index, WStringView bin, std::uint64_t limit) {
+// The names of the files in a bin, as its folder spells them.
+using BinNames = std::set<WString, text::LessNoCase>;
+
+// Deletes the oldest files of an open index until its total is within the limit; their names
+// leave `names`, where given.
+void trimIndex(RecycleIndex& index, WStringView bin, std::uint64_t limit,
+               BinNames* names = nullptr) {
     std::uint64_t total = index.totalSize();
     std::size_t count = 0;
     for (const RecycleEntry& entry : index.entries()) {
@@ -68,7 +74,10 @@ void trimIndex(RecycleIndex& index, WStringView bin, std::uint64_t limit) {
             break;
         const WString file = fs::joinPath(bin, fs::pathName(entry.originalPath));
         (void)fs::setAttributes(file, 0);
-        (void)fs::deleteFile(file);
+        if (fs::deleteFile(file) && names) {
+            if (const auto name = names->find(fs::pathName(file)); name != names->end())
+                names->erase(name);
+        }
         total -= std::min<std::uint64_t>(total, entry.size);
         ++count;
     }
@@ -127,6 +136,16 @@ struct Recycler::Bin {
     WString folder;
     std::optional<RecycleIndex> index;
     std::uint64_t limit = UINT64_MAX;
+    // Read once, so that a file whose name the bin lacks in any case goes in without a search of
+    // the bin for it; nothing when the bin could not be read.
+    std::optional<BinNames> names;
+
+    void forgetName(WStringView name) {
+        if (!names)
+            return;
+        if (const auto known = names->find(name); known != names->end())
+            names->erase(known);
+    }
 };
 
 Recycler::Recycler(Settings settings) : m_settings(settings) {}
@@ -138,8 +157,14 @@ Recycler::Bin& Recycler::bin(WStringView folder) {
         return text::equalsNoCase(bin->folder, folder);
     });
     if (known == m_bins.end()) {
-        m_bins.push_back(std::make_unique<Bin>(
-            Bin{WString(folder), std::nullopt, limitOf(folder, m_settings.percent)}));
+        std::optional<BinNames> names;
+        if (auto entries = fs::FileFinder::entries(folder)) {
+            names.emplace();
+            for (fs::FileFinder::Entry& entry : *entries)
+                names->insert(std::move(entry.name));
+        }
+        m_bins.push_back(std::make_unique<Bin>(Bin{
+            WString(folder), std::nullopt, limitOf(folder, m_settings.percent), std::move(names)}));
         known = std::prev(m_bins.end());
     }
     Bin& bin = **known;
@@ -175,33 +200,43 @@ Result<Disposal> Recycler::recycle(WStringView rawPath) {
     }
     Bin& bin = this->bin(folder);
     std::optional<RecycleIndex>& index = bin.index;
-    const WString target = fs::joinPath(folder, fs::pathName(path));
+    const WStringView name = fs::pathName(path);
+    const WString target = fs::joinPath(folder, name);
     if (target.size() >= kMaxPath)
         return destroy(path);
     if (text::equalsNoCase(target, path)) {
         if (index) {
-            if (const auto entry = index->find(fs::pathName(path)))
+            if (const auto entry = index->find(name))
                 (void)index->remove(*entry, *entry);
         }
+        bin.forgetName(name);
         return destroy(path);
     }
-    auto moved = fs::moveFile(path, target);
+    // A name the bin lacks in any case needs no search for it; a name it has (or may have) is
+    // looked up as any path is, so that the file it names is found in whatever case.
+    const auto known = bin.names ? fs::NewName::InNewFolder : fs::NewName::AnyCase;
+    const bool taken = !bin.names || bin.names->contains(name);
+    auto moved = fs::moveFile(path, target, taken ? fs::NewName::AnyCase : known);
     if (!moved && moved.error() == err::AlreadyExists) {
         // The bin holds one file of a name: the older one goes, and its entry with it, so that
         // the bin's total stays true.
         if (index) {
-            if (const auto entry = index->find(fs::pathName(path)))
+            if (const auto entry = index->find(name))
                 (void)index->remove(*entry, *entry);
         }
         (void)fs::setAttributes(target, 0);
-        (void)fs::deleteFile(target);
-        moved = fs::moveFile(path, target);
+        // Once the older file is gone, the name is free in every case.
+        const bool cleared = fs::deleteFile(target).ok();
+        moved = fs::moveFile(path, target, cleared ? known : fs::NewName::AnyCase);
     }
     if (!moved)
         return destroy(path);
+    bin.forgetName(name);
+    if (bin.names)
+        bin.names->insert(WString(name));
     if (index) {
         (void)index->append(path, static_cast<std::uint32_t>(found.size));
-        trimIndex(*index, folder, bin.limit);
+        trimIndex(*index, folder, bin.limit, bin.names ? &*bin.names : nullptr);
     }
     return Disposal::Recycled;
 }

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +70,35 @@ TEST_F(RecycleBinTest, SameNameKeepsTheNewerFileAndRestoresItWhereItCameFrom) {
     EXPECT_EQ(TestDevice::readHostFile(m_device.store() / "Temp" / "a.txt"), "second");
     EXPECT_FALSE(std::filesystem::exists(bin() / "a.txt"));
     EXPECT_TRUE(RecycleIndex::open(u"\\~Recycled")->entries().empty());
+}
+
+// Within one operation the bin keeps one file of a name whatever its case: one the bin held
+// before, and one the operation itself put there.
+TEST_F(RecycleBinTest, ARecyclerKeepsOneFileOfANameInAnyCase) {
+    write("Temp/Note.txt", "old");
+    ASSERT_TRUE(recycle::recycleFile(u"\\Temp\\Note.txt").ok());
+    write("My Documents/NOTE.TXT", "newer");
+    write("Temp/x.txt", "1");
+    write("My Documents/X.TXT", "2");
+    const std::vector<std::u16string> paths = {u"\\My Documents\\NOTE.TXT", u"\\Temp\\x.txt",
+                                               u"\\My Documents\\X.TXT"};
+    {
+        recycle::Recycler recycler;
+        for (const auto& path : paths)
+            ASSERT_TRUE(recycler.recycle(path).ok()) << text::toUtf8(path);
+    }
+    std::map<std::string, std::string> held;
+    for (const auto& item : std::filesystem::directory_iterator(bin())) {
+        if (item.path().filename() != "~Recycle.zrb")
+            held[item.path().filename().string()] = TestDevice::readHostFile(item.path());
+    }
+    EXPECT_EQ(held, (std::map<std::string, std::string>{{"NOTE.TXT", "newer"}, {"X.TXT", "2"}}));
+    auto index = RecycleIndex::open(u"\\~Recycled");
+    ASSERT_TRUE(index.ok()) << index.error();
+    std::vector<std::u16string> indexed;
+    for (const RecycleEntry& entry : index->entries())
+        indexed.push_back(entry.originalPath);
+    EXPECT_EQ(indexed, (std::vector<std::u16string>{paths[0], paths[2]}));
 }
 
 TEST_F(RecycleBinTest, RestoreMakesMissingFoldersAndRefusesToOverwrite) {
