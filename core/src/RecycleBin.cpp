@@ -152,11 +152,16 @@ Recycler::Recycler(Settings settings) : m_settings(settings) {}
 
 Recycler::~Recycler() = default;
 
-Recycler::Bin& Recycler::bin(WStringView folder) {
-    auto known = std::find_if(m_bins.begin(), m_bins.end(), [&](const auto& bin) {
+Recycler::Bin* Recycler::known(WStringView folder) {
+    const auto known = std::find_if(m_bins.begin(), m_bins.end(), [&](const auto& bin) {
         return text::equalsNoCase(bin->folder, folder);
     });
-    if (known == m_bins.end()) {
+    return known == m_bins.end() ? nullptr : known->get();
+}
+
+Recycler::Bin& Recycler::bin(WStringView folder) {
+    Bin* bin = known(folder);
+    if (!bin) {
         std::optional<BinNames> names;
         if (auto entries = fs::FileFinder::entries(folder)) {
             names.emplace();
@@ -165,18 +170,25 @@ Recycler::Bin& Recycler::bin(WStringView folder) {
         }
         m_bins.push_back(std::make_unique<Bin>(Bin{
             WString(folder), std::nullopt, limitOf(folder, m_settings.percent), std::move(names)}));
-        known = std::prev(m_bins.end());
+        bin = m_bins.back().get();
     }
-    Bin& bin = **known;
-    if (!bin.index) {
+    if (!bin->index) {
         if (auto index = RecycleIndex::open(folder))
-            bin.index.emplace(std::move(index).value());
+            bin->index.emplace(std::move(index).value());
     }
-    return bin;
+    return *bin;
 }
 
 void Recycler::forget(WStringView folder) {
     std::erase_if(m_bins, [&](const auto& bin) { return text::equalsNoCase(bin->folder, folder); });
+}
+
+const WString& Recycler::binFolderFor(const WString& path) {
+    const WString top = path.substr(0, path.find(u'\\', 1));
+    auto bin = m_binOfTop.find(top);
+    if (bin == m_binOfTop.end())
+        bin = m_binOfTop.emplace(top, binFolderOf(path)).first;
+    return bin->second;
 }
 
 Result<Disposal> Recycler::recycle(WStringView rawPath) {
@@ -184,16 +196,22 @@ Result<Disposal> Recycler::recycle(WStringView rawPath) {
     fs::FindData found;
     if (!fs::FileFinder::findFirst(path, found))
         return Failure{lastError()};
+    return recycle(path, found);
+}
+
+Result<Disposal> Recycler::recycle(WStringView rawPath, const fs::FindData& found) {
+    const WString path = ZTRY(fs::normalizePath(rawPath));
     if (found.attributes & fs::attr::Directory)
         return Failure{err::AccessDenied};
     if (found.size >= kMaxRecycledSize ||
         text::startsWithNoCase(path, support::networkFolderPath() + u"\\")) {
         return destroy(path);
     }
-    const WString folder = binFolderOf(path);
-    if (!exists(folder)) {
-        // A bin emptied since it was opened took its index along.
-        forget(folder);
+    const WString folder = binFolderFor(path);
+    // A bin this recycler has used is taken to be there still; should a move into it find it
+    // gone, it is made again.
+    const bool wasKnown = known(folder) != nullptr;
+    if (!wasKnown && !exists(folder)) {
         if (!fs::createDirectory(folder))
             return destroy(path);
         (void)fs::setAttributes(folder, fs::attr::Hidden);
@@ -228,6 +246,10 @@ Result<Disposal> Recycler::recycle(WStringView rawPath) {
         // Once the older file is gone, the name is free in every case.
         const bool cleared = fs::deleteFile(target).ok();
         moved = fs::moveFile(path, target, cleared ? known : fs::NewName::AnyCase);
+    }
+    if (!moved && moved.error() == err::PathNotFound && wasKnown) {
+        forget(folder);
+        return recycle(path, found);
     }
     if (!moved)
         return destroy(path);

@@ -180,8 +180,9 @@ Result<void> RecycleIndex::rewrite(std::uint32_t slots) {
 }
 
 Result<fs::File*> RecycleIndex::file() {
+    // Emptying the bin deletes the index even while an operation holds it open.
     if (!m_file) {
-        m_file = ZTRY(fs::File::open(m_path, fs::access::Write, fs::share::Read,
+        m_file = ZTRY(fs::File::open(m_path, fs::access::Write, fs::share::Read | fs::share::Delete,
                                      fs::Disposition::OpenExisting));
     }
     return &*m_file;

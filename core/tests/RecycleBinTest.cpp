@@ -1,4 +1,5 @@
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,6 +100,28 @@ TEST_F(RecycleBinTest, ARecyclerKeepsOneFileOfANameInAnyCase) {
     for (const RecycleEntry& entry : index->entries())
         indexed.push_back(entry.originalPath);
     EXPECT_EQ(indexed, (std::vector<std::u16string>{paths[0], paths[2]}));
+}
+
+// A bin emptied while an operation uses it (here, or by another program) is made again for the
+// files that follow, whether the operation had put a file of the same name there or not.
+TEST_F(RecycleBinTest, ARecyclerMakesItsBinAgainWhenItIsEmptiedMeanwhile) {
+    recycle::Recycler recycler;
+    write("Temp/a.txt", "first");
+    ASSERT_TRUE(recycler.recycle(u"\\Temp\\a.txt").ok());
+    const std::function<void()> emptiers[] = {[] { recycle::emptyAll(); },
+                                              [this] { std::filesystem::remove_all(bin()); }};
+    for (const auto& [name, empty] :
+         {std::pair{"b.txt", emptiers[0]}, {"b.txt", emptiers[1]}, {"c.txt", emptiers[1]}}) {
+        write(std::string("Temp/") + name, "later");
+        empty();
+        ASSERT_FALSE(std::filesystem::exists(bin()));
+        const std::u16string path = u"\\Temp\\" + text::fromUtf8(name);
+        const auto disposal = recycler.recycle(path);
+        ASSERT_TRUE(disposal.ok()) << disposal.error();
+        EXPECT_EQ(*disposal, recycle::Disposal::Recycled);
+        EXPECT_EQ(TestDevice::readHostFile(bin() / name), "later");
+        EXPECT_EQ(*recycle::originalPath(u"\\~Recycled\\" + text::fromUtf8(name)), path);
+    }
 }
 
 TEST_F(RecycleBinTest, RestoreMakesMissingFoldersAndRefusesToOverwrite) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/base/Result.h"
 #include "platform/base/WString.h"
+#include "platform/fs/FileFinder.h"
+#include "platform/text/Case.h"
 
 // The recycle bins: a hidden folder "~Recycled" at the top of each volume (internal storage and
 // every storage card), with an index of where each file came from. Deleted files go there
@@ -47,15 +50,22 @@ public:
     ~Recycler();
 
     [[nodiscard]] Result<Disposal> recycle(WStringView path);
+    // The same for a file the caller has just found: its attributes and size are taken as given.
+    [[nodiscard]] Result<Disposal> recycle(WStringView path, const fs::FindData& found);
 
 private:
     struct Bin;
-    // The bin of a folder, its index opened (again, should it have failed before).
+    // The bin of a path's volume, found once for each top-level folder.
+    const WString& binFolderFor(const WString& path);
+    // The bin of a folder, read when it is first used; its index opened again, should that have
+    // failed before.
     Bin& bin(WStringView folder);
+    [[nodiscard]] Bin* known(WStringView folder);
     void forget(WStringView folder);
 
     Settings m_settings;
     std::vector<std::unique_ptr<Bin>> m_bins;
+    std::map<WString, WString, text::LessNoCase> m_binOfTop;
 };
 
 // Where a file in a bin came from (its newest index entry); err::FileNotFound without one.

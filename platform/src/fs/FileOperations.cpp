@@ -136,6 +136,9 @@ Result<void> moveFile(WStringView source, WStringView target, NewName naming) {
     }
     if (errno == EXDEV)
         return moveAcrossFileSystems(from, to);
+    // A target named exactly was not looked up: a source still there means its folder is missing.
+    if (errno == ENOENT && host::exists(from.hostPath))
+        return Failure{err::PathNotFound};
     return host::lastFailure();
 }
 
