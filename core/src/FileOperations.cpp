@@ -61,7 +61,8 @@ public:
         : m_operation(operation),
           m_control(control),
           m_listings(listings),
-          m_recycle(recycle::Settings::load()) {
+          m_recycle(recycle::Settings::load()),
+          m_recycler(m_recycle) {
         m_recycle.disabled = m_recycle.disabled || control.permanentDelete();
     }
 
@@ -80,7 +81,8 @@ private:
     bool ask(std::uint32_t kind, WStringView path, WStringView second = {});
     bool fail(std::uint32_t message, WStringView path, ErrorCode error);
     bool overwrite(WStringView source, WStringView destination, bool& skip);
-    bool deleteItem(const WString& path);
+    // Deletes an item, described by `listed` where its folder's listing has just described it.
+    bool deleteItem(const WString& path, const fs::FindData* listed = nullptr);
     bool walk(const WString& source, const WString& destination);
     // The same, for an item whose find data the caller already has from its folder's listing;
     // `naming` says whether the destination lies in a folder this run has just made;
@@ -110,6 +112,8 @@ private:
     CopyLoopControl& m_control;
     FolderListings* m_listings;
     recycle::Settings m_recycle;
+    // The bins' indexes stay open for the whole run and are synced once, when it ends.
+    recycle::Recycler m_recycler;
     ConfirmationMemory m_memory;
     bool m_cancelled = false;
     bool m_sameVolume = false;
@@ -332,8 +336,9 @@ bool OperationRun::walk(const WString& source, const fs::FindData& found,
     return !m_cancelled;
 }
 
-bool OperationRun::deleteItem(const WString& path) {
-    const auto data = find(path);
+bool OperationRun::deleteItem(const WString& path, const fs::FindData* listed) {
+    const auto found = listed ? std::nullopt : find(path);
+    const fs::FindData* data = listed ? listed : found ? &*found : nullptr;
     if (!data)
         return true;
     const std::uint32_t attributes = data->attributes;
@@ -351,8 +356,11 @@ bool OperationRun::deleteItem(const WString& path) {
     if (!isFolder(*data)) {
         if (!asked && !ask(confirm::Delete, path))
             return !m_cancelled;
-        const ErrorCode error =
-            m_recycle.disabled ? fs::deleteFile(path).error() : recycle::recycleFile(path).error();
+        const ErrorCode error = m_recycle.disabled ? fs::deleteFile(path).error()
+                                                   : m_recycler.recycle(path, *data).error();
+        // A file gone since its folder was listed is as deleted as it can be.
+        if (listed && error == err::FileNotFound)
+            return !m_cancelled;
         if (error != err::Success)
             return fail(failure::CannotDelete, path, error);
         m_control.notify(change::ItemDeleted, path);
@@ -368,7 +376,7 @@ bool OperationRun::deleteItem(const WString& path) {
     m_memory.remember(confirm::Delete, true);
     if (listing) {
         for (const fs::FindData& item : *listing) {
-            if (m_cancelled || !deleteItem(fs::joinPath(path, item.name)))
+            if (m_cancelled || !deleteItem(fs::joinPath(path, item.name), &item))
                 return false;
         }
     }

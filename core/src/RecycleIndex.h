@@ -28,12 +28,19 @@ struct RecycleEntry {
 // The CRC-32 (IEEE 802.3) of a file name, lower-cased, over its UTF-16LE bytes.
 [[nodiscard]] std::uint32_t recycleNameCrc(WStringView fileName);
 
+// Changes are written to the file as they are made, in an order that leaves a whole index
+// whenever the process dies; they are made durable by sync(), which the destructor calls, so that
+// an operation on many files syncs once instead of once a file.
 class RecycleIndex {
 public:
     // Opens the index of a bin folder, creating it when missing. A damaged index is deleted
     // (with the bin folder, when that is empty) and err::InvalidData returned: the bin is then
     // used without an index.
     [[nodiscard]] static Result<RecycleIndex> open(WStringView binFolder);
+
+    RecycleIndex(RecycleIndex&& other) noexcept;
+    RecycleIndex& operator=(RecycleIndex&& other) = delete;
+    ~RecycleIndex();
 
     [[nodiscard]] const std::vector<RecycleEntry>& entries() const noexcept { return m_entries; }
     [[nodiscard]] std::uint32_t totalSize() const noexcept { return m_total; }
@@ -43,19 +50,32 @@ public:
     Result<void> append(WStringView originalPath, std::uint32_t size);
     // The newest entry of a file name in the bin, or nothing.
     [[nodiscard]] std::optional<std::size_t> find(WStringView fileName) const;
-    // Removes the entries first..last (inclusive).
+    // Removes the entries first..last (inclusive). The table closes up in place; the paths of
+    // the removed entries stay in the file until sync() writes it anew.
     Result<void> remove(std::size_t first, std::size_t last);
+    // Makes the changes durable: the file is written anew without the paths removed entries
+    // left behind, else synced.
+    Result<void> sync();
 
 private:
     explicit RecycleIndex(WString path) : m_path(std::move(path)) {}
     // Writes the whole index anew beside the old one and puts it in its place.
-    Result<void> rewrite(std::uint32_t slots, const std::vector<RecycleEntry>& entries,
-                         std::uint32_t total);
+    Result<void> rewrite(std::uint32_t slots);
+    // The index file, opened for writing on the first change after open or a rewrite.
+    Result<fs::File*> file();
+    // Writes the header: entries in use, slots and total.
+    Result<void> writeHeader(fs::File& file, std::size_t count, std::uint32_t total);
 
     WString m_path;
     std::uint32_t m_slots = 0;
     std::uint32_t m_total = 0;
     std::vector<RecycleEntry> m_entries;
+    // Where each entry's path lies in the file.
+    std::vector<std::uint32_t> m_offsets;
+    std::optional<fs::File> m_file;
+    bool m_unsynced = false;
+    // Removed entries left their paths in the file.
+    bool m_leftovers = false;
 };
 
 }  // namespace zavro::core

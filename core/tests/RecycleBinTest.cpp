@@ -1,4 +1,8 @@
 #include <fstream>
+#include <functional>
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +73,57 @@ TEST_F(RecycleBinTest, SameNameKeepsTheNewerFileAndRestoresItWhereItCameFrom) {
     EXPECT_TRUE(RecycleIndex::open(u"\\~Recycled")->entries().empty());
 }
 
+// Within one operation the bin keeps one file of a name whatever its case: one the bin held
+// before, and one the operation itself put there.
+TEST_F(RecycleBinTest, ARecyclerKeepsOneFileOfANameInAnyCase) {
+    write("Temp/Note.txt", "old");
+    ASSERT_TRUE(recycle::recycleFile(u"\\Temp\\Note.txt").ok());
+    write("My Documents/NOTE.TXT", "newer");
+    write("Temp/x.txt", "1");
+    write("My Documents/X.TXT", "2");
+    const std::vector<std::u16string> paths = {u"\\My Documents\\NOTE.TXT", u"\\Temp\\x.txt",
+                                               u"\\My Documents\\X.TXT"};
+    {
+        recycle::Recycler recycler;
+        for (const auto& path : paths)
+            ASSERT_TRUE(recycler.recycle(path).ok()) << text::toUtf8(path);
+    }
+    std::map<std::string, std::string> held;
+    for (const auto& item : std::filesystem::directory_iterator(bin())) {
+        if (item.path().filename() != "~Recycle.zrb")
+            held[item.path().filename().string()] = TestDevice::readHostFile(item.path());
+    }
+    EXPECT_EQ(held, (std::map<std::string, std::string>{{"NOTE.TXT", "newer"}, {"X.TXT", "2"}}));
+    auto index = RecycleIndex::open(u"\\~Recycled");
+    ASSERT_TRUE(index.ok()) << index.error();
+    std::vector<std::u16string> indexed;
+    for (const RecycleEntry& entry : index->entries())
+        indexed.push_back(entry.originalPath);
+    EXPECT_EQ(indexed, (std::vector<std::u16string>{paths[0], paths[2]}));
+}
+
+// A bin emptied while an operation uses it (here, or by another program) is made again for the
+// files that follow, whether the operation had put a file of the same name there or not.
+TEST_F(RecycleBinTest, ARecyclerMakesItsBinAgainWhenItIsEmptiedMeanwhile) {
+    recycle::Recycler recycler;
+    write("Temp/a.txt", "first");
+    ASSERT_TRUE(recycler.recycle(u"\\Temp\\a.txt").ok());
+    const std::function<void()> emptiers[] = {[] { recycle::emptyAll(); },
+                                              [this] { std::filesystem::remove_all(bin()); }};
+    for (const auto& [name, empty] :
+         {std::pair{"b.txt", emptiers[0]}, {"b.txt", emptiers[1]}, {"c.txt", emptiers[1]}}) {
+        write(std::string("Temp/") + name, "later");
+        empty();
+        ASSERT_FALSE(std::filesystem::exists(bin()));
+        const std::u16string path = u"\\Temp\\" + text::fromUtf8(name);
+        const auto disposal = recycler.recycle(path);
+        ASSERT_TRUE(disposal.ok()) << disposal.error();
+        EXPECT_EQ(*disposal, recycle::Disposal::Recycled);
+        EXPECT_EQ(TestDevice::readHostFile(bin() / name), "later");
+        EXPECT_EQ(*recycle::originalPath(u"\\~Recycled\\" + text::fromUtf8(name)), path);
+    }
+}
+
 TEST_F(RecycleBinTest, RestoreMakesMissingFoldersAndRefusesToOverwrite) {
     write("Deep/Er/x.txt", "x");
     ASSERT_TRUE(recycle::recycleFile(u"\\Deep\\Er\\x.txt").ok());
@@ -101,6 +156,62 @@ TEST_F(RecycleBinTest, TheTableGrowsAndEveryFileStaysRestorable) {
     EXPECT_EQ(*recycle::originalPath(u"\\~Recycled\\f1.bin"), u"\\Temp\\f1.bin");
     EXPECT_EQ(*recycle::restoreFile(u"\\~Recycled\\f257.bin"), u"\\Temp\\f257.bin");
     EXPECT_EQ(*recycle::restoreFile(u"\\~Recycled\\f100.bin"), u"\\Temp\\f100.bin");
+}
+
+// An operation's removals close the table up in place and leave the removed paths in the file
+// until the index is synced. A process that dies before then leaves an index that reads back with
+// every entry it had made; the next operation writes it compact again.
+TEST_F(RecycleBinTest, AnIndexLeftUnsyncedByADeadProcessReadsBackWhole) {
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"Temp/a.txt", "1"},
+        {"Temp/b.txt", "22"},
+        {"Temp/c.txt", "333"},
+        {"My Documents/b.txt", "4444"},
+        {"My Documents/a.txt", "55555"}};
+    for (const auto& [path, content] : files)
+        write(path, content);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        recycle::Recycler recycler;
+        for (const auto& file : files) {
+            const std::string path = "\\" + file.first;
+            if (!recycler.recycle(text::fromUtf8(path)))
+                _exit(1);
+        }
+        _exit(0);  // no destructors: the index is neither synced nor compacted
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const std::vector<std::u16string> kept = {u"\\Temp\\c.txt", u"\\My Documents\\b.txt",
+                                              u"\\My Documents\\a.txt"};
+    const auto compactSize = [](const std::vector<std::u16string>& paths) {
+        std::size_t size = 16 + 256 * 12;
+        for (const auto& path : paths)
+            size += 2 * (path.size() + 1);
+        return size;
+    };
+    const auto expectEntries = [&](const std::vector<std::u16string>& paths, std::uint32_t total) {
+        auto index = RecycleIndex::open(u"\\~Recycled");
+        ASSERT_TRUE(index.ok()) << index.error();
+        std::vector<std::u16string> indexed;
+        for (const RecycleEntry& entry : index->entries())
+            indexed.push_back(entry.originalPath);
+        EXPECT_EQ(indexed, paths);
+        EXPECT_EQ(index->totalSize(), total);
+    };
+    expectEntries(kept, 12);
+    EXPECT_GT(std::filesystem::file_size(bin() / "~Recycle.zrb"), compactSize(kept));
+    EXPECT_EQ(TestDevice::readHostFile(bin() / "b.txt"), "4444");
+    EXPECT_EQ(*recycle::restoreFile(u"\\~Recycled\\c.txt"), u"\\Temp\\c.txt");
+
+    write("Temp/d.txt", "666666");
+    ASSERT_TRUE(recycle::recycleFile(u"\\Temp\\d.txt").ok());
+    const std::vector<std::u16string> after = {kept[1], kept[2], u"\\Temp\\d.txt"};
+    expectEntries(after, 15);
+    EXPECT_EQ(std::filesystem::file_size(bin() / "~Recycle.zrb"), compactSize(after));
 }
 
 TEST_F(RecycleBinTest, TrimmingRemovesTheOldestFirst) {

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/base/Result.h"
 #include "platform/base/WString.h"
+#include "platform/fs/FileFinder.h"
+#include "platform/text/Case.h"
 
 // The recycle bins: a hidden folder "~Recycled" at the top of each volume (internal storage and
 // every storage card), with an index of where each file came from. Deleted files go there
@@ -34,6 +38,35 @@ enum class Disposal { Recycled, Destroyed };
 // network folder, a path too long for the bin). Deleting a file that is in a bin destroys it and
 // drops its index entry. The bin is then trimmed to its limit.
 [[nodiscard]] Result<Disposal> recycleFile(WStringView path);
+
+// Recycles the files of one operation as recycleFile does, each bin's index read once: every
+// file's entry is written as the file goes in (a process killed part-way keeps the entries of the
+// files it moved), and the indexes are synced once, when the recycler ends.
+class Recycler {
+public:
+    explicit Recycler(Settings settings = Settings::load());
+    Recycler(const Recycler&) = delete;
+    Recycler& operator=(const Recycler&) = delete;
+    ~Recycler();
+
+    [[nodiscard]] Result<Disposal> recycle(WStringView path);
+    // The same for a file the caller has just found: its attributes and size are taken as given.
+    [[nodiscard]] Result<Disposal> recycle(WStringView path, const fs::FindData& found);
+
+private:
+    struct Bin;
+    // The bin of a path's volume, found once for each top-level folder.
+    const WString& binFolderFor(const WString& path);
+    // The bin of a folder, read when it is first used; its index opened again, should that have
+    // failed before.
+    Bin& bin(WStringView folder);
+    [[nodiscard]] Bin* known(WStringView folder);
+    void forget(WStringView folder);
+
+    Settings m_settings;
+    std::vector<std::unique_ptr<Bin>> m_bins;
+    std::map<WString, WString, text::LessNoCase> m_binOfTop;
+};
 
 // Where a file in a bin came from (its newest index entry); err::FileNotFound without one.
 [[nodiscard]] Result<WString> originalPath(WStringView binFile);

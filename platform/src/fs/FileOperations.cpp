@@ -100,15 +100,15 @@ Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
     return copied;
 }
 
-Result<void> moveFile(WStringView source, WStringView target) {
+Result<void> moveFile(WStringView source, WStringView target, NewName naming) {
     const HostLocation from = ZTRY(host::locate(source));
-    if (const HostLocation to = ZTRY(host::locate(target));
-        !from.remote.empty() || !to.remote.empty())
+    // A target missing as spelled has its folder read for the name in other case: once.
+    HostLocation to = ZTRY(host::locateNew(target, naming));
+    if (!from.remote.empty() || !to.remote.empty())
         return remote::move(from, to);
     const struct stat info = ZTRY(statItem(from));
     if (from.rom || from.isMountPoint || isRoot(from))
         return Failure{err::AccessDenied};
-    HostLocation to = ZTRY(host::locate(target));
     if (!to.parentExists)
         return Failure{err::PathNotFound};
     if (to.rom || isRoot(to))
@@ -136,6 +136,9 @@ Result<void> moveFile(WStringView source, WStringView target) {
     }
     if (errno == EXDEV)
         return moveAcrossFileSystems(from, to);
+    // A target named exactly was not looked up: a source still there means its folder is missing.
+    if (errno == ENOENT && host::exists(from.hostPath))
+        return Failure{err::PathNotFound};
     return host::lastFailure();
 }
 

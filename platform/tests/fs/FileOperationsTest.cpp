@@ -166,6 +166,12 @@ TEST_F(FileOperationsTest, MovesAndRenames) {
               err::AlreadyExists);
     EXPECT_EQ(moveFile(u"\\My Documents\\none", u"\\Temp\\none").error(), err::FileNotFound);
     EXPECT_EQ(moveFile(u"\\My Documents\\a.txt", u"\\Nowhere\\a.txt").error(), err::PathNotFound);
+    // Named exactly, in a folder taken to be there: the same answers, without a search of it.
+    EXPECT_EQ(moveFile(u"\\My Documents\\a.txt", u"\\Nowhere\\a.txt", NewName::InNewFolder).error(),
+              err::PathNotFound);
+    EXPECT_EQ(
+        moveFile(u"\\My Documents\\a.txt", u"\\My Documents\\b.txt", NewName::InNewFolder).error(),
+        err::AlreadyExists);
     EXPECT_EQ(moveFile(u"\\My Documents\\Folder", u"\\My Documents\\Folder\\Sub\\F").error(),
               err::AccessDenied);
     EXPECT_EQ(moveFile(u"\\My Documents", u"\\Temp\\Docs").error(), err::Success)

@@ -206,8 +206,10 @@ TEST_F(FileCommandsTest, KillingADeletionLeavesAWholeIndex) {
     for (int round = 0; round < 6; ++round) {
         const std::string folder = "Batch" + std::to_string(round);
         std::filesystem::create_directories(store() / folder);
-        for (int i = 0; i < 300; ++i) {
-            const std::string name = "r" + std::to_string(round) + "_" + std::to_string(i) + ".txt";
+        // Half the names come back in every round: their older files and entries leave the bin.
+        for (int i = 0; i < 2000; ++i) {
+            const std::string name = (i % 2 ? std::string("s") : "r" + std::to_string(round)) +
+                                     "_" + std::to_string(i) + ".txt";
             write(folder + "/" + name, "x");
             everyName.insert(name);
         }
@@ -220,7 +222,7 @@ TEST_F(FileCommandsTest, KillingADeletionLeavesAWholeIndex) {
         ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr,
                               const_cast<char* const*>(argv), const_cast<char* const*>(envp)),
                   0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40 + 25 * round));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 + 15 * round));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);

@@ -11,7 +11,8 @@ namespace zavro::fs {
 
 // How a new item's name is looked for in its folder: like any device path, without regard to
 // case (an item whose name differs only in case is in the way), or exactly as given, in a
-// folder the caller has just made and whose every name it knows: no search of the folder.
+// folder whose every name the caller knows (one it has just made or listed): no search of the
+// folder.
 enum class NewName { AnyCase, InNewFolder };
 
 // Told the bytes each piece of a copy added; false stops the copy.
@@ -24,8 +25,9 @@ Result<void> copyFile(WStringView source, WStringView target, bool failIfExists,
                       const CopyProgress& progress = {}, NewName naming = NewName::AnyCase);
 
 // Moves or renames a file or folder; an existing target fails with err::AlreadyExists. Across
-// host file systems the item is copied (times and attributes kept) and then deleted.
-Result<void> moveFile(WStringView source, WStringView target);
+// host file systems the item is copied (times and attributes kept) and then deleted. With
+// NewName::InNewFolder only the target's exact name is looked for.
+Result<void> moveFile(WStringView source, WStringView target, NewName naming = NewName::AnyCase);
 
 // Puts a file in the place of another in one step where both lie on one host file system, so
 // that the target is never missing: the target must exist and may be replaced (not read-only,
