@@ -8,6 +8,7 @@
 #include "platform/fs/Attributes.h"
 #include "platform/fs/DevicePath.h"
 #include "platform/fs/FileOperations.h"
+#include "platform/sys/Time.h"
 #include "platform/text/Case.h"
 
 namespace zavro::core {
@@ -115,6 +116,7 @@ Result<RecycleIndex> RecycleIndex::open(WStringView binFolder) {
         return Failure{err::InvalidData};
     }
     index.m_entries = std::move(entries).value();
+    index.m_syncedAt = sys::tickCount();
     return index;
 }
 
@@ -126,6 +128,7 @@ RecycleIndex::RecycleIndex(RecycleIndex&& other) noexcept
       m_offsets(std::move(other.m_offsets)),
       m_file(std::exchange(other.m_file, std::nullopt)),
       m_unsynced(std::exchange(other.m_unsynced, false)),
+      m_syncedAt(other.m_syncedAt),
       m_leftovers(std::exchange(other.m_leftovers, false)) {}
 
 RecycleIndex::~RecycleIndex() {
@@ -226,7 +229,7 @@ Result<void> RecycleIndex::append(WStringView originalPath, std::uint32_t size) 
     m_entries.push_back(std::move(entry));
     m_offsets.push_back(static_cast<std::uint32_t>(end));
     m_total += size;
-    return {};
+    return syncNowAndThen();
 }
 
 std::optional<std::size_t> RecycleIndex::find(WStringView fileName) const {
@@ -271,7 +274,7 @@ Result<void> RecycleIndex::remove(std::size_t first, std::size_t last) {
     m_entries.erase(m_entries.begin() + from, m_entries.begin() + to);
     m_offsets.erase(m_offsets.begin() + from, m_offsets.begin() + to);
     m_total = total;
-    return {};
+    return syncNowAndThen();
 }
 
 Result<void> RecycleIndex::sync() {
@@ -283,6 +286,17 @@ Result<void> RecycleIndex::sync() {
     if (m_unsynced && m_file)
         ZTRY(m_file->flush());
     m_unsynced = false;
+    m_syncedAt = sys::tickCount();
+    return {};
+}
+
+Result<void> RecycleIndex::syncNowAndThen() {
+    constexpr std::uint32_t kSyncEveryMs = 1000;
+    if (!m_file || sys::tickCount() - m_syncedAt < kSyncEveryMs)
+        return {};
+    ZTRY(m_file->flush());
+    m_unsynced = false;
+    m_syncedAt = sys::tickCount();
     return {};
 }
 

@@ -30,7 +30,8 @@ struct RecycleEntry {
 
 // Changes are written to the file as they are made, in an order that leaves a whole index
 // whenever the process dies; they are made durable by sync(), which the destructor calls, so that
-// an operation on many files syncs once instead of once a file.
+// an operation on many files syncs once instead of once a file (and once a second while it lasts,
+// so that a power loss takes back at most its last second).
 class RecycleIndex {
 public:
     // Opens the index of a bin folder, creating it when missing. A damaged index is deleted
@@ -65,6 +66,8 @@ private:
     Result<fs::File*> file();
     // Writes the header: entries in use, slots and total.
     Result<void> writeHeader(fs::File& file, std::size_t count, std::uint32_t total);
+    // Syncs the changes when the last sync is a second old.
+    Result<void> syncNowAndThen();
 
     WString m_path;
     std::uint32_t m_slots = 0;
@@ -74,6 +77,7 @@ private:
     std::vector<std::uint32_t> m_offsets;
     std::optional<fs::File> m_file;
     bool m_unsynced = false;
+    std::uint32_t m_syncedAt = 0;  // the tick count of the last sync
     // Removed entries left their paths in the file.
     bool m_leftovers = false;
 };
