@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "DialogState.h"
 #include "html/HtmlContainer.h"
@@ -127,6 +128,18 @@ cairo_surface_t* WindowSystem::screenSurface() {
 void WindowSystem::startDisplay(const DisplayOptions& options, std::unique_ptr<Backend> backend) {
     m_backend = std::move(backend);
     m_backendKind = options.backend;
+    // The desktop's graphics libraries, loaded with the desktop window, tear themselves down at
+    // exit before the window system (made earlier) would go: the window goes first, while they
+    // can still destroy it, and what runs after draws on a screen of its own.
+    static bool releasedAtExit = false;
+    if (options.backend == BackendKind::Sdl && !releasedAtExit) {
+        releasedAtExit = true;
+        std::atexit([] {
+            WindowSystem& s = instance();
+            s.m_backend = makeHeadlessBackend();
+            s.m_backend->resize(s.m_screenSize);
+        });
+    }
     ensureClasses();
     currentQueue()->usesScreen = true;
     m_orientation = Orientation::Portrait;
