@@ -116,7 +116,7 @@ LResult defDialogProc(WindowHandle dialog, std::uint32_t message, WParam wParam,
             const WindowHandle target =
                 lParam ? windowFromParam(wParam) : nextTabItem(dialog, getFocus(), wParam != 0);
             if (isWindow(target)) {
-                detail::scrollIntoView(dialog, target);
+                detail::scrollIntoView(target);
                 setFocus(target);
                 if (sendMessage(target, msg::GetDialogCode) & dlgc::HasSetSel)
                     sendMessage(target, edit::msg::SetSel, 0, -1);
@@ -214,7 +214,7 @@ WindowHandle createDialogIndirect(const DialogTemplate& t, WindowHandle owner, D
     if (!child && isWindow(dialog)) {
         detail::fitDialogToScreen(dialog);
         if (isChildOf(getFocus(), dialog))
-            detail::scrollIntoView(dialog, getFocus());
+            detail::scrollIntoView(getFocus());
     }
     if (isWindow(dialog) && (t.style & style::Visible))
         showWindow(dialog, sw::Show);

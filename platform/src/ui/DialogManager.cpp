@@ -53,8 +53,8 @@ LResult dialogCodeOf(WindowHandle control, const Message& message) {
                : 0;
 }
 
-void focusControl(WindowHandle dialog, WindowHandle control) {
-    detail::scrollIntoView(dialog, control);
+void focusControl(WindowHandle control) {
+    detail::scrollIntoView(control);
     setFocus(control);
     if (sendMessage(control, msg::GetDialogCode) & dlgc::HasSetSel)
         sendMessage(control, edit::msg::SetSel, 0, -1);
@@ -146,7 +146,7 @@ bool isDialogMessage(WindowHandle dialog, const Message& message) noexcept {
                 break;
             if (const WindowHandle next = nextTabItem(dialog, focus, isKeyDown(vk::Shift));
                 next != kNoWindow)
-                focusControl(dialog, next);
+                focusControl(next);
             return true;
         case vk::Left:
         case vk::Up:
@@ -157,7 +157,7 @@ bool isDialogMessage(WindowHandle dialog, const Message& message) noexcept {
             const bool previous = message.wParam == vk::Left || message.wParam == vk::Up;
             const WindowHandle next = nextGroupItem(dialog, focus, previous);
             if (next != kNoWindow && next != focus) {
-                detail::scrollIntoView(dialog, next);
+                detail::scrollIntoView(next);
                 setFocus(next);
                 if (sendMessage(next, msg::GetDialogCode) & dlgc::RadioButton)
                     sendMessage(next, button::msg::Click);

@@ -3,6 +3,7 @@
 // right edge; the control that takes the focus is brought into view.
 
 #include <algorithm>
+#include <utility>
 
 #include "DialogState.h"
 #include "controls/PixelScroll.h"
@@ -54,6 +55,26 @@ void scrollTo(WindowHandle dialog, DialogState& state, int position) {
 
 }  // namespace
 
+namespace {
+
+// Gives a dialog whose controls reach below its client area a scroll bar along its right edge.
+void addScrollBar(WindowHandle dialog, DialogState& state, int content) {
+    const Rect client = clientRect(dialog);
+    const int width = systemMetric(Metric::ScrollBarWidth);
+    state.contentHeight = content;
+    state.scrollBar =
+        createWindow({.className = scrollbar::kClassName,
+                      .text = {},
+                      .style = style::Child | style::Visible | scrollbar::style::Vertical,
+                      .rect = {client.right - width, 0, client.right, client.bottom},
+                      .parent = dialog});
+    setBarExtent(state.scrollBar, extentOf(dialog, state));
+    // The mouse wheel finds the dialog by its style.
+    setWindowLong(dialog, wl::Style, getWindowLong(dialog, wl::Style) | style::VScroll);
+}
+
+}  // namespace
+
 void fitDialogToScreen(WindowHandle dialog) {
     auto* state = stateOf<DialogState>(dialog);
     if (!state || state->scrollBar != kNoWindow)
@@ -73,20 +94,25 @@ void fitDialogToScreen(WindowHandle dialog) {
     const int width = systemMetric(Metric::ScrollBarWidth);
     if (outer.width() + width <= area.width()) {
         const int left = std::min(outer.left, area.right - outer.width() - width);
-        outer = Rect::fromSize(left, outer.top, outer.width() + width, outer.height());
-        moveWindow(dialog, outer, false);
+        moveWindow(dialog, Rect::fromSize(left, outer.top, outer.width() + width, outer.height()),
+                   false);
     }
-    const Rect client = clientRect(dialog);
-    state->contentHeight = content;
-    state->scrollBar =
-        createWindow({.className = scrollbar::kClassName,
-                      .text = {},
-                      .style = style::Child | style::Visible | scrollbar::style::Vertical,
-                      .rect = {client.right - width, 0, client.right, client.bottom},
-                      .parent = dialog});
-    setBarExtent(state->scrollBar, extentOf(dialog, *state));
-    // The mouse wheel finds the dialog by its style.
-    setWindowLong(dialog, wl::Style, getWindowLong(dialog, wl::Style) | style::VScroll);
+    addScrollBar(dialog, *state, content);
+}
+
+void fitPageToSheet(WindowHandle page) {
+    auto* state = stateOf<DialogState>(page);
+    if (!state)
+        return;
+    // Laid out anew (the screen turned): the controls go back to their places first.
+    if (state->scrollBar != kNoWindow) {
+        scrollTo(page, *state, 0);
+        destroyWindow(std::exchange(state->scrollBar, kNoWindow));
+        setWindowLong(page, wl::Style, getWindowLong(page, wl::Style) & ~style::VScroll);
+    }
+    const int content = contentBottom(page, kNoWindow) + kMargin;
+    if (content > clientRect(page).height())
+        addScrollBar(page, *state, content);
 }
 
 bool scrollDialog(WindowHandle dialog, std::uint16_t code) {
@@ -98,9 +124,16 @@ bool scrollDialog(WindowHandle dialog, std::uint16_t code) {
     return true;
 }
 
-void scrollIntoView(WindowHandle dialog, WindowHandle control) {
-    auto* state = stateOf<DialogState>(dialog);
-    if (!state || state->scrollBar == kNoWindow || !isWindow(control))
+void scrollIntoView(WindowHandle control) {
+    // The nearest dialog that scrolls: a property page inside its sheet, or the dialog itself.
+    WindowHandle dialog = getParent(control);
+    DialogState* state = nullptr;
+    for (; dialog != kNoWindow; dialog = getParent(dialog)) {
+        state = stateOf<DialogState>(dialog);
+        if (state && state->scrollBar != kNoWindow)
+            break;
+    }
+    if (dialog == kNoWindow)
         return;
     const Rect r = windowRect(control);
     const int top = screenToClient(dialog, {r.left, r.top}).y;

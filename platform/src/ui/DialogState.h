@@ -25,10 +25,12 @@ struct DialogState final : WindowState {
 
 // Cuts a top-level dialog to the work area and lets its controls scroll when they do not fit.
 void fitDialogToScreen(WindowHandle dialog);
+// The same for a property page in the place its sheet gave it, after every layout of the sheet.
+void fitPageToSheet(WindowHandle page);
 // Scrolls by a scroll-bar code; false when the dialog does not scroll.
 bool scrollDialog(WindowHandle dialog, std::uint16_t code);
-// Scrolls a scrolling dialog so that the control is in view.
-void scrollIntoView(WindowHandle dialog, WindowHandle control);
+// Scrolls the scrolling dialog (or page) that holds the control so that it is in view.
+void scrollIntoView(WindowHandle control);
 
 void registerBuiltinClasses();
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "NotifyFixture.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/TabControl.h"
 
 namespace zavro::ui {
@@ -217,6 +219,41 @@ TEST_F(PropertySheetTest, TheSheetFollowsTheTurnedScreenAndTellsItsPages) {
     EXPECT_GT(tabs.width(), 600);  // across the landscape screen
     EXPECT_EQ(eventsOf(msg::SettingChange),
               (std::vector<Event>{{0, msg::SettingChange}, {2, msg::SettingChange}}));
+}
+
+// A page whose controls reach below the sheet (a portrait page on a landscape screen) scrolls
+// them, brings the focused one into view, and is laid out anew when the screen turns.
+TEST_F(PropertySheetTest, APageTallerThanItsSheetScrollsItsControls) {
+    header.pages.front().dialogTemplate->items.push_back(
+        {WString(edit::kClassName),
+         u"",
+         style::Visible | style::TabStop | style::Border,
+         0,
+         {4, 400, 100, 412},
+         101});
+    const auto scrollBars = [](WindowHandle page) {
+        const std::vector<WindowHandle> children = childWindows(page);
+        return std::count_if(children.begin(), children.end(), [](WindowHandle w) {
+            return getClassName(w) == scrollbar::kClassName;
+        });
+    };
+    whenIdle([&] {
+        const WindowHandle page = currentPage(sheet());
+        EXPECT_EQ(scrollBars(page), 1);
+        const WindowHandle low = getDialogItem(page, 101);
+        EXPECT_GE(windowRect(low).top, windowRect(page).bottom);
+        driver.key(vk::Tab);
+        EXPECT_EQ(getFocus(), low);
+        EXPECT_TRUE(windowRect(page).contains({windowRect(low).left, windowRect(low).bottom - 1}));
+        // Turned, the page is laid out anew: one bar, the controls from the top again.
+        driver.rotate();
+        EXPECT_EQ(scrollBars(page), 1);
+        EXPECT_EQ(windowRect(getDialogItem(page, 100)).top - windowRect(page).top,
+                  dialogUnitsToPixels(page, {0, 4, 0, 4}).top);
+        tapOk();
+    });
+    EXPECT_EQ(propertySheet(header), 1);
+    setOrientation(Orientation::Portrait);
 }
 
 // A resource blob holding one dialog template.

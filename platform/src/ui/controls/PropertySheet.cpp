@@ -1,5 +1,6 @@
 #include "platform/ui/PropertySheet.h"
 
+#include "../DialogState.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/TabControl.h"
@@ -52,8 +53,10 @@ void layout(Sheet& sheet) {
     sendMessage(sheet.tabs, tc::msg::AdjustRect, 0, toLParam(&area));
     moveWindow(sheet.tabs, {client.left, area.bottom, client.right, client.bottom});
     for (const WindowHandle page : sheet.made) {
-        if (page != kNoWindow)
+        if (page != kNoWindow) {
             moveWindow(page, area);
+            detail::fitPageToSheet(page);
+        }
     }
 }
 
@@ -70,8 +73,10 @@ WindowHandle makePage(Sheet& sheet, int index) {
                                                    style::DialogFrame | style::Visible)) |
                           style::Child;
     made = createDialogIndirect(*pageTemplate, sheet.window, page.proc, toLParam(&page));
-    if (made != kNoWindow)
+    if (made != kNoWindow) {
         moveWindow(made, displayArea(sheet));
+        detail::fitPageToSheet(made);
+    }
     return made;
 }
 
