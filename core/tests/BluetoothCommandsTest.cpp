@@ -13,10 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include "../src/BluetoothDeviceDialog.h"
+#include "../src/ObexPush.h"
 #include "CoreTestDevice.h"
 #include "ObexTestReceiver.h"
-#include "../src/ObexPush.h"
-#include "../src/BluetoothDeviceDialog.h"
 #include "core/CoreExports.h"
 #include "core/FileOperationObject.h"
 #include "platform/net/Bluetooth.h"
@@ -47,17 +47,10 @@ using zavro::testing::TestDevice;
 // Asks or runs a command of the file-system folder's object for device paths.
 int fileOperation(std::uint32_t command, const std::vector<WString>& paths, bool query,
                   ui::WindowHandle owner = ui::kNoWindow) {
-    std::vector<ItemPtr> owned;
-    std::vector<Pidl*> items;
-    for (const WString& path : paths) {
-        Pidl* item = nullptr;
-        EXPECT_EQ(ZShellCreateFilePidl(path.c_str(), &item), 0);
-        owned.emplace_back(item);
-        items.push_back(item);
-    }
-    ZShellFileOperation* operation = makeFileOperation(owner, items, 0);
-    const int result = query ? operation->QueryCommand(command)
-                             : operation->InvokeCommand(command, nullptr, 0);
+    const FileItems files(paths);
+    ZShellFileOperation* operation = makeFileOperation(owner, files.items, 0);
+    const int result =
+        query ? operation->QueryCommand(command) : operation->InvokeCommand(command, nullptr, 0);
     operation->Release();
     return result;
 }
@@ -192,8 +185,8 @@ protected:
 };
 
 TEST_F(BluetoothCommandsTest, SendsTheFileToTheDeviceChosenFromTheSearch) {
-    ScriptedReceiver receiver({connectReply(0x400), plainReply(obex::reply::Continue),
-                               plainReply(obex::reply::Success)});
+    ScriptedReceiver receiver(
+        {connectReply(0x400), plainReply(obex::reply::Continue), plainReply(obex::reply::Success)});
     connectTo(receiver);
     std::vector<std::string> names;
     bool poweredWhileChoosing = false;
@@ -266,9 +259,8 @@ TEST_F(BluetoothCommandsTest, FailuresStopTheSendWithTheirMessage) {
         SCOPED_TRACE(c.what);
         std::optional<ScriptedReceiver> receiver;
         if (c.reachable) {
-            receiver.emplace(std::vector<Bytes>{connectReply(0x400),
-                                                plainReply(obex::reply::Continue),
-                                                plainReply(0xC3)});
+            receiver.emplace(std::vector<Bytes>{
+                connectReply(0x400), plainReply(obex::reply::Continue), plainReply(0xC3)});
             connectTo(*receiver);
         } else {
             bt::setObjectPushConnector(
@@ -318,8 +310,8 @@ TEST_F(BluetoothCommandsTest, ReceivesAPushedFileIntoTheDocumentsFolder) {
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
         device = std::thread([&, ends] {
             net::Socket sender = net::Socket::adopt(ends[1]);
-            offered = m_mock.offerConnection(std::string(bt::ObjectPushServer::kProfilePath),
-                                             ends[0]);
+            offered =
+                m_mock.offerConnection(std::string(bt::ObjectPushServer::kProfilePath), ends[0]);
             ::close(ends[0]);
             const std::string data = "pushed";
             obex::SocketStream stream(sender, 5000);

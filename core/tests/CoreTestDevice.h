@@ -2,7 +2,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include <gtest/gtest.h>
+
+#include "core/CoreExports.h"
 #include "core/ShellMalloc.h"
 #include "platform/fs/MountTable.h"
 #include "platform/registry/Settings.h"
@@ -27,6 +31,20 @@ public:
         (void)registry::writeDword(registry::RootKey::LocalMachine, key, u"Active", active);
         (void)registry::writeDword(registry::RootKey::LocalMachine, key, u"Visible", visible);
     }
+};
+
+// Items of the file-system folder for device paths, freed with this.
+struct FileItems {
+    explicit FileItems(const std::vector<WString>& paths) {
+        for (const WString& path : paths) {
+            Pidl* item = nullptr;
+            EXPECT_EQ(ZShellCreateFilePidl(path.c_str(), &item), 0);
+            owned.emplace_back(item);
+            items.push_back(item);
+        }
+    }
+    std::vector<ItemPtr> owned;
+    std::vector<Pidl*> items;
 };
 
 }  // namespace zavro::core

@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 #include <sys/stat.h>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -58,17 +58,10 @@ class FileOperationObjectTest : public ::testing::Test {
 protected:
     // Runs a command on items given by path; the host stays readable after the object is gone.
     int run(std::uint32_t command, std::vector<WString> paths, const void* target = nullptr) {
-        std::vector<ItemPtr> owned;
-        std::vector<Pidl*> items;
-        for (const WString& path : paths) {
-            Pidl* item = nullptr;
-            EXPECT_EQ(ZShellCreateFilePidl(path.c_str(), &item), 0) << text::toUtf8(path);
-            owned.emplace_back(item);
-            items.push_back(item);
-        }
+        const FileItems files(paths);
         auto host = std::make_unique<RecordingHost>(std::move(m_nextHost));
         m_host = host.get();
-        ZShellFileOperation* operation = makeFileOperation(std::move(host), items, 0);
+        ZShellFileOperation* operation = makeFileOperation(std::move(host), files.items, 0);
         const int result = operation->InvokeCommand(command, target, 0);
         m_last = *m_host;
         operation->Release();
@@ -77,16 +70,9 @@ protected:
     }
     // What QueryCommand answers for items given by path.
     int query(std::uint32_t command, std::vector<WString> paths) {
-        std::vector<ItemPtr> owned;
-        std::vector<Pidl*> items;
-        for (const WString& path : paths) {
-            Pidl* item = nullptr;
-            EXPECT_EQ(ZShellCreateFilePidl(path.c_str(), &item), 0) << text::toUtf8(path);
-            owned.emplace_back(item);
-            items.push_back(item);
-        }
+        const FileItems files(paths);
         ZShellFileOperation* operation =
-            makeFileOperation(std::make_unique<RecordingHost>(), items, 0);
+            makeFileOperation(std::make_unique<RecordingHost>(), files.items, 0);
         const int result = operation->QueryCommand(command);
         operation->Release();
         return result;

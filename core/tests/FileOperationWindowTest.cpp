@@ -71,19 +71,13 @@ protected:
 
     int run(std::uint32_t command, const std::vector<WString>& paths, const WString& target,
             std::uint32_t options = 0) {
-        std::vector<ItemPtr> owned;
-        std::vector<Pidl*> items;
-        for (const WString& path : paths) {
-            Pidl* item = nullptr;
-            EXPECT_EQ(ZShellCreateFilePidl(path.c_str(), &item), 0);
-            owned.emplace_back(item);
-            items.push_back(item);
-        }
+        const FileItems files(paths);
         Pidl* targetItem = nullptr;
         if (!target.empty()) {
             EXPECT_EQ(ZShellCreateFilePidl(target.c_str(), &targetItem), 0);
         }
         ItemPtr ownedTarget(targetItem);
+        const std::vector<Pidl*>& items = files.items;
         ZShellFolder* folder = items.empty() ? targetItem->folder : items[0]->folder;
         void* object = nullptr;
         std::uintptr_t parameter = options;
@@ -226,8 +220,7 @@ TEST_F(FileOperationWindowTest, SettingsPageSavesTheLimitAndCheckingDisablesIt) 
     EXPECT_FALSE(recycle::Settings::load().disabled);
 
     // Checking asks whether to empty the bins now (no), and turns the slider off.
-    ui::whenIdle(
-        [&] { m_driver.tap(ui::getDialogItem(ui::getActiveWindow(), ui::id::No)); });
+    ui::whenIdle([&] { m_driver.tap(ui::getDialogItem(ui::getActiveWindow(), ui::id::No)); });
     m_driver.tap(ui::getDialogItem(page, recyclePage::DestroyAtOnce));
     m_driver.waitForIdle();
     EXPECT_FALSE(ui::isEnabled(ui::getDialogItem(page, recyclePage::Limit)));
