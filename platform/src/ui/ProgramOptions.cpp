@@ -78,11 +78,9 @@ Result<std::vector<std::string>> initProgram(int argc, char** argv) {
     auto [options, rest] = ZTRY(parseProgramOptions(args));
     if (options.device)
         device::setDeviceFolder(*options.device);
-    const Size portrait{std::min(options.screen.cx, options.screen.cy),
-                        std::max(options.screen.cx, options.screen.cy)};
-    ZTRY(startDisplay({options.headless ? BackendKind::Headless : BackendKind::Sdl, portrait}));
-    if (options.screen.cx > options.screen.cy)
-        setOrientation(Orientation::Landscape);
+    // Made in the orientation asked for: the desktop window is never turned before it is shown.
+    ZTRY(startDisplay(
+        {options.headless ? BackendKind::Headless : BackendKind::Sdl, options.screen}));
     if (options.screenshot) {
         whenIdle([file = *options.screenshot] {
             const bool saved = saveScreenshot(file).ok();

@@ -142,9 +142,10 @@ void WindowSystem::startDisplay(const DisplayOptions& options, std::unique_ptr<B
     }
     ensureClasses();
     currentQueue()->usesScreen = true;
-    m_orientation = Orientation::Portrait;
+    m_orientation =
+        options.size.cx > options.size.cy ? Orientation::Landscape : Orientation::Portrait;
     m_dpi = std::max(96, 96 * std::min(options.size.cx, options.size.cy) / 240);
-    setScreen(options.size, Orientation::Portrait);
+    setScreen(options.size, m_orientation);
 }
 
 void WindowSystem::setScreen(Size size, Orientation orientation) {

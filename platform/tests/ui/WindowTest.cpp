@@ -109,6 +109,15 @@ protected:
     Journal journal;
 };
 
+// A program started with a screen wider than high is in landscape from its first window on,
+// never made portrait and turned (a desktop window turned before it shows can miss the turn).
+TEST(ScreenTest, ADisplayWiderThanHighStartsInLandscape) {
+    TestDriver driver({640, 480});
+    EXPECT_EQ(orientation(), Orientation::Landscape);
+    EXPECT_EQ(screenSize(), (Size{640, 480}));
+    EXPECT_EQ(workArea().width(), 640);
+}
+
 TEST_F(WindowTest, SendOvertakesPostAndPostsArriveInOrder) {
     const WindowHandle w = makeWindow();
     postMessage(w, kPing, 10);

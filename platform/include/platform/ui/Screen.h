@@ -15,7 +15,7 @@ enum class BackendKind { Headless, Sdl };
 
 struct DisplayOptions {
     BackendKind backend = BackendKind::Headless;
-    Size size{480, 640};  // the portrait size
+    Size size{480, 640};  // wider than high starts in landscape
 };
 
 // Starts the display (once per process, before the first window; without it the first window
