@@ -107,8 +107,11 @@ Result<RecycleIndex> RecycleIndex::open(WStringView binFolder) {
         ZTRY(index.rewrite(kSlotStep));
         return index;
     }
-    auto entries = bytes ? parse(*bytes, index.m_slots, index.m_total, index.m_offsets)
-                         : Result<std::vector<RecycleEntry>>(Failure{err::InvalidData});
+    // An index that cannot be read now (another program holds it, the disk fails) is not damaged:
+    // it stays, and this use of the bin goes without it.
+    if (!bytes)
+        return Failure{bytes.error()};
+    auto entries = parse(*bytes, index.m_slots, index.m_total, index.m_offsets);
     if (!entries) {
         (void)fs::setAttributes(index.m_path, 0);
         (void)fs::deleteFile(index.m_path);

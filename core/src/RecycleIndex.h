@@ -36,7 +36,7 @@ class RecycleIndex {
 public:
     // Opens the index of a bin folder, creating it when missing. A damaged index is deleted
     // (with the bin folder, when that is empty) and err::InvalidData returned: the bin is then
-    // used without an index.
+    // used without an index. One that cannot be read now is left as it is, with the error.
     [[nodiscard]] static Result<RecycleIndex> open(WStringView binFolder);
 
     RecycleIndex(RecycleIndex&& other) noexcept;

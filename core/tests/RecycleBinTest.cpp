@@ -11,6 +11,7 @@
 #include "core/CoreExports.h"
 #include "core/RecycleBin.h"
 #include "platform/fs/Attributes.h"
+#include "platform/fs/File.h"
 #include "platform/text/Format.h"
 #include "platform/text/Utf.h"
 
@@ -238,6 +239,19 @@ TEST_F(RecycleBinTest, DeletingFromTheBinDestroysAndADamagedIndexIsDropped) {
     EXPECT_EQ(recycle::originalPath(u"\\~Recycled\\b.txt").error(), err::FileNotFound);
     EXPECT_FALSE(std::filesystem::exists(bin() / "~Recycle.zrb"));
     EXPECT_TRUE(std::filesystem::exists(bin() / "b.txt"));  // kept, without an entry
+}
+
+// An index held where it cannot be read now is not damaged: nothing of it goes.
+TEST_F(RecycleBinTest, AnIndexThatCannotBeReadNowIsKept) {
+    write("Temp/c.txt");
+    ASSERT_TRUE(recycle::recycleFile(u"\\Temp\\c.txt").ok());
+    {
+        auto held = fs::File::open(u"\\~Recycled\\~Recycle.zrb", fs::access::Read, fs::share::None,
+                                   fs::Disposition::OpenExisting);
+        ASSERT_TRUE(held.ok());
+        EXPECT_EQ(RecycleIndex::open(u"\\~Recycled").error(), err::SharingViolation);
+    }
+    EXPECT_EQ(recycle::originalPath(u"\\~Recycled\\c.txt").value(), u"\\Temp\\c.txt");
 }
 
 TEST_F(RecycleBinTest, AnIndexWhoseEntriesShareOnePathIsDamaged) {
