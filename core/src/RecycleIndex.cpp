@@ -285,19 +285,20 @@ Result<void> RecycleIndex::sync() {
     // anew, as compact as it always was.
     if (m_leftovers)
         return rewrite(m_slots);
-    // One sync for every change since the last: what keeps the entries over a power loss.
-    if (m_unsynced && m_file)
-        ZTRY(m_file->flush());
-    m_unsynced = false;
-    m_syncedAt = sys::tickCount();
-    return {};
+    return flushChanges();
 }
 
 Result<void> RecycleIndex::syncNowAndThen() {
     constexpr std::uint32_t kSyncEveryMs = 1000;
-    if (!m_file || sys::tickCount() - m_syncedAt < kSyncEveryMs)
+    if (sys::tickCount() - m_syncedAt < kSyncEveryMs)
         return {};
-    ZTRY(m_file->flush());
+    return flushChanges();
+}
+
+Result<void> RecycleIndex::flushChanges() {
+    // One sync for every change since the last: what keeps the entries over a power loss.
+    if (m_unsynced && m_file)
+        ZTRY(m_file->flush());
     m_unsynced = false;
     m_syncedAt = sys::tickCount();
     return {};

@@ -68,6 +68,8 @@ private:
     Result<void> writeHeader(fs::File& file, std::size_t count, std::uint32_t total);
     // Syncs the changes when the last sync is a second old.
     Result<void> syncNowAndThen();
+    // Syncs the changes written since the last sync.
+    Result<void> flushChanges();
 
     WString m_path;
     std::uint32_t m_slots = 0;

@@ -18,17 +18,17 @@ namespace {
 constexpr int kLine = 16;   // pixels of one step of the bar's arrows
 constexpr int kMargin = 4;  // below the lowest control
 
-// The lowest edge of the dialog's shown controls, in its client coordinates.
-int contentBottom(WindowHandle dialog, WindowHandle bar) {
+// The height the dialog's shown controls take, down to a margin below the lowest.
+int contentHeight(WindowHandle dialog) {
     int bottom = 0;
     for (const WindowHandle child : childWindows(dialog)) {
         // The dialog itself may not be shown yet: the control's own style says.
-        if (child == bar || !(getWindowLong(child, wl::Style) & style::Visible))
+        if (!(getWindowLong(child, wl::Style) & style::Visible))
             continue;
         bottom = std::max(
             bottom, screenToClient(dialog, {windowRect(child).left, windowRect(child).bottom}).y);
     }
-    return bottom;
+    return bottom + kMargin;
 }
 
 PixelExtent extentOf(WindowHandle dialog, const DialogState& state) {
@@ -37,8 +37,9 @@ PixelExtent extentOf(WindowHandle dialog, const DialogState& state) {
 
 // Moves the controls so that `position` is the first pixel in view.
 void scrollTo(WindowHandle dialog, DialogState& state, int position) {
-    position = setBarExtent(state.scrollBar,
-                            {position, clientRect(dialog).height(), state.contentHeight, kLine});
+    PixelExtent extent = extentOf(dialog, state);
+    extent.position = position;
+    position = setBarExtent(state.scrollBar, extent);
     const int delta = position - state.scrolled;
     if (delta == 0)
         return;
@@ -52,10 +53,6 @@ void scrollTo(WindowHandle dialog, DialogState& state, int position) {
     }
     invalidateRect(dialog, nullptr, true);
 }
-
-}  // namespace
-
-namespace {
 
 // Gives a dialog whose controls reach below its client area a scroll bar along its right edge.
 void addScrollBar(WindowHandle dialog, DialogState& state, int content) {
@@ -87,7 +84,7 @@ void fitDialogToScreen(WindowHandle dialog) {
             Rect::fromSize(outer.left, top, outer.width(), std::min(outer.height(), area.height()));
         moveWindow(dialog, outer, false);
     }
-    const int content = contentBottom(dialog, kNoWindow) + kMargin;
+    const int content = contentHeight(dialog);
     if (content <= clientRect(dialog).height())
         return;
     // The bar goes beside the controls where the screen has the room, else over their margin.
@@ -110,7 +107,7 @@ void fitPageToSheet(WindowHandle page) {
         destroyWindow(std::exchange(state->scrollBar, kNoWindow));
         setWindowLong(page, wl::Style, getWindowLong(page, wl::Style) & ~style::VScroll);
     }
-    const int content = contentBottom(page, kNoWindow) + kMargin;
+    const int content = contentHeight(page);
     if (content > clientRect(page).height())
         addScrollBar(page, *state, content);
 }
